@@ -1,0 +1,165 @@
+#include "card_model.h"
+
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+
+#include "integer_text.h"
+
+namespace vertikon {
+
+namespace {
+
+constexpr std::array<std::array<Operation, kSlotCount>, 7> kSlotOperations = [] {
+  using enum Operation;
+  std::array<std::array<Operation, kSlotCount>, 7> table{};
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    table[0][slot] = Add;
+    table[1][slot] = Subtract;
+    table[2][slot] = slot < 6 ? Add : Subtract;
+    table[3][slot] = Multiply;
+    table[4][slot] = Divide;
+    table[5][slot] = slot < 6 ? Multiply : Divide;
+    table[6][slot] = slot < 3 ? Add : slot < 6 ? Subtract : slot < 9 ? Multiply : Divide;
+  }
+  return table;
+}();
+
+constexpr std::array<std::string_view, 4> kSigns = {kPlusSign, kMinusSign, kTimesSign, kDivideSign};
+
+bool ValidKind(int kind) { return kind >= 1 && kind <= 7; }
+
+std::int32_t Apply(Operation operation, std::int32_t a, std::int32_t b) {
+  switch (operation) {
+    case Operation::Add:
+      return a + b;
+    case Operation::Subtract:
+      return a - b;
+    case Operation::Multiply:
+      return a * b;
+    case Operation::Divide:
+      if (b == 0) throw std::domain_error("Division by zero");
+      return a / b;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Operation OperationOf(int kind, int slot) {
+  return kSlotOperations[static_cast<std::size_t>(kind - 1)][static_cast<std::size_t>(slot - 1)];
+}
+
+void CardModel::SetMaxNumberText(std::string_view text) {
+  maxNumberText_ = text;
+  try {
+    maxNumber_ = StrToInt(text);
+    maxNumberValid_ = true;
+  } catch (const ConversionError&) {
+    maxNumberValid_ = false;
+  }
+}
+
+std::int32_t CardModel::MaxNumber() const {
+  if (!maxNumberValid_) throw ConversionError(maxNumberText_);
+  return maxNumber_;
+}
+
+void CardModel::ShuffleExampleOrder() {
+  // Rejection sampling: draw 1..12 until the value is not yet in the order.
+  std::uint16_t used = 0;
+  for (int i = 1; i <= kSlotCount; ++i) {
+    int v = 0;
+    do {
+      v = Random(kSlotCount) + 1;
+    } while (used & (1U << v));
+    used = static_cast<std::uint16_t>(used | (1U << v));
+    ExampleOrder[i] = static_cast<std::uint8_t>(v);
+  }
+}
+
+void CardModel::ClearOperands() {
+  OperandTable.Clear();
+  for (auto& cells : FractionOperandTable) cells = {0.0, 0.0};
+}
+
+std::int32_t CardModel::CountAbsMatches(std::int32_t v) const {
+  const std::int64_t magnitude = std::llabs(v);
+  std::int32_t count = 0;
+  for (const OperandPair& pair : OperandTable) {
+    count += std::llabs(pair.first) == magnitude;
+    count += std::llabs(pair.second) == magnitude;
+  }
+  return count;
+}
+
+std::int32_t CardModel::RandomWithDigits(std::int32_t n) {
+  // An n below 1 means an empty digit text, which fails to convert like any other.
+  if (n < 1) throw ConversionError("");
+  for (;;) {
+    std::int64_t value = 1 + Random(9);
+    for (int i = 2; i <= n; ++i) value = value * 10 + Random(10);
+    if (value % 10 == 0) continue;
+    if (value > std::numeric_limits<std::int32_t>::max()) throw ConversionError(IntToStr(value));
+    return static_cast<std::int32_t>(value);
+  }
+}
+
+std::int32_t CardModel::PowerOfTen(std::int32_t n) {
+  if (n < 1) throw ConversionError("");
+  if (n > 10) throw ConversionError("1" + std::string(static_cast<std::size_t>(n - 1), '0'));
+  std::int64_t value = 1;
+  for (int i = 1; i < n; ++i) value *= 10;
+  if (value > std::numeric_limits<std::int32_t>::max()) throw ConversionError(IntToStr(value));
+  return static_cast<std::int32_t>(value);
+}
+
+std::int32_t CardModel::RandomUpperHalf() {
+  const std::int32_t half = MaxNumber() / 2;
+  return half + Random(half + 1);
+}
+
+void CardModel::EvaluateExample(int kind, int slot) {
+  CurrentExample.FirstOperand = 0;
+  CurrentExample.SecondOperand = 0;
+  CurrentExample.Result = 0;
+  if (!ValidKind(kind)) return;
+  const Operation operation = OperationOf(kind, slot);
+  CurrentExample.OperatorSign = kSigns[static_cast<std::size_t>(operation)];
+  if (!Integers()) return;
+  const OperandPair& pair = OperandTable[slot];
+  CurrentExample.FirstOperand = pair.first;
+  CurrentExample.SecondOperand = pair.second;
+  CurrentExample.Result = Apply(operation, pair.first, pair.second);
+}
+
+int DigitsOf(std::int64_t v) {
+  std::uint64_t magnitude =
+      v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  int digits = 1;
+  while (magnitude >= 10) {
+    magnitude /= 10;
+    ++digits;
+  }
+  return digits;
+}
+
+bool ContainsZero(std::int64_t v) {
+  std::uint64_t magnitude =
+      v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  if (magnitude == 0) return true;
+  for (; magnitude != 0; magnitude /= 10)
+    if (magnitude % 10 == 0) return true;
+  return false;
+}
+
+bool ContainsDoubleZero(std::int64_t v) {
+  std::uint64_t magnitude =
+      v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  // Two adjacent zero digits need at least three digits (a leading digit is never 0).
+  for (; magnitude >= 100; magnitude /= 10)
+    if (magnitude % 100 == 0) return true;
+  return false;
+}
+
+}  // namespace vertikon

@@ -1,0 +1,142 @@
+#pragma once
+// The generator: pure C++, no Qt, no files.
+//
+//   random_source   Random(n), seeded once per run (scripted in tests)
+//   integer_text    StrToInt / IntToStr with the run-time library's conversion error
+//   card_model      this header: the state one card is built and printed in, and the
+//                   number routines that the run and every rule set share
+//   rule_sets       the table OperationKind -> rule set; one .cpp per rule set
+//   shared_draws    draws that several rule sets use
+//   rich_text       the pane and progress interfaces the run writes through
+//   memory_pane     the in-memory pane of the headless tool and the tests
+//   generation_run  one press of Generate, cards and answers into two panes
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "random_source.h"
+
+namespace vertikon {
+
+inline constexpr int kSlotCount = 12;
+
+// OperationKind: the Tag of the operation radio buttons.
+inline constexpr int kAddition = 1;
+inline constexpr int kSubtraction = 2;
+inline constexpr int kAdditionSubtraction = 3;
+inline constexpr int kMultiplication = 4;
+inline constexpr int kDivision = 5;
+inline constexpr int kMultiplicationDivision = 6;
+inline constexpr int kAllOperations = 7;
+
+enum class NumberType { Integers = 1, DecimalFractions = 2 };
+
+enum class Operation { Add, Subtract, Multiply, Divide };
+
+// The operation that EvaluateExample applies to a slot of a kind (1..7, slot 1..12).
+Operation OperationOf(int kind, int slot);
+
+// Operator signs, UTF-8; the multiplication sign is U+00B7.
+inline constexpr std::string_view kPlusSign = " + ";
+inline constexpr std::string_view kMinusSign = " - ";
+inline constexpr std::string_view kTimesSign = " \u00B7 ";
+inline constexpr std::string_view kDivideSign = " : ";
+
+struct OperandPair {
+  std::int32_t first = 0;
+  std::int32_t second = 0;
+  friend bool operator==(const OperandPair&, const OperandPair&) = default;
+};
+
+// Slots are numbered 1..12.
+class SlotPairs {
+ public:
+  OperandPair& operator[](int slot) { return slots_[static_cast<std::size_t>(slot - 1)]; }
+  const OperandPair& operator[](int slot) const {
+    return slots_[static_cast<std::size_t>(slot - 1)];
+  }
+  auto begin() const { return slots_.begin(); }
+  auto end() const { return slots_.end(); }
+  void Clear() { slots_.fill({}); }
+  friend bool operator==(const SlotPairs&, const SlotPairs&) = default;
+
+ private:
+  std::array<OperandPair, kSlotCount> slots_{};
+};
+
+// Reserved for operands of decimal fractions: cleared with the operand table, used nowhere.
+using FractionSlots = std::array<std::array<double, 2>, kSlotCount>;
+
+// Positions are numbered 1..12; entry p is the slot printed at position p.
+class SlotOrder {
+ public:
+  std::uint8_t& operator[](int position) { return order_[static_cast<std::size_t>(position - 1)]; }
+  std::uint8_t operator[](int position) const {
+    return order_[static_cast<std::size_t>(position - 1)];
+  }
+
+ private:
+  std::array<std::uint8_t, kSlotCount> order_{};
+};
+
+struct Example {
+  std::int32_t FirstOperand = 0;
+  std::int32_t SecondOperand = 0;
+  std::int32_t Result = 0;
+  std::string_view OperatorSign;  // empty until the first evaluation
+};
+
+// The generator's state for the whole program: reused card after card and run after
+// run; DigitCount and the operator sign carry over. The max-number text is the one of
+// the max-number list at the start of the run; an empty text fails on first use.
+class CardModel {
+ public:
+  explicit CardModel(RandomSource& random) : random_(&random) {}
+
+  void SetRandomSource(RandomSource& random) { random_ = &random; }
+  void Seed(std::uint64_t seed) { random_->Seed(seed); }
+  void SetMaxNumberText(std::string_view text);
+  void SetNumberType(NumberType type) { numberType_ = type; }
+
+  const std::string& MaxNumberText() const { return maxNumberText_; }
+  std::int32_t MaxNumber() const;  // throws ConversionError for a text that is no number
+  std::int32_t MaxDigits() const { return static_cast<std::int32_t>(maxNumberText_.size()); }
+  bool Integers() const { return numberType_ == NumberType::Integers; }
+
+  std::int32_t Random(std::int32_t n) { return random_->Random(n); }
+  // lo + Random(hi - lo + 1): uniform over lo..hi.
+  std::int32_t Uniform(std::int32_t lo, std::int32_t hi) { return lo + Random(hi - lo + 1); }
+
+  void ShuffleExampleOrder();
+  void ClearOperands();
+  std::int32_t CountAbsMatches(std::int32_t v) const;
+  bool IsNewMagnitude(std::int32_t v) const { return CountAbsMatches(v) == 0; }
+  std::int32_t RandomWithDigits(std::int32_t n);
+  static std::int32_t PowerOfTen(std::int32_t n);
+  std::int32_t RandomUpperHalf();
+  void EvaluateExample(int kind, int slot);
+
+  SlotPairs OperandTable;
+  FractionSlots FractionOperandTable{};
+  SlotOrder ExampleOrder;
+  Example CurrentExample;
+  std::int32_t CardNumber = 0;
+  std::int32_t DigitCount = 0;
+
+ private:
+  RandomSource* random_;
+  std::string maxNumberText_;
+  std::int32_t maxNumber_ = 0;
+  bool maxNumberValid_ = false;
+  NumberType numberType_ = NumberType::Integers;
+};
+
+// Number of decimal digits of |v| (1 for 0).
+int DigitsOf(std::int64_t v);
+// Whether the decimal notation of v holds the digit 0 / two adjacent zeros.
+bool ContainsZero(std::int64_t v);
+bool ContainsDoubleZero(std::int64_t v);
+
+}  // namespace vertikon

@@ -1,0 +1,204 @@
+#include "generation_run.h"
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <string_view>
+
+#include "integer_text.h"
+
+namespace vertikon {
+
+namespace {
+
+constexpr std::string_view kNoBreakSpace = "\u00A0";
+
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+struct Wrapping {
+  std::string_view prefix;
+  std::string_view suffix;
+};
+
+// A positive first operand cycles bare, "+N", "(+N)" as (counter + card) mod 3 runs 1, 2, 0.
+constexpr std::array<Wrapping, 3> kPositiveFirst = {{{"(+", ")"}, {"", ""}, {"+", ""}}};
+// Negative first operands and positive second operands alternate by (counter + card) parity:
+// index 0 even, 1 odd.
+constexpr std::array<Wrapping, 2> kNegativeFirst = {{{"(", ")"}, {"", ""}}};
+constexpr std::array<Wrapping, 2> kPositiveSecond = {{{"(+", ")"}, {"", ""}}};
+constexpr Wrapping kNegativeSecond = {"(", ")"};
+constexpr Wrapping kBare = {"", ""};
+
+void AppendWrapped(std::string& out, Wrapping wrapping, std::int32_t value) {
+  out.append(wrapping.prefix);
+  AppendInt(out, value);
+  out.append(wrapping.suffix);
+}
+
+// Prints one card's examples and builds its answer line; the counters restart per card.
+class CardPrinter {
+ public:
+  CardPrinter(CardModel& model, RichTextPane& cards, int kind)
+      : model_(model), cards_(cards), kind_(kind) {}
+
+  void StartCard() {
+    positiveFirst_ = negativeFirst_ = positiveSecond_ = 0;
+    answerLine_.clear();
+  }
+
+  void PrintExample(int position) {
+    const int slot = model_.ExampleOrder[position];
+    model_.EvaluateExample(kind_, slot);
+    const Example& example = model_.CurrentExample;
+    if (model_.Integers() && !ExampleIsSound(model_, kind_, slot)) {
+      PrintErrorLine(position, slot);
+      return;
+    }
+    AppendInt(answerLine_, position);
+    answerLine_ += ')';
+    answerLine_ += kNoBreakSpace;
+    AppendInt(answerLine_, example.Result);
+
+    line_.clear();
+    AppendInt(line_, position);
+    line_ += ") ";
+    AppendWrapped(line_, FirstOperandForm(example.FirstOperand), example.FirstOperand);
+    cards_.InsertAtCaret(line_);
+
+    const bool strongSign =
+        example.OperatorSign == kTimesSign || example.OperatorSign == kDivideSign;
+    cards_.SetCaretStyle(strongSign ? kBold : kRegular);
+    cards_.InsertAtCaret(example.OperatorSign);
+    cards_.SetCaretStyle(kRegular);
+
+    line_.clear();
+    AppendWrapped(line_, SecondOperandForm(example.SecondOperand), example.SecondOperand);
+    line_ += position == kSlotCount ? ".\r\n" : ";\r\n";
+    cards_.InsertAtCaret(line_);
+    answerLine_ += position == kSlotCount ? "." : "; ";
+  }
+
+  const std::string& AnswerLine() const { return answerLine_; }
+
+ private:
+  Wrapping FirstOperandForm(std::int32_t value) {
+    const int card = model_.CardNumber;
+    if (value > 0) return kPositiveFirst[static_cast<std::size_t>((++positiveFirst_ + card) % 3)];
+    if (value < 0) return kNegativeFirst[static_cast<std::size_t>((++negativeFirst_ + card) % 2)];
+    return kBare;
+  }
+
+  Wrapping SecondOperandForm(std::int32_t value) {
+    const int card = model_.CardNumber;
+    if (value > 0) return kPositiveSecond[static_cast<std::size_t>((++positiveSecond_ + card) % 2)];
+    if (value < 0) return kNegativeSecond;
+    return kBare;
+  }
+
+  void PrintErrorLine(int position, int slot) {
+    const Example& example = model_.CurrentExample;
+    line_.clear();
+    AppendInt(line_, position);
+    line_ += ") ОШИБКА в примере (тип ";
+    AppendInt(line_, slot);
+    line_ += "): ";
+    AppendInt(line_, example.FirstOperand);
+    line_ += example.OperatorSign;
+    AppendInt(line_, example.SecondOperand);
+    cards_.AppendLine(line_);
+  }
+
+  CardModel& model_;
+  RichTextPane& cards_;
+  const int kind_;
+  std::int32_t positiveFirst_ = 0;
+  std::int32_t negativeFirst_ = 0;
+  std::int32_t positiveSecond_ = 0;
+  std::string line_;
+  std::string answerLine_;
+};
+
+std::string CardHeaderOf(int kind, std::int32_t card) {
+  std::string header = "Вариант ";
+  AppendInt(header, kind);
+  header += '.';
+  AppendInt(header, card);
+  header += '.';
+  return header;
+}
+
+std::string AnswerHeaderOf(int kind, std::int32_t card) {
+  std::string header;
+  AppendInt(header, kind);
+  header += '.';
+  AppendInt(header, card);
+  header += '.';
+  return header;
+}
+
+}  // namespace
+
+UnsupportedKind::UnsupportedKind(int kind)
+    : std::runtime_error("Вид действия " + IntToStr(kind) + " не поддерживается.") {}
+
+bool ExampleIsSound(const CardModel& model, int kind, int slot) {
+  const Example& example = model.CurrentExample;
+  const std::int64_t limit = model.MaxNumber();
+  if (std::llabs(example.FirstOperand) > limit || std::llabs(example.SecondOperand) > limit ||
+      std::llabs(example.Result) > limit)
+    return false;
+  if (OperationOf(kind, slot) == Operation::Divide)
+    return example.SecondOperand != 0 && example.FirstOperand % example.SecondOperand == 0;
+  return true;
+}
+
+RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichTextPane& cards,
+                        RichTextPane& answers, ProgressSink& progress, const RunHooks& hooks) {
+  const int kind = parameters.kind;
+  const RuleSet ruleSet = hooks.ruleSet ? hooks.ruleSet : RuleSetFor(kind);
+  if (ruleSet == nullptr && parameters.numberType == NumberType::Integers)
+    throw UnsupportedKind(kind);
+
+  cards.SetAlignment(Alignment::Left);
+  cards.Clear();
+  answers.Clear();
+  progress.SetProgress(0);
+  progress.SetMaximum((std::int64_t{parameters.last} - parameters.first + 1) * kSlotCount);
+
+  model.SetMaxNumberText(parameters.maxNumberText);
+  model.SetNumberType(parameters.numberType);
+  const std::uint64_t seed = parameters.seed ? *parameters.seed : ClockSeed();
+  model.Seed(seed);
+
+  CardPrinter printer(model, cards, kind);
+  for (std::int32_t card = parameters.first; card <= parameters.last; ++card) {
+    model.CardNumber = card;
+    cards.SetCaretStyle(kBoldItalic);
+    answers.SetCaretStyle(kBoldItalic);
+    cards.AppendLine(CardHeaderOf(kind, card));
+    answers.AppendLine(AnswerHeaderOf(kind, card));
+
+    model.ShuffleExampleOrder();
+    model.ClearOperands();
+    printer.StartCard();
+    if (model.Integers()) ruleSet(model, card);
+    if (hooks.onCardFilled) hooks.onCardFilled(model);
+
+    const std::int32_t progressBase = (card - parameters.first) * kSlotCount;
+    for (int position = 1; position <= kSlotCount; ++position) {
+      printer.PrintExample(position);
+      progress.SetProgress(progressBase + position);
+    }
+    answers.AppendLine(printer.AnswerLine());
+    cards.AppendLine("");
+    answers.AppendLine("");
+  }
+
+  cards.Enable();
+  answers.Enable();
+  return {seed};
+}
+
+}  // namespace vertikon

@@ -1,0 +1,54 @@
+#pragma once
+// One press of Generate: for every card number from first to last, one card into the
+// cards pane and its answer line into the answers pane.
+//
+// The caller (the window) sets the cards caption and stops the status blink before, and
+// enables Save and Print and shows "Готово." after a run that returned. A run that throws
+// leaves in the panes what it wrote before the error.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "card_model.h"
+#include "rich_text.h"
+#include "rule_sets.h"
+
+namespace vertikon {
+
+struct RunParameters {
+  int kind = 0;  // OperationKind 1..7
+  std::int32_t first = 1;
+  std::int32_t last = 1;
+  std::string maxNumberText;  // the text of the max-number list, "" when none is chosen
+  NumberType numberType = NumberType::Integers;
+  std::optional<std::uint64_t> seed;  // none: from the clock
+};
+
+struct RunHooks {
+  // Called after the rule set has filled a card's operand table.
+  std::function<void(const CardModel&)> onCardFilled;
+  // Replaces the kind's rule set (tests).
+  RuleSet ruleSet = nullptr;
+};
+
+struct RunResult {
+  std::uint64_t seed;
+};
+
+// Thrown for a kind that has no rule set.
+class UnsupportedKind : public std::runtime_error {
+ public:
+  explicit UnsupportedKind(int kind);
+};
+
+RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichTextPane& cards,
+                        RichTextPane& answers, ProgressSink& progress, const RunHooks& hooks = {});
+
+// The line that replaces an example that fails its own check: a division with a
+// remainder, or an operand or result beyond MaxNumber. Such an example is a generator
+// fault; it is printed visibly and gets no answer rather than a wrong one.
+bool ExampleIsSound(const CardModel& model, int kind, int slot);
+
+}  // namespace vertikon

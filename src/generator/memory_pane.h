@@ -1,0 +1,70 @@
+#pragma once
+// An in-memory rich-text pane: the text with its style changes and the pane's alignment.
+// Serves the headless tool and the tests, and is what the output floor reads.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "rich_text.h"
+
+namespace vertikon {
+
+struct TextRun {
+  std::string text;
+  TextStyle style;
+  friend bool operator==(const TextRun&, const TextRun&) = default;
+};
+
+// One paragraph: its runs in order, adjacent runs always of different styles.
+struct Paragraph {
+  std::vector<TextRun> runs;
+  std::string Text() const;
+  friend bool operator==(const Paragraph&, const Paragraph&) = default;
+};
+
+class MemoryPane final : public RichTextPane {
+ public:
+  void Clear() override;
+  void SetAlignment(Alignment alignment) override { alignment_ = alignment; }
+  void SetCaretStyle(TextStyle style) override { caretStyle_ = style; }
+  void AppendLine(std::string_view text) override;
+  void InsertAtCaret(std::string_view text) override;
+  void Enable() override { enabled_ = true; }
+
+  bool Enabled() const { return enabled_; }
+  Alignment GetAlignment() const { return alignment_; }
+  TextStyle CaretStyle() const { return caretStyle_; }
+
+  // All text, each paragraph ended by '\n' except an unfinished last one.
+  const std::string& Text() const { return text_; }
+  std::vector<std::string> Lines() const;
+  std::vector<Paragraph> Paragraphs() const;
+
+ private:
+  struct StyleChange {
+    std::size_t offset;
+    TextStyle style;
+  };
+  void Write(std::string_view text);
+
+  std::string text_;
+  std::vector<StyleChange> styles_;
+  TextStyle caretStyle_;
+  Alignment alignment_ = Alignment::Left;
+  bool enabled_ = false;
+};
+
+class MemoryProgress final : public ProgressSink {
+ public:
+  void SetProgress(std::int32_t value) override { progress_ = value; }
+  void SetMaximum(std::int64_t maximum) override;
+  std::int32_t Progress() const { return progress_; }
+  std::int32_t Maximum() const { return maximum_; }
+
+ private:
+  std::int32_t progress_ = 0;
+  std::int32_t maximum_ = 100;
+};
+
+}  // namespace vertikon

@@ -1,0 +1,21 @@
+#pragma once
+// A rule set fills all 12 slots of the operand table for one card. It is called once per
+// card, only for integers, after ClearOperands and ShuffleExampleOrder, with CardNumber
+// set. It may use DigitCount, the number routines, MaxNumber, MaxDigits and CardNumber;
+// it never touches ExampleOrder, CurrentExample, the panes or the progress.
+
+#include <cstdint>
+
+#include "card_model.h"
+
+namespace vertikon {
+
+using RuleSet = void (*)(CardModel& model, std::int32_t cardNumber);
+
+void FillAdditiveSlots(CardModel& model, std::int32_t cardNumber);             // kinds 1, 2
+void FillAdditionSubtractionSlots(CardModel& model, std::int32_t cardNumber);  // kind 3
+
+// The rule set of an operation kind; nullptr for a kind without one.
+RuleSet RuleSetFor(int kind);
+
+}  // namespace vertikon

@@ -1,0 +1,19 @@
+#pragma once
+// Writing a whole file so that a failure never damages what was there: the bytes go to a
+// temporary file beside the target, which replaces the target only once complete.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vertikon {
+
+class FileWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws FileWriteError with a Russian message that names the file.
+void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace vertikon

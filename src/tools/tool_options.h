@@ -1,0 +1,34 @@
+#pragma once
+// Command line of vertikon-cards.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vertikon {
+
+struct ToolOptions {
+  int kind = 1;
+  std::int32_t first = 1;
+  std::int32_t last = 1;
+  std::string maxNumber = "100";
+  std::optional<std::uint64_t> seed;
+  std::string cardsPath = "-";  // "-": standard output
+  std::string answersPath = "-";
+  bool slots = false;
+  bool help = false;
+};
+
+// A bad command line; the message names the bad option or value.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+ToolOptions ParseToolArguments(const std::vector<std::string>& arguments);
+
+extern const char* const kToolUsage;
+
+}  // namespace vertikon

@@ -1,0 +1,100 @@
+// vertikon-cards: the generation run without a window, into memory panes, out as text.
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "../generator/generation_run.h"
+#include "../generator/integer_text.h"
+#include "../generator/memory_pane.h"
+#include "../output/atomic_file.h"
+#include "tool_options.h"
+
+namespace {
+
+using namespace vertikon;
+
+std::string JoinLines(const MemoryPane& pane) {
+  std::string text;
+  for (const std::string& line : pane.Lines()) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+// "CARD: a1 b1; a2 b2; ...; a12 b12"
+void AppendSlotLine(std::string& out, const CardModel& model) {
+  AppendInt(out, model.CardNumber);
+  out += ':';
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    out += ' ';
+    AppendInt(out, model.OperandTable[slot].first);
+    out += ' ';
+    AppendInt(out, model.OperandTable[slot].second);
+    if (slot < kSlotCount) out += ';';
+  }
+  out += '\n';
+}
+
+void Emit(const std::string& path, const std::string& text) {
+  if (path == "-") {
+    std::cout << text;
+  } else {
+    WriteFileAtomically(path, text);
+  }
+}
+
+int Run(const ToolOptions& options) {
+  SeededRandom random;
+  CardModel model(random);
+  MemoryPane cards;
+  MemoryPane answers;
+  MemoryProgress progress;
+  RunParameters parameters;
+  parameters.kind = options.kind;
+  parameters.first = options.first;
+  parameters.last = options.last;
+  parameters.maxNumberText = options.maxNumber;
+  parameters.seed = options.seed;
+
+  std::string slotLines;
+  RunHooks hooks;
+  if (options.slots) hooks.onCardFilled = [&](const CardModel& m) { AppendSlotLine(slotLines, m); };
+  GenerationRun(parameters, model, cards, answers, progress, hooks);
+
+  if (options.slots) {
+    Emit(options.cardsPath, slotLines);
+    return 0;
+  }
+  // Files first, so a failed file write leaves standard output without half a result.
+  const std::string cardText = JoinLines(cards);
+  const std::string answerText = JoinLines(answers);
+  if (options.cardsPath != "-") Emit(options.cardsPath, cardText);
+  if (options.answersPath != "-") Emit(options.answersPath, answerText);
+  if (options.cardsPath == "-") Emit("-", cardText);
+  if (options.answersPath == "-") Emit("-", answerText);
+  std::cout.flush();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const ToolOptions options = ParseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.help) {
+      std::cout << kToolUsage;
+      return 0;
+    }
+    return Run(options);
+  } catch (const UsageError& error) {
+    std::cerr << error.what() << "\n(vertikon-cards --help: справка)\n";
+    return 2;
+  } catch (const std::exception& error) {
+    std::cerr << "vertikon-cards: " << error.what() << '\n';
+    return 1;
+  }
+}
