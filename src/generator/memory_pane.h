@@ -23,6 +23,13 @@ struct Paragraph {
   friend bool operator==(const Paragraph&, const Paragraph&) = default;
 };
 
+// A pane's whole content as the output floor reads it (for RTF), whichever pane held it.
+struct PaneContent {
+  std::vector<Paragraph> paragraphs;
+  Alignment alignment = Alignment::Left;
+  friend bool operator==(const PaneContent&, const PaneContent&) = default;
+};
+
 class MemoryPane final : public RichTextPane {
  public:
   void Clear() override;
@@ -40,6 +47,7 @@ class MemoryPane final : public RichTextPane {
   const std::string& Text() const { return text_; }
   std::vector<std::string> Lines() const;
   std::vector<Paragraph> Paragraphs() const;
+  PaneContent Content() const { return {Paragraphs(), alignment_}; }
 
  private:
   struct StyleChange {
