@@ -1,1 +1,256 @@
+#include "card_model.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "draw_script.h"
+#include "integer_text.h"
+
+namespace vertikon {
+namespace {
+
+using testing::DrawScript;
+
+TEST(IntegerText, ConvertsWholeNumbersAndRefusesTheRest) {
+  EXPECT_EQ(StrToInt("1000"), 1000);
+  EXPECT_EQ(StrToInt("-44"), -44);
+  EXPECT_EQ(StrToInt("+7"), 7);
+  EXPECT_EQ(StrToInt("2147483647"), 2147483647);
+  EXPECT_EQ(StrToInt("-2147483648"), -2147483647 - 1);
+  for (const char* text : {"", "-", "+", "1.5", " 1", "1 ", "2147483648", "12a", "--1"}) {
+    try {
+      StrToInt(text);
+      ADD_FAILURE() << "accepted '" << text << "'";
+    } catch (const ConversionError& error) {
+      EXPECT_EQ(error.what(), "'" + std::string(text) + "' is not a valid integer value");
+    }
+  }
+  EXPECT_EQ(IntToStr(-44), "-44");
+}
+
+class CardModelTest : public ::testing::Test {
+ protected:
+  SeededRandom seeded{12345};
+  ScriptedRandom scripted;
+  CardModel model{seeded};
+};
+
+TEST_F(CardModelTest, RandomWithDigitsHasExactlyNDigitsAndNeverEndsInZero) {
+  for (int n = 1; n <= 6; ++n) {
+    std::set<int> seen;
+    for (int i = 0; i < 20000; ++i) {
+      const int v = model.RandomWithDigits(n);
+      ASSERT_EQ(DigitsOf(v), n);
+      ASSERT_NE(v % 10, 0) << v;
+      seen.insert(v);
+    }
+    if (n == 1) {
+      EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    }
+    if (n == 2) {
+      EXPECT_EQ(seen.size(), 81u);  // 11..99 without the tens
+    }
+  }
+}
+
+TEST_F(CardModelTest, RandomWithDigitsDrawsAgainWhenTheLastDigitIsZero) {
+  model.SetRandomSource(scripted);
+  DrawScript(scripted).Digits(500).Digits(347);
+  EXPECT_EQ(model.RandomWithDigits(3), 347);
+  EXPECT_EQ(scripted.Remaining(), 0u);
+}
+
+TEST_F(CardModelTest, PowerOfTen) {
+  EXPECT_EQ(CardModel::PowerOfTen(1), 1);
+  EXPECT_EQ(CardModel::PowerOfTen(4), 1000);
+  EXPECT_EQ(CardModel::PowerOfTen(7), 1000000);
+}
+
+TEST_F(CardModelTest, DigitCountsBelowOneFailLikeAnEmptyText) {
+  EXPECT_THROW(
+      {
+        try {
+          model.RandomWithDigits(0);
+        } catch (const ConversionError& error) {
+          EXPECT_STREQ(error.what(), "'' is not a valid integer value");
+          throw;
+        }
+      },
+      ConversionError);
+  EXPECT_THROW(CardModel::PowerOfTen(0), ConversionError);
+}
+
+TEST_F(CardModelTest, RandomUpperHalfCoversHalfToMaximumInclusive) {
+  model.SetMaxNumberText("100");
+  std::set<int> seen;
+  for (int i = 0; i < 5000; ++i) seen.insert(model.RandomUpperHalf());
+  EXPECT_EQ(*seen.begin(), 50);
+  EXPECT_EQ(*seen.rbegin(), 100);
+  EXPECT_EQ(seen.size(), 51u);
+}
+
+TEST_F(CardModelTest, AnEmptyMaxNumberTextFailsOnUse) {
+  model.SetMaxNumberText("");
+  EXPECT_EQ(model.MaxDigits(), 0);
+  try {
+    model.RandomUpperHalf();
+    FAIL();
+  } catch (const ConversionError& error) {
+    EXPECT_STREQ(error.what(), "'' is not a valid integer value");
+  }
+}
+
+TEST_F(CardModelTest, MaxDigitsIsTheLengthOfTheText) {
+  for (const auto& [text, digits] :
+       {std::pair{"100", 3}, {"1000", 4}, {"10000", 5}, {"100000", 6}, {"1000000", 7}}) {
+    model.SetMaxNumberText(text);
+    EXPECT_EQ(model.MaxDigits(), digits);
+    EXPECT_EQ(model.MaxNumber(), StrToInt(text));
+  }
+}
+
+TEST_F(CardModelTest, ShuffleYieldsPermutationsAndRejectsRepeats) {
+  for (int i = 0; i < 1000; ++i) {
+    model.ShuffleExampleOrder();
+    std::set<int> slots;
+    for (int p = 1; p <= kSlotCount; ++p) slots.insert(model.ExampleOrder[p]);
+    ASSERT_EQ(slots.size(), 12u);
+    ASSERT_EQ(*slots.begin(), 1);
+    ASSERT_EQ(*slots.rbegin(), 12);
+  }
+  model.SetRandomSource(scripted);
+  // 5, then 5 again (rejected), then 3, then the rest in order.
+  scripted.Push(12, 4);
+  scripted.Push(12, 4);
+  scripted.Push(12, 2);
+  for (int v : {1, 2, 4, 6, 7, 8, 9, 10, 11, 12}) scripted.Push(12, v - 1);
+  model.ShuffleExampleOrder();
+  const int expected[] = {5, 3, 1, 2, 4, 6, 7, 8, 9, 10, 11, 12};
+  for (int p = 1; p <= kSlotCount; ++p) EXPECT_EQ(model.ExampleOrder[p], expected[p - 1]);
+}
+
+TEST_F(CardModelTest, CountAbsMatchesCountsBothSignsInAllCells) {
+  model.ClearOperands();
+  model.OperandTable[1] = {37, -37};
+  model.OperandTable[5] = {-37, 4};
+  model.OperandTable[12] = {0, 37};
+  EXPECT_EQ(model.CountAbsMatches(-37), 4);
+  EXPECT_EQ(model.CountAbsMatches(4), 1);
+  EXPECT_EQ(model.CountAbsMatches(0), 24 - 5);  // every other cell is cleared
+  model.ClearOperands();
+  EXPECT_EQ(model.CountAbsMatches(37), 0);
+}
+
+struct EvaluationCase {
+  const char* name;
+  int kind;
+  int slot;
+  std::string_view sign;
+};
+
+TEST_F(CardModelTest, EvaluateExampleTakesTheOperationFromKindAndSlot) {
+  const EvaluationCase cases[] = {
+      {"kind3_slot6_adds", 3, 6, kPlusSign},        {"kind3_slot7_subtracts", 3, 7, kMinusSign},
+      {"kind7_slot3_adds", 7, 3, kPlusSign},        {"kind7_slot4_subtracts", 7, 4, kMinusSign},
+      {"kind7_slot9_multiplies", 7, 9, kTimesSign}, {"kind7_slot10_divides", 7, 10, kDivideSign},
+      {"kind6_slot6_multiplies", 6, 6, kTimesSign}, {"kind6_slot7_divides", 6, 7, kDivideSign},
+      {"kind1_slot12_adds", 1, 12, kPlusSign},      {"kind2_slot1_subtracts", 2, 1, kMinusSign},
+      {"kind4_slot1_multiplies", 4, 1, kTimesSign}, {"kind5_slot12_divides", 5, 12, kDivideSign},
+  };
+  for (const auto& c : cases) {
+    model.ClearOperands();
+    model.OperandTable[c.slot] = {-7, 2};
+    model.EvaluateExample(c.kind, c.slot);
+    EXPECT_EQ(model.CurrentExample.OperatorSign, c.sign) << c.name;
+    EXPECT_EQ(model.CurrentExample.FirstOperand, -7) << c.name;
+    EXPECT_EQ(model.CurrentExample.SecondOperand, 2) << c.name;
+  }
+}
+
+TEST_F(CardModelTest, EvaluateExampleResults) {
+  model.OperandTable[4] = {-7, 2};
+  const std::pair<int, int> kindResults[] = {{1, -5}, {2, -9}, {4, -14}, {5, -3}};
+  for (const auto& [kind, result] : kindResults) {
+    model.EvaluateExample(kind, 4);
+    EXPECT_EQ(model.CurrentExample.Result, result) << "kind " << kind;
+  }
+}
+
+TEST_F(CardModelTest, DecimalFractionsEvaluateToZerosWithTheSign) {
+  model.SetNumberType(NumberType::DecimalFractions);
+  model.OperandTable[10] = {8, 4};
+  model.EvaluateExample(7, 10);
+  EXPECT_EQ(model.CurrentExample.OperatorSign, kDivideSign);
+  EXPECT_EQ(model.CurrentExample.FirstOperand, 0);
+  EXPECT_EQ(model.CurrentExample.SecondOperand, 0);
+  EXPECT_EQ(model.CurrentExample.Result, 0);
+}
+
+TEST_F(CardModelTest, AKindOutsideTheListLeavesZerosAndTheLastSign) {
+  model.OperandTable[1] = {3, 4};
+  model.EvaluateExample(4, 1);
+  model.EvaluateExample(0, 1);
+  EXPECT_EQ(model.CurrentExample.OperatorSign, kTimesSign);
+  EXPECT_EQ(model.CurrentExample.Result, 0);
+}
+
+TEST_F(CardModelTest, DivisionByZeroIsAnErrorNotACrash) {
+  model.OperandTable[1] = {3, 0};
+  EXPECT_THROW(model.EvaluateExample(5, 1), std::domain_error);
+}
+
+TEST(DigitHelpers, CountAndFindZeros) {
+  EXPECT_EQ(DigitsOf(0), 1);
+  EXPECT_EQ(DigitsOf(-99999), 5);
+  EXPECT_EQ(DigitsOf(1000000), 7);
+  EXPECT_TRUE(ContainsZero(204));
+  EXPECT_FALSE(ContainsZero(-357));
+  EXPECT_TRUE(ContainsDoubleZero(3007));
+  EXPECT_TRUE(ContainsDoubleZero(100));
+  EXPECT_FALSE(ContainsDoubleZero(1070));
+  EXPECT_FALSE(ContainsDoubleZero(101));
+}
+
+TEST(SeededRandomTest, SameSeedSameDraws) {
+  SeededRandom a(7), b(7), c(8);
+  bool differs = false;
+  for (int i = 0; i < 100; ++i) {
+    const int n = 1 + i % 37;
+    const int va = a.Random(n);
+    ASSERT_EQ(va, b.Random(n));
+    ASSERT_GE(va, 0);
+    ASSERT_LT(va, n);
+    differs = differs || va != c.Random(n);
+  }
+  EXPECT_TRUE(differs);
+}
+
+TEST(SeededRandomTest, FixedOutputForAFixedSeed) {
+  // Pins the generator: a seed must give the same cards on every platform.
+  SeededRandom random(42);
+  std::vector<int> draws;
+  for (int i = 0; i < 8; ++i) draws.push_back(random.Random(1000));
+  EXPECT_EQ(draws, (std::vector<int>{83, 378, 680, 924, 991, 769, 719, 850}));
+}
+
+TEST(SeededRandomTest, DrawsAreRoughlyUniform) {
+  SeededRandom random(1);
+  std::array<int, 12> counts{};
+  for (int i = 0; i < 120000; ++i) ++counts[static_cast<std::size_t>(random.Random(12))];
+  for (int count : counts) EXPECT_NEAR(count, 10000, 500);
+}
+
+TEST(ScriptedRandomTest, ChecksBoundsAndExhaustion) {
+  ScriptedRandom random;
+  random.Push(9, 3);
+  EXPECT_THROW(random.Random(10), std::logic_error);
+  EXPECT_THROW(random.Random(10), std::logic_error);  // exhausted
+  random.Push(0, 5);
+  EXPECT_EQ(random.Random(6), 5);
+}
+
+}  // namespace
+}  // namespace vertikon

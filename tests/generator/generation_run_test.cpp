@@ -1,1 +1,233 @@
+#include "generation_run.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "draw_script.h"
+#include "integer_text.h"
+#include "layout_check.h"
+#include "memory_pane.h"
+#include "pane_printing.h"
+#include "worked_examples.h"
+
+namespace vertikon {
+namespace {
+
+using testing::DrawScript;
+
+constexpr const char* kNbsp = "\u00A0";
+
+class GenerationRunTest : public ::testing::Test {
+ protected:
+  RunResult Run(int kind, int first, int last, std::string maxText = "100", RunHooks hooks = {}) {
+    RunParameters parameters;
+    parameters.kind = kind;
+    parameters.first = first;
+    parameters.last = last;
+    parameters.maxNumberText = std::move(maxText);
+    parameters.numberType = numberType;
+    parameters.seed = 1;
+    return GenerationRun(parameters, model, cards, answers, progress, hooks);
+  }
+
+  ScriptedRandom scripted;
+  DrawScript script{scripted};
+  CardModel model{scripted};
+  MemoryPane cards;
+  MemoryPane answers;
+  MemoryProgress progress;
+  NumberType numberType = NumberType::Integers;
+};
+
+TEST_F(GenerationRunTest, PrintsTheWorkedAdditionCardCharacterForCharacterAndStyleForStyle) {
+  script.Order({7, 2, 11, 5, 9, 12, 1, 4, 10, 8, 3, 6});
+  testing::ScriptAdditionCardOne(script);
+  Run(kAddition, 1, 1);
+  EXPECT_EQ(scripted.Remaining(), 0u);
+
+  const std::vector<Paragraph> expectedCards = {
+      {{{"Вариант 1.1.", kBoldItalic}}},   {{{"1) (-44)", kBoldItalic}, {" + (+56);", kRegular}}},
+      {{{"2) +23 + (-23);", kRegular}}},   {{{"3) -71 + 19;", kRegular}}},
+      {{{"4) 0 + (+73);", kRegular}}},     {{{"5) (+62) + 15;", kRegular}}},
+      {{{"6) (-64) + 0;", kRegular}}},     {{{"7) 12 + (+12);", kRegular}}},
+      {{{"8) -41 + (-41);", kRegular}}},   {{{"9) +38 + (-5);", kRegular}}},
+      {{{"10) (-3) + (-97);", kRegular}}}, {{{"11) -34 + 34;", kRegular}}},
+      {{{"12) (+8) + (-92).", kRegular}}}, {{}},
+  };
+  EXPECT_EQ(cards.Paragraphs(), expectedCards);
+
+  std::string answerLine;
+  const char* results[] = {"12", "0",   "-52", "73",   "77", "-64",
+                           "24", "-82", "33",  "-100", "0",  "-84"};
+  for (int p = 1; p <= 12; ++p) {
+    answerLine += std::to_string(p) + ")" + kNbsp + results[p - 1] + (p == 12 ? "." : "; ");
+  }
+  const std::vector<Paragraph> expectedAnswers = {
+      {{{"1.1.", kBoldItalic}}}, {{{answerLine, kBoldItalic}}}, {{}}};
+  EXPECT_EQ(answers.Paragraphs(), expectedAnswers);
+  EXPECT_EQ(answers.Lines()[1],
+            "1)\u00A012; 2)\u00A00; 3)\u00A0-52; 4)\u00A073; 5)\u00A077; 6)\u00A0-64; 7)\u00A024; "
+            "8)\u00A0-82; 9)\u00A033; 10)\u00A0-100; 11)\u00A00; 12)\u00A0-84.");
+
+  EXPECT_EQ(cards.GetAlignment(), Alignment::Left);
+  EXPECT_TRUE(cards.Enabled());
+  EXPECT_TRUE(answers.Enabled());
+  EXPECT_EQ(progress.Maximum(), 12);
+  EXPECT_EQ(progress.Progress(), 12);
+}
+
+TEST_F(GenerationRunTest, MultiplicationAndDivisionSignsAreBold) {
+  RunHooks hooks;
+  hooks.ruleSet = [](CardModel& m, std::int32_t) {
+    for (int slot = 1; slot <= kSlotCount; ++slot) m.OperandTable[slot] = {-6, 3};
+  };
+  script.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  Run(kMultiplicationDivision, 2, 2, "100", hooks);
+  const auto paragraphs = cards.Paragraphs();
+  ASSERT_EQ(paragraphs.size(), 14u);
+  EXPECT_EQ(paragraphs[1],
+            (Paragraph{{{"1) -6", kBoldItalic}, {" \u00B7 ", kBold}, {"3;", kRegular}}}));
+  EXPECT_EQ(paragraphs[12],
+            (Paragraph{{{"12) (-6)", kRegular}, {" : ", kBold}, {"(+3).", kRegular}}}));
+  EXPECT_TRUE(answers.Lines()[1].starts_with("1)\u00A0-18; 2)\u00A0-18; ")) << answers.Lines()[1];
+}
+
+TEST_F(GenerationRunTest, HeadersCarryKindAndCardNumberInFull) {
+  SeededRandom seeded;
+  model.SetRandomSource(seeded);
+  Run(kAdditionSubtraction, 125, 125);
+  EXPECT_EQ(cards.Lines().front(), "Вариант 3.125.");
+  EXPECT_EQ(answers.Lines().front(), "3.125.");
+  EXPECT_EQ(cards.Lines().size(), 14u);
+  EXPECT_EQ(answers.Lines().size(), 3u);
+}
+
+TEST_F(GenerationRunTest, LastOneBelowFirstMakesNoCardsAndEndsNormally) {
+  cards.AppendLine("описание");
+  Run(kAddition, 5, 4);
+  EXPECT_TRUE(cards.Lines().empty());
+  EXPECT_TRUE(answers.Lines().empty());
+  EXPECT_EQ(progress.Maximum(), 0);
+  EXPECT_TRUE(cards.Enabled());
+  EXPECT_TRUE(answers.Enabled());
+}
+
+TEST_F(GenerationRunTest, LastFurtherBelowFirstStopsAtTheGaugeWithPanesCleared) {
+  cards.AppendLine("описание");
+  answers.AppendLine("старые ответы");
+  try {
+    Run(kAddition, 5, 3);
+    FAIL() << "no error";
+  } catch (const RangeError& error) {
+    EXPECT_STREQ(error.what(), "Value must be between 1 and 2147483647");
+  }
+  EXPECT_TRUE(cards.Lines().empty());
+  EXPECT_TRUE(answers.Lines().empty());
+  EXPECT_FALSE(cards.Enabled());
+  EXPECT_FALSE(answers.Enabled());
+}
+
+TEST_F(GenerationRunTest, AnEmptyMaxNumberStopsInsideTheFirstCardAfterItsHeaders) {
+  for (const int kind : {kAddition, kSubtraction, kAdditionSubtraction}) {
+    script.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    try {
+      Run(kind, 1, 3, "");
+      FAIL() << "kind " << kind;
+    } catch (const ConversionError& error) {
+      EXPECT_STREQ(error.what(), "'' is not a valid integer value");
+    }
+    EXPECT_EQ(cards.Lines(), (std::vector<std::string>{"Вариант " + IntToStr(kind) + ".1."}));
+    EXPECT_EQ(answers.Lines(), (std::vector<std::string>{IntToStr(kind) + ".1."}));
+    EXPECT_FALSE(cards.Enabled());
+  }
+}
+
+TEST_F(GenerationRunTest, DecimalFractionsPrintZerosWithTheSigns) {
+  numberType = NumberType::DecimalFractions;
+  script.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  Run(kAddition, 1, 1);
+  const auto lines = cards.Lines();
+  ASSERT_EQ(lines.size(), 14u);
+  EXPECT_EQ(lines[1], "1) 0 + 0;");
+  EXPECT_EQ(lines[12], "12) 0 + 0.");
+  EXPECT_TRUE(answers.Lines()[1].starts_with("1)\u00A00; 2)\u00A00; ")) << answers.Lines()[1];
+  EXPECT_EQ(scripted.Remaining(), 0u);  // no rule set drew anything
+}
+
+TEST_F(GenerationRunTest, AnUnsoundExampleBecomesAnErrorLineWithoutAnswer) {
+  RunHooks hooks;
+  hooks.ruleSet = [](CardModel& m, std::int32_t) {
+    for (int slot = 1; slot <= kSlotCount; ++slot) m.OperandTable[slot] = {8, 4};
+    m.OperandTable[3] = {7, 2};  // a division with a remainder
+  };
+  script.Order({3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  Run(kDivision, 1, 1, "100", hooks);
+  const auto lines = cards.Lines();
+  EXPECT_EQ(lines[1], "1) ОШИБКА в примере (тип 3): 7 : 2");
+  EXPECT_EQ(lines[2], "2) +8 : (+4);");
+  EXPECT_TRUE(answers.Lines()[1].starts_with("2)\u00A02; 3)")) << answers.Lines()[1];
+  EXPECT_EQ(progress.Progress(), 12);
+}
+
+TEST_F(GenerationRunTest, TheSameSeedGivesTheSameCards) {
+  SeededRandom seeded;
+  model.SetRandomSource(seeded);
+  RunParameters parameters{kAdditionSubtraction, 1, 30, "10000", NumberType::Integers, 99};
+  GenerationRun(parameters, model, cards, answers, progress);
+  const std::string firstCards = cards.Text(), firstAnswers = answers.Text();
+  GenerationRun(parameters, model, cards, answers, progress);
+  EXPECT_EQ(cards.Text(), firstCards);
+  EXPECT_EQ(answers.Text(), firstAnswers);
+  parameters.seed = 100;
+  const RunResult result = GenerationRun(parameters, model, cards, answers, progress);
+  EXPECT_EQ(result.seed, 100u);
+  EXPECT_NE(cards.Text(), firstCards);
+}
+
+TEST_F(GenerationRunTest, ProgressCountsOneStepPerExample) {
+  SeededRandom seeded;
+  model.SetRandomSource(seeded);
+  struct Recorder final : ProgressSink {
+    std::vector<int> values;
+    void SetProgress(std::int32_t v) override { values.push_back(v); }
+    void SetMaximum(std::int64_t maximum) override { CheckProgressMaximum(maximum); }
+  } recorder;
+  RunParameters parameters{kAddition, 7, 9, "1000", NumberType::Integers, 3};
+  GenerationRun(parameters, model, cards, answers, recorder);
+  ASSERT_EQ(recorder.values.size(), 37u);
+  for (int i = 0; i <= 36; ++i) EXPECT_EQ(recorder.values[static_cast<std::size_t>(i)], i);
+}
+
+}  // namespace
+}  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+// Every kind with a rule set, every maximum, cards from the start and from the end of the
+// range, several seeds: the layout recomputed independently from each card's table.
+TEST(GenerationRunLayout, EveryCardIsLaidOutByTheNotationRules) {
+  const char* maxima[] = {"100", "1000", "10000", "100000", "1000000"};
+  for (int kind = 1; kind <= 7; ++kind) {
+    if (RuleSetFor(kind) == nullptr) continue;
+    for (const char* maxText : maxima) {
+      for (const auto& [first, last, seed] :
+           {std::tuple{1, 240, 1u}, std::tuple{9900, 9999, 2u}, std::tuple{4000, 4011, 3u}}) {
+        SeededRandom random;
+        CardModel model(random);
+        MemoryPane cards, answers;
+        const RunParameters parameters{kind, first, last, maxText, NumberType::Integers, seed};
+        const auto snapshots = testing::RunAndSnapshot(parameters, model, cards, answers);
+        ASSERT_EQ(snapshots.size(), static_cast<std::size_t>(last - first + 1));
+        const std::string problem = testing::CheckRunLayout(kind, snapshots, cards, answers);
+        ASSERT_EQ(problem, "") << "kind " << kind << ", max " << maxText << ", seed " << seed;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vertikon

@@ -1,0 +1,149 @@
+#pragma once
+// An independent check of how a run lays out its cards: per card, the header, twelve
+// examples with the notation of each operand, the signs' styles and the answer line,
+// recomputed from the card's operand table and print order.
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "card_model.h"
+#include "generation_run.h"
+#include "integer_text.h"
+#include "memory_pane.h"
+
+namespace vertikon::testing {
+
+struct CardSnapshot {
+  std::int32_t card;
+  SlotPairs table;
+  std::array<int, kSlotCount> order;  // slot printed at position p + 1
+};
+
+// Runs cards first..last and keeps each card's table and order.
+inline std::vector<CardSnapshot> RunAndSnapshot(const RunParameters& parameters, CardModel& model,
+                                                MemoryPane& cards, MemoryPane& answers) {
+  std::vector<CardSnapshot> snapshots;
+  RunHooks hooks;
+  hooks.onCardFilled = [&](const CardModel& m) {
+    CardSnapshot snapshot{m.CardNumber, m.OperandTable, {}};
+    for (int p = 1; p <= kSlotCount; ++p)
+      snapshot.order[static_cast<std::size_t>(p - 1)] = m.ExampleOrder[p];
+    snapshots.push_back(snapshot);
+  };
+  MemoryProgress progress;
+  GenerationRun(parameters, model, cards, answers, progress, hooks);
+  return snapshots;
+}
+
+inline std::int64_t ResultOf(int kind, int slot, OperandPair pair) {
+  switch (OperationOf(kind, slot)) {
+    case Operation::Add:
+      return std::int64_t{pair.first} + pair.second;
+    case Operation::Subtract:
+      return std::int64_t{pair.first} - pair.second;
+    case Operation::Multiply:
+      return std::int64_t{pair.first} * pair.second;
+    case Operation::Divide:
+      return pair.first / pair.second;
+  }
+  return 0;
+}
+
+inline const char* SignOf(int kind, int slot) {
+  switch (OperationOf(kind, slot)) {
+    case Operation::Add:
+      return " + ";
+    case Operation::Subtract:
+      return " - ";
+    case Operation::Multiply:
+      return " \u00B7 ";
+    case Operation::Divide:
+      return " : ";
+  }
+  return "";
+}
+
+// Returns a description of the first difference, or "" when the card is laid out right.
+inline std::string CheckCardLayout(int kind, const CardSnapshot& s,
+                                   const std::vector<Paragraph>& cardParagraphs, std::size_t cardAt,
+                                   const std::vector<Paragraph>& answerParagraphs,
+                                   std::size_t answerAt) {
+  const std::string where = "card " + IntToStr(s.card) + ": ";
+  if (cardAt + 14 > cardParagraphs.size() || answerAt + 3 > answerParagraphs.size())
+    return where + "missing paragraphs";
+  const std::string id = IntToStr(kind) + "." + IntToStr(s.card) + ".";
+  if (cardParagraphs[cardAt] != Paragraph{{{"Вариант " + id, kBoldItalic}}})
+    return where + "header";
+  if (answerParagraphs[answerAt] != Paragraph{{{id, kBoldItalic}}}) return where + "answer header";
+  if (!cardParagraphs[cardAt + 13].runs.empty()) return where + "no empty line after the card";
+  if (!answerParagraphs[answerAt + 2].runs.empty()) return where + "no empty line after answers";
+
+  int positiveFirst = 0, negativeFirst = 0, positiveSecond = 0;
+  std::string answerLine;
+  for (int p = 1; p <= kSlotCount; ++p) {
+    const int slot = s.order[static_cast<std::size_t>(p - 1)];
+    const OperandPair pair = s.table[slot];
+    std::string first;
+    if (pair.first > 0) {
+      const int phase = (++positiveFirst + s.card) % 3;
+      const std::string n = IntToStr(pair.first);
+      first = phase == 1 ? n : phase == 2 ? "+" + n : "(+" + n + ")";
+    } else if (pair.first < 0) {
+      const bool odd = (++negativeFirst + s.card) % 2 == 1;
+      first = odd ? IntToStr(pair.first) : "(" + IntToStr(pair.first) + ")";
+    } else {
+      first = "0";
+    }
+    std::string second;
+    if (pair.second > 0) {
+      const bool odd = (++positiveSecond + s.card) % 2 == 1;
+      second = odd ? IntToStr(pair.second) : "(+" + IntToStr(pair.second) + ")";
+    } else if (pair.second < 0) {
+      second = "(" + IntToStr(pair.second) + ")";
+    } else {
+      second = "0";
+    }
+    const std::string head = IntToStr(p) + ") " + first;
+    const std::string tail = second + (p == 12 ? "." : ";");
+    const std::string sign = SignOf(kind, slot);
+    const bool strong = sign == std::string(" \u00B7 ") || sign == " : ";
+    Paragraph expected;
+    const TextStyle headStyle = p == 1 ? kBoldItalic : kRegular;
+    if (strong) {
+      expected.runs = {{head, headStyle}, {sign, kBold}, {tail, kRegular}};
+    } else if (p == 1) {
+      expected.runs = {{head, kBoldItalic}, {sign + tail, kRegular}};
+    } else {
+      expected.runs = {{head + sign + tail, kRegular}};
+    }
+    if (cardParagraphs[cardAt + static_cast<std::size_t>(p)] != expected)
+      return where + "example " + IntToStr(p) + " reads \"" +
+             cardParagraphs[cardAt + static_cast<std::size_t>(p)].Text() + "\", expected \"" +
+             expected.Text() + "\" (or its styles differ)";
+    answerLine +=
+        IntToStr(p) + ")\u00A0" + IntToStr(ResultOf(kind, slot, pair)) + (p == 12 ? "." : "; ");
+  }
+  if (answerParagraphs[answerAt + 1] != Paragraph{{{answerLine, kBoldItalic}}})
+    return where + "answer line \"" + answerParagraphs[answerAt + 1].Text() + "\", expected \"" +
+           answerLine + "\"";
+  return "";
+}
+
+// Checks every card of a run made by RunAndSnapshot.
+inline std::string CheckRunLayout(int kind, const std::vector<CardSnapshot>& snapshots,
+                                  const MemoryPane& cards, const MemoryPane& answers) {
+  const auto cardParagraphs = cards.Paragraphs();
+  const auto answerParagraphs = answers.Paragraphs();
+  if (cardParagraphs.size() != snapshots.size() * 14 ||
+      answerParagraphs.size() != snapshots.size() * 3)
+    return "paragraph count";
+  for (std::size_t i = 0; i < snapshots.size(); ++i) {
+    std::string problem =
+        CheckCardLayout(kind, snapshots[i], cardParagraphs, i * 14, answerParagraphs, i * 3);
+    if (!problem.empty()) return problem;
+  }
+  return "";
+}
+
+}  // namespace vertikon::testing

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tool_options.h"
+
+namespace vertikon {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class VertikonCardsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vertikon-cards-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Outcome Run(const std::string& arguments) {
+    const fs::path out = dir / "stdout", err = dir / "stderr";
+    const std::string command =
+        std::string(VERTIKON_CARDS) + " " + arguments + " >" + out.string() + " 2>" + err.string();
+    const int status = std::system(command.c_str());
+    return {WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
+  }
+
+  fs::path dir;
+};
+
+TEST_F(VertikonCardsTest, TheSameSeedPrintsTheSameCardsAndAnswers) {
+  const Outcome first = Run("--kind 1 --first 1 --last 3 --max 100 --seed 7");
+  const Outcome second = Run("--kind 1 --first 1 --last 3 --max 100 --seed 7");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_EQ(first.err, "");
+  // Three cards of 14 lines, then three answer blocks of 3 lines.
+  std::vector<std::string> lines;
+  std::istringstream in(first.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u * 14 + 3u * 3);
+  EXPECT_EQ(lines[0], "Вариант 1.1.");
+  EXPECT_EQ(lines[28], "Вариант 1.3.");
+  EXPECT_EQ(lines[42], "1.1.");
+  EXPECT_EQ(lines[13], "");
+  EXPECT_NE(first.out, Run("--kind 1 --first 1 --last 3 --max 100 --seed 8").out);
+}
+
+TEST_F(VertikonCardsTest, WritesCardsAndAnswersToFiles) {
+  const Outcome outcome =
+      Run("--kind 3 --first 5 --last 6 --max 1000 --seed 1 --cards " +
+          (dir / "cards.txt").string() + " --answers " + (dir / "answers.txt").string());
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_TRUE(ReadFile(dir / "cards.txt").starts_with("Вариант 3.5.\n1) "));
+  EXPECT_TRUE(ReadFile(dir / "answers.txt").starts_with("3.5.\n1)\u00A0"));
+}
+
+TEST_F(VertikonCardsTest, SlotsPrintsEachCardsOperandTable) {
+  const Outcome outcome = Run("--kind 2 --first 1 --last 2 --max 100 --seed 3 --slots");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  std::istringstream in(outcome.out);
+  std::string line;
+  for (const char* prefix : {"1: ", "2: "}) {
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_TRUE(line.starts_with(prefix)) << line;
+    int separators = 0;
+    for (char c : line) separators += c == ';';
+    EXPECT_EQ(separators, 11) << line;
+  }
+  EXPECT_FALSE(std::getline(in, line));
+}
+
+TEST_F(VertikonCardsTest, AnUnwritableFileFailsWithoutLeavingAnything) {
+  // Paths that cannot be written even by root: a folder of that name, a file as folder.
+  fs::create_directories(dir / "folder.txt");
+  std::ofstream(dir / "plain") << "x";
+  for (const fs::path& target : {dir / "folder.txt", dir / "plain" / "cards.txt"}) {
+    const Outcome outcome = Run("--kind 1 --answers " + target.string());
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.err.find(target.string()), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");  // not even the cards, which were bound for standard output
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "folder.txt"));
+  EXPECT_EQ(ReadFile(dir / "plain"), "x");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
+}
+
+TEST_F(VertikonCardsTest, BadInputIsOneLineOnStandardErrorAndANonZeroExit) {
+  const Outcome outcome = Run("--kind 9");
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_NE(outcome.err.find("вид действия 9"), std::string::npos) << outcome.err;
+  EXPECT_NE(Run("--help").out.find("--kind"), std::string::npos);
+}
+
+struct BadArguments {
+  const char* name;
+  std::vector<std::string> arguments;
+  const char* message;
+};
+
+TEST(ParseToolArguments, RefusesBadInputNamingTheValue) {
+  const BadArguments cases[] = {
+      {"unknown option", {"--colour"}, "vertikon-cards: неизвестный параметр \"--colour\""},
+      {"kind out of range", {"--kind", "0"}, "vertikon-cards: вид действия 0 вне диапазона 1..7"},
+      {"kind not a number",
+       {"--kind", "x1"},
+       "vertikon-cards: значение \"x1\" параметра --kind не является целым числом"},
+      {"card too large",
+       {"--first", "10000"},
+       "vertikon-cards: номер карточки 10000 в параметре --first вне диапазона 1..9999"},
+      {"card zero",
+       {"--last", "0"},
+       "vertikon-cards: номер карточки 0 в параметре --last вне диапазона 1..9999"},
+      {"card with a fraction",
+       {"--first", "1.5"},
+       "vertikon-cards: значение \"1.5\" параметра --first не является целым числом"},
+      {"maximum not in the list",
+       {"--max", "500"},
+       "vertikon-cards: максимальное число \"500\" не из списка 100, 1000, 10000, 100000, 1000000"},
+      {"missing value", {"--seed"}, "vertikon-cards: у параметра --seed нет значения"},
+      {"negative seed",
+       {"--seed", "-1"},
+       "vertikon-cards: значение \"-1\" параметра --seed не является целым числом"},
+      {"last before first",
+       {"--first", "5", "--last", "4"},
+       "vertikon-cards: конечный номер 4 меньше начального 5"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ParseToolArguments(c.arguments);
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const UsageError& error) {
+      EXPECT_STREQ(error.what(), c.message) << c.name;
+    }
+  }
+}
+
+TEST(ParseToolArguments, DefaultsAndValues) {
+  const ToolOptions defaults = ParseToolArguments({});
+  EXPECT_EQ(defaults.kind, 1);
+  EXPECT_EQ(defaults.first, 1);
+  EXPECT_EQ(defaults.last, 1);
+  EXPECT_EQ(defaults.maxNumber, "100");
+  EXPECT_FALSE(defaults.seed.has_value());
+  const ToolOptions options =
+      ParseToolArguments({"--kind", "7", "--first", "12", "--max", "1000000", "--seed",
+                          "18446744073709551615", "--slots"});
+  EXPECT_EQ(options.kind, 7);
+  EXPECT_EQ(options.first, 12);
+  EXPECT_EQ(options.last, 12);  // the first card alone
+  EXPECT_EQ(options.maxNumber, "1000000");
+  EXPECT_EQ(options.seed, 18446744073709551615ULL);
+  EXPECT_TRUE(options.slots);
+}
+
+}  // namespace
+}  // namespace vertikon
