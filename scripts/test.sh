@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, checks the formatting and
-# runs every test.
+# Installs what is missing, checks the formatting, builds with warnings as errors and runs
+# every test; then the sanitizer build's tests and a bounded run of each fuzzer.
+# FUZZ_SECONDS sets the time per fuzzer (default 60; 0 skips fuzzing).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/check-format.sh"
 "$top/scripts/build.sh" -DVERTIKON_WERROR=ON
-cd "${VERTIKON_BUILD_DIR:-$top/build}"
-ctest --output-on-failure -j"$(nproc)"
+(cd "${VERTIKON_BUILD_DIR:-$top/build}" && ctest --output-on-failure -j"$(nproc)")
+"$top/scripts/sanitize.sh"
+if [ "${FUZZ_SECONDS:-60}" != 0 ]; then
+  "$top/scripts/fuzz.sh"
+fi
