@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds with warnings as errors and runs
-# every test; then the sanitizer build's tests and a bounded run of each fuzzer.
+# every test; then the sanitizer build's tests, the Debian package's check and a bounded
+# run of each fuzzer.
 # FUZZ_SECONDS sets the time per fuzzer (default 60; 0 skips fuzzing).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,6 +10,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh" -DVERTIKON_WERROR=ON
 (cd "${VERTIKON_BUILD_DIR:-$top/build}" && ctest --output-on-failure -j"$(nproc)")
 "$top/scripts/sanitize.sh"
+"$top/scripts/package-check.sh"
 if [ "${FUZZ_SECONDS:-60}" != 0 ]; then
   "$top/scripts/fuzz.sh"
 fi
