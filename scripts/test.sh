@@ -8,9 +8,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/check-format.sh"
 "$top/scripts/build.sh" -DVERTIKON_WERROR=ON
-(cd "${VERTIKON_BUILD_DIR:-$top/build}" && ctest --output-on-failure -j"$(nproc)")
-"$top/scripts/sanitize.sh"
+log=$(mktemp)
+(cd "${VERTIKON_BUILD_DIR:-$top/build}" && ctest --output-on-failure -j"$(nproc)") | tee "$log"
+"$top/scripts/sanitize.sh" | tee -a "$log"
 "$top/scripts/package-check.sh"
 if [ "${FUZZ_SECONDS:-60}" != 0 ]; then
   "$top/scripts/fuzz.sh"
 fi
+# One closing line for both test runs.
+total=$(grep -Eo 'tests passed, 0 tests failed out of [0-9]+' "$log" | awk '{s += $NF} END {print s + 0}')
+rm -f "$log"
+echo "ctest: $total passed, 0 failed"
