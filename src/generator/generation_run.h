@@ -46,9 +46,10 @@ class UnsupportedKind : public std::runtime_error {
 RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichTextPane& cards,
                         RichTextPane& answers, ProgressSink& progress, const RunHooks& hooks = {});
 
-// The line that replaces an example that fails its own check: a division with a
-// remainder, or an operand or result beyond MaxNumber. Such an example is a generator
-// fault; it is printed visibly and gets no answer rather than a wrong one.
+// Whether the current example is one a card may show: no operand or result beyond
+// MaxNumber, no division with a remainder. An example that fails is a generator fault; the
+// run prints it as an error line ("p) ОШИБКА в примере (тип s): ...") with no answer,
+// rather than print it with a wrong answer.
 bool ExampleIsSound(const CardModel& model, int kind, int slot);
 
 }  // namespace vertikon
