@@ -11,7 +11,7 @@ namespace vertikon {
 
 namespace {
 
-// Digits of the quotient in slots 4 to 9.
+// Digits of the quotient in slots 4 to 9 (slot 8 keeps its own with its shared draw).
 constexpr MaxDigitsTable kZeroFreeQuotientDigits = {OddEven(1, 2), OddEven(2, 3), OddEven(3, 4),
                                                     OddEven(4, 5), OddEven(5, 6)};
 constexpr MaxDigitsTable kSingleZeroQuotientDigits = {OddEven(2, 1), Always(3), OddEven(4, 3),
@@ -20,8 +20,6 @@ constexpr MaxDigitsTable kTwoDigitDivisorQuotientDigits = {Always(1), OddEven(2,
                                                            OddEven(4, 3), OddEven(5, 4)};
 constexpr MaxDigitsTable kWholeTensQuotientDigits = {Always(1), OddEven(1, 2), OddEven(2, 3),
                                                      OddEven(3, 4), OddEven(4, 5)};
-constexpr MaxDigitsTable kThreeDigitDivisorQuotientDigits = {Always(1), Always(1), OddEven(2, 1),
-                                                             OddEven(3, 2), OddEven(4, 3)};
 constexpr MaxDigitsTable kInnerZeroDivisorQuotientDigits = {
     Always(1), Always(1), ByMod6Halves(2, 1), ByMod6Halves(3, 2), ByMod6Halves(4, 3)};
 
@@ -84,11 +82,11 @@ Division WholeTensDivisorQuotient(CardModel& model, std::int32_t card) {
   return WithQuotientDigits(model, card, kWholeTensQuotientDigits, WholeTensDivisor, AtLeastTwo);
 }
 
-// Slot 8: a three-digit divisor, two-digit for MaxNumber 100.
+// Slot 8: a three-digit divisor, two-digit with a one-digit quotient for MaxNumber 100.
 Division ThreeDigitDivisorQuotient(CardModel& model, std::int32_t card) {
   if (model.MaxDigits() > 3) return ThreeDigitDivisorDraw(model, card);
-  return WithQuotientDigits(model, card, kThreeDigitDivisorQuotientDigits, TwoDigitDivisor,
-                            AtLeastTwo);
+  return ExactDivisionDraw(
+      model, [&] { return TwoDigitDivisor(model); }, 1, AtLeastTwo);
 }
 
 // Slot 9: a three-digit divisor with a zero, two-digit for MaxNumber 100.
