@@ -11,13 +11,11 @@ namespace vertikon {
 
 namespace {
 
-// Digits of the quotient in slots 4 to 9 (slot 8 keeps its own with its shared draw).
+// Digits of the quotient in slots 4 to 9; slots 6 and 8 share theirs with the mixed plan.
 constexpr MaxDigitsTable kZeroFreeQuotientDigits = {OddEven(1, 2), OddEven(2, 3), OddEven(3, 4),
                                                     OddEven(4, 5), OddEven(5, 6)};
 constexpr MaxDigitsTable kSingleZeroQuotientDigits = {OddEven(2, 1), Always(3), OddEven(4, 3),
                                                       OddEven(5, 4), OddEven(6, 5)};
-constexpr MaxDigitsTable kTwoDigitDivisorQuotientDigits = {Always(1), OddEven(2, 1), OddEven(3, 2),
-                                                           OddEven(4, 3), OddEven(5, 4)};
 constexpr MaxDigitsTable kWholeTensQuotientDigits = {Always(1), OddEven(1, 2), OddEven(2, 3),
                                                      OddEven(3, 4), OddEven(4, 5)};
 constexpr MaxDigitsTable kInnerZeroDivisorQuotientDigits = {

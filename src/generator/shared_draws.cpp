@@ -126,7 +126,6 @@ bool DividendFits(const CardModel& model, const Division& division) {
 Division SmallDivisorDraw(CardModel& model, std::int32_t card) {
   const std::int32_t maxDigits = model.MaxDigits();
   const bool odd = IsOdd(card);
-  const std::int32_t quotientDigits = odd && maxDigits != 4 ? maxDigits - 2 : maxDigits - 1;
   // A one- or two-digit quotient never holds a zero, so MaxDigits 3 has no zero rule.
   const auto zeroRule = [&](const Division& division) {
     if (maxDigits == 3) return true;
@@ -134,33 +133,32 @@ Division SmallDivisorDraw(CardModel& model, std::int32_t card) {
     return ContainsZero(division.quotient) == wantsZero;
   };
   return ExactDivisionDraw(
-      model, [&] { return UniformDivisor(model); }, quotientDigits, zeroRule);
+      model, [&] { return UniformDivisor(model); },
+      Lookup(kSmallDivisorQuotientDigits, model, card), zeroRule);
 }
 
 Division TwoDigitDivisorDraw(CardModel& model, std::int32_t card) {
   const std::int32_t maxDigits = model.MaxDigits();
   const bool odd = IsOdd(card);
-  const std::int32_t quotientDigits = odd || maxDigits == 3 ? maxDigits - 2 : maxDigits - 3;
   const auto accepted = [&](const Division& division) {
     if (division.quotient == 1) return false;
     return maxDigits < 5 || ContainsZero(division.quotient) == odd;
   };
   return ExactDivisionDraw(
-      model, [&] { return model.RandomWithDigits(2); }, quotientDigits, accepted);
+      model, [&] { return model.RandomWithDigits(2); },
+      Lookup(kTwoDigitDivisorQuotientDigits, model, card), accepted);
 }
 
 Division ThreeDigitDivisorDraw(CardModel& model, std::int32_t card) {
-  const std::int32_t maxDigits = model.MaxDigits();
-  const bool odd = IsOdd(card);
-  const auto atLeastTwo = [](const Division& division) { return division.quotient >= 2; };
-  if (maxDigits == 3) {
+  const std::int32_t quotientDigits = Lookup(kThreeDigitDivisorQuotientDigits, model, card);
+  if (model.MaxDigits() == 3) {
     return ExactDivisionDraw(
-        model, [&] { return UniformDivisor(model); }, odd ? 2 : 1,
+        model, [&] { return UniformDivisor(model); }, quotientDigits,
         [](const Division&) { return true; });
   }
-  const std::int32_t quotientDigits = maxDigits == 4 || odd ? maxDigits - 3 : maxDigits - 4;
   return ExactDivisionDraw(
-      model, [&] { return model.RandomWithDigits(3); }, quotientDigits, atLeastTwo);
+      model, [&] { return model.RandomWithDigits(3); }, quotientDigits,
+      [](const Division& division) { return division.quotient >= 2; });
 }
 
 OperandPair SumPairDraw(CardModel& model, const MaxDigitsTable& digits, std::int32_t card) {

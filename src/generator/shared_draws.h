@@ -146,6 +146,15 @@ Division ExactDivisionDraw(CardModel& model, DrawDivisor drawDivisor, std::int32
   }
 }
 
+// Digits of the quotient of the division draws below; the two-digit divisor's are also
+// those of slot 6 of the division plan. For MaxNumber 100 the "three-digit" divisor is 2..9.
+inline constexpr MaxDigitsTable kSmallDivisorQuotientDigits = {
+    OddEven(1, 2), Always(3), OddEven(3, 4), OddEven(4, 5), OddEven(5, 6)};
+inline constexpr MaxDigitsTable kTwoDigitDivisorQuotientDigits = {
+    Always(1), OddEven(2, 1), OddEven(3, 2), OddEven(4, 3), OddEven(5, 4)};
+inline constexpr MaxDigitsTable kThreeDigitDivisorQuotientDigits = {
+    OddEven(2, 1), Always(1), OddEven(2, 1), OddEven(3, 2), OddEven(4, 3)};
+
 // Slot 10 of the mixed plan, slot 11 of all operations: a divisor 2..9.
 Division SmallDivisorDraw(CardModel& model, std::int32_t card);
 // Slot 11 of the mixed plan, slot 12 of all operations: a two-digit divisor.
