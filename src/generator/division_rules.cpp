@@ -44,8 +44,6 @@ Division WithQuotientDigits(CardModel& model, std::int32_t card, const MaxDigits
       model, [&] { return drawDivisor(model); }, Lookup(digits, model, card), accepted);
 }
 
-std::int32_t OneDigitDivisor(CardModel& model) { return model.Uniform(2, 9); }
-std::int32_t TwoDigitDivisor(CardModel& model) { return model.RandomWithDigits(2); }
 std::int32_t WholeTensDivisor(CardModel& model) { return 10 * model.Uniform(2, 9); }
 
 bool AtLeastTwo(const Division& division) { return division.quotient >= 2; }

@@ -12,8 +12,6 @@ constexpr std::int32_t kMostMaxDigits = 7;
 
 bool IsOdd(std::int32_t card) { return card % 2 == 1; }
 
-std::int32_t UniformDivisor(CardModel& model) { return model.Uniform(2, 9); }
-
 constexpr Mod4Forms kTimesZeroForms = {
     {{kZero, kMinusN}, {kZero, kN}, {kMinusN, kZero}, {kN, kZero}}};
 constexpr Mod4Forms kDividedByOneForms = {
@@ -114,6 +112,9 @@ OperandPair HalfLengthFactorDraw(CardModel& model, std::int32_t card) {
   }
 }
 
+std::int32_t OneDigitDivisor(CardModel& model) { return model.Uniform(2, 9); }
+std::int32_t TwoDigitDivisor(CardModel& model) { return model.RandomWithDigits(2); }
+
 OperandPair Division::Signed(Signs signs) const {
   return {signs.first * Dividend(), signs.second * divisor};
 }
@@ -133,7 +134,7 @@ Division SmallDivisorDraw(CardModel& model, std::int32_t card) {
     return ContainsZero(division.quotient) == wantsZero;
   };
   return ExactDivisionDraw(
-      model, [&] { return UniformDivisor(model); },
+      model, [&] { return OneDigitDivisor(model); },
       Lookup(kSmallDivisorQuotientDigits, model, card), zeroRule);
 }
 
@@ -145,7 +146,7 @@ Division TwoDigitDivisorDraw(CardModel& model, std::int32_t card) {
     return maxDigits < 5 || ContainsZero(division.quotient) == odd;
   };
   return ExactDivisionDraw(
-      model, [&] { return model.RandomWithDigits(2); },
+      model, [&] { return TwoDigitDivisor(model); },
       Lookup(kTwoDigitDivisorQuotientDigits, model, card), accepted);
 }
 
@@ -153,7 +154,7 @@ Division ThreeDigitDivisorDraw(CardModel& model, std::int32_t card) {
   const std::int32_t quotientDigits = Lookup(kThreeDigitDivisorQuotientDigits, model, card);
   if (model.MaxDigits() == 3) {
     return ExactDivisionDraw(
-        model, [&] { return UniformDivisor(model); }, quotientDigits,
+        model, [&] { return OneDigitDivisor(model); }, quotientDigits,
         [](const Division&) { return true; });
   }
   return ExactDivisionDraw(

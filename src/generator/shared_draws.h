@@ -96,8 +96,9 @@ OperandPair EqualModuliDivision(CardModel& model, std::int32_t card);
 // Whether a * b stays within MaxNumber, computed without overflow.
 bool WithinMaximum(const CardModel& model, std::int64_t a, std::int64_t b);
 
-// Digit counts of the second factor: slot 7 and slots 8, 9 of the multiplication plan,
-// slots 4 and 5 of the mixed plan, slots 9 (and the first sum table) of all operations.
+// D of the second factor. Two-digit factor: slot 7 of the multiplication plan, slot 4 of
+// the mixed plan, slot 9 and the first sum table of all operations. Zero-free factor:
+// slots 8 and 9 of the multiplication plan, slot 5 of the mixed plan.
 inline constexpr MaxDigitsTable kTwoDigitFactorDigits = {Always(1), Always(2), Always(3),
                                                          OddEven(3, 4), OddEven(4, 5)};
 inline constexpr MaxDigitsTable kZeroFreeFactorDigits = {Always(1), Always(2), Always(2), Always(3),
@@ -120,6 +121,10 @@ OperandPair TwoDigitFactorDraw(CardModel& model, std::int32_t card);
 OperandPair ZeroFreeFactorDraw(CardModel& model, std::int32_t card);
 // a of MaxDigits div 2 digits and w such that the product has at least MaxDigits - 1.
 OperandPair HalfLengthFactorDraw(CardModel& model, std::int32_t card);
+
+// Divisors 2..9 and divisors of two digits.
+std::int32_t OneDigitDivisor(CardModel& model);
+std::int32_t TwoDigitDivisor(CardModel& model);
 
 // An exact division built backwards; both parts positive while drawn.
 struct Division {

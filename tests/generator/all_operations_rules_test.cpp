@@ -6,6 +6,8 @@
 
 #include "card_model.h"
 #include "draw_script.h"
+#include "generation_run.h"
+#include "memory_pane.h"
 #include "rule_sets.h"
 #include "rule_sweep.h"
 
@@ -19,9 +21,7 @@ using testing::OneEach;
 using testing::Properties;
 using testing::SignOf;
 
-TEST(AllOperationsRules, ReplaysCardFiveOfMaximum100DrawByDraw) {
-  ScriptedRandom random;
-  DrawScript draws(random);
+void ScriptCardFiveOfMaximum100(DrawScript& draws) {
   draws.Digits(47).Digits(6).Raw(2, 1);  // slot 1: A, B, exchanged
   draws.Digits(82).Digits(9);            // slot 2: a fixed order draws no exchange
   draws.Digits(35).Digits(8).Raw(2, 0);
@@ -34,6 +34,12 @@ TEST(AllOperationsRules, ReplaysCardFiveOfMaximum100DrawByDraw) {
   draws.UpperHalf(100, 54);
   draws.Uniform(2, 9, 9).Digits(8);
   draws.Digits(14).Digits(5);
+}
+
+TEST(AllOperationsRules, ReplaysCardFiveOfMaximum100DrawByDraw) {
+  ScriptedRandom random;
+  DrawScript draws(random);
+  ScriptCardFiveOfMaximum100(draws);
   CardModel model(random);
   model.SetMaxNumberText("100");
   model.CardNumber = 5;
@@ -57,6 +63,55 @@ TEST(AllOperationsRules, ReplaysCardFiveOfMaximum100DrawByDraw) {
     EXPECT_EQ(model.OperandTable[slot], expected[static_cast<std::size_t>(slot - 1)])
         << "slot " << slot;
   EXPECT_EQ(random.Remaining(), 0U);
+}
+
+TEST(AllOperationsRules, PrintsCardFiveWithBoldTimesAndDivideSignsOnly) {
+  ScriptedRandom random;
+  DrawScript draws(random);
+  draws.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  ScriptCardFiveOfMaximum100(draws);
+  CardModel model(random);
+  MemoryPane cards, answers;
+  MemoryProgress progress;
+  RunParameters parameters;
+  parameters.kind = kAllOperations;
+  parameters.first = parameters.last = 5;
+  parameters.maxNumberText = "100";
+  parameters.seed = 0;
+  GenerationRun(parameters, model, cards, answers, progress);
+  EXPECT_EQ(random.Remaining(), 0U);
+
+  const std::vector<std::string> expectedLines = {
+      "Вариант 7.5.",   "1) (+6) + (+47);",
+      "2) 82 + (-9);",  "3) (-35) + (-8);",
+      "4) -4 - 61;",    "5) (-76) - (-5);",
+      "6) 0 - (+29);",  "7) +1 · (-67);",
+      "8) -3 · (-31);", "9) (-12) · 8;",
+      "10) 0 : (+54);", "11) (+72) : (-9);",
+      "12) 70 : 14.",   "",
+  };
+  EXPECT_EQ(cards.Lines(), expectedLines);
+  EXPECT_EQ(answers.Lines(),
+            (std::vector<std::string>{
+                "7.5.",
+                "1)\u00A053; 2)\u00A073; 3)\u00A0-43; 4)\u00A0-65; 5)\u00A0-71; 6)\u00A0-29; "
+                "7)\u00A0-67; 8)\u00A093; 9)\u00A0-96; 10)\u00A00; 11)\u00A0-8; 12)\u00A05.",
+                ""}));
+
+  const std::vector<Paragraph> paragraphs = cards.Paragraphs();
+  ASSERT_GE(paragraphs.size(), 13U);
+  EXPECT_EQ(paragraphs[1].runs,
+            (std::vector<TextRun>{{"1) (+6)", kBoldItalic}, {" + (+47);", kRegular}}));
+  for (std::size_t line = 2; line <= 6; ++line)
+    EXPECT_EQ(paragraphs[line].runs, (std::vector<TextRun>{{expectedLines[line], kRegular}}))
+        << "line " << line;
+  for (std::size_t line = 7; line <= 12; ++line) {
+    const std::vector<TextRun>& runs = paragraphs[line].runs;
+    ASSERT_EQ(runs.size(), 3U) << "line " << line;
+    EXPECT_EQ(runs[1], (TextRun{line <= 9 ? " \u00B7 " : " : ", kBold})) << "line " << line;
+    EXPECT_EQ(runs[0].style, kRegular) << "line " << line;
+    EXPECT_EQ(runs[2].style, kRegular) << "line " << line;
+  }
 }
 
 std::int64_t ResultOf(const FilledCard& c, int slot) {
