@@ -55,26 +55,31 @@ struct FactorForm {
   std::int32_t hi;
   std::int32_t scale;
 };
-constexpr FactorForm TensOfTwoDigits() { return {2, 0, 0, 10}; }
-constexpr FactorForm WholeTens(std::int32_t lo, std::int32_t hi) { return {0, lo, hi, 10}; }
+constexpr FactorForm ScaledDigits(std::int32_t digits, std::int32_t scale) {
+  return {digits, 0, 0, scale};
+}
+constexpr FactorForm ScaledUniform(std::int32_t lo, std::int32_t hi, std::int32_t scale) {
+  return {0, lo, hi, scale};
+}
 
 struct TensForms {
   FactorForm a;
   FactorForm b;
 };
-// By MaxDigits, then CardNumber mod 3 (only MaxNumber 1000000 tells the remainders apart).
-constexpr std::array<std::array<TensForms, 3>, 5> kTensForms = [] {
-  std::array<std::array<TensForms, 3>, 5> forms{};
-  const auto all = [](TensForms form) { return std::array<TensForms, 3>{form, form, form}; };
-  forms[0] = all({{2, 0, 0, 1}, {0, 2, 9, 1}});
-  forms[1] = all({WholeTens(2, 5), WholeTens(2, 5)});
-  forms[2] = all({TensOfTwoDigits(), WholeTens(2, 9)});
-  forms[3] = all({TensOfTwoDigits(), TensOfTwoDigits()});
-  forms[4] = {{{TensOfTwoDigits(), TensOfTwoDigits()},
-               {TensOfTwoDigits(), {3, 0, 0, 10}},
-               {TensOfTwoDigits(), {2, 0, 0, 100}}}};
-  return forms;
-}();
+constexpr TensForms kTwoDigitsTimesOneDigit = {ScaledDigits(2, 1), ScaledUniform(2, 9, 1)};
+constexpr TensForms kTwentyToFiftySquared = {ScaledUniform(2, 5, 10), ScaledUniform(2, 5, 10)};
+constexpr TensForms kTensTimesWholeTens = {ScaledDigits(2, 10), ScaledUniform(2, 9, 10)};
+constexpr TensForms kTensTimesTens = {ScaledDigits(2, 10), ScaledDigits(2, 10)};
+// By MaxDigits, then CardNumber mod 3; only MaxNumber 1000000 tells the remainders apart.
+constexpr std::array<std::array<TensForms, 3>, 5> kTensForms = {{
+    {kTwoDigitsTimesOneDigit, kTwoDigitsTimesOneDigit, kTwoDigitsTimesOneDigit},
+    {kTwentyToFiftySquared, kTwentyToFiftySquared, kTwentyToFiftySquared},
+    {kTensTimesWholeTens, kTensTimesWholeTens, kTensTimesWholeTens},
+    {kTensTimesTens, kTensTimesTens, kTensTimesTens},
+    {kTensTimesTens,
+     {ScaledDigits(2, 10), ScaledDigits(3, 10)},
+     {ScaledDigits(2, 10), ScaledDigits(2, 100)}},
+}};
 
 std::int32_t DrawFactor(CardModel& model, FactorForm form) {
   const std::int32_t base =
@@ -103,12 +108,12 @@ OperandPair InnerZeroTimesZeroFree(CardModel& model, std::int32_t power) {
 OperandPair PowerOfTenTimesNumber(CardModel& model, std::int32_t card) {
   model.DigitCount = Lookup(kPowerOfTenDigits, model, card);
   const std::int32_t power = CardModel::PowerOfTen(model.DigitCount);
-  for (;;) {
-    const std::int32_t w = model.RandomWithDigits(model.MaxDigits() - model.DigitCount);
-    if (w < 6 || !WithinMaximum(model, power, w)) continue;
-    const PowerOfTenForm& form = kPowerOfTenForms[static_cast<std::size_t>(card % 8)];
-    return Signed(form.signs, form.powerFirst ? OperandPair{power, w} : OperandPair{w, power});
-  }
+  std::int32_t w = 0;
+  do {
+    w = model.RandomWithDigits(model.MaxDigits() - model.DigitCount);
+  } while (w < 6 || !WithinMaximum(model, power, w));
+  const PowerOfTenForm& form = kPowerOfTenForms[static_cast<std::size_t>(card % 8)];
+  return Signed(form.signs, form.powerFirst ? OperandPair{power, w} : OperandPair{w, power});
 }
 
 // Slot 5: k * 10^(D-1) with k in 2..9, times b >= 2 of MaxDigits - D digits.
