@@ -209,6 +209,62 @@ void CheckFactorForms(const FilledCard& c, Properties& p) {
            12, "a product of at least MaxDigits - 1 digits");
 }
 
+// The digit table of the multiplication plan, one column per slot group.
+struct PlanDigits {
+  int slot4;
+  int slots5And6;
+  int slot7;
+  int slots8And9;
+  int slot10;
+};
+PlanDigits PlanDigitsFor(int maxDigits, int card) {
+  const bool odd = card % 2 == 1;
+  switch (maxDigits) {
+    case 3:
+      return {2, 2, 1, 1, 1};
+    case 4:
+      return {odd ? 2 : 3, odd ? 2 : 3, 2, 2, 2};
+    case 5:
+      return {odd ? 3 : 4, odd ? 3 : 4, 3, 2, 3};
+    case 6:
+      return {odd ? 4 : 5, std::array{5, 3, 4}[card % 3], odd ? 3 : 4, 3, 2};
+    default:
+      return {std::array{6, 4, 5}[card % 3], std::array{6, 3, 4, 5}[card % 4], odd ? 4 : 5,
+              odd ? 3 : 4, 3};
+  }
+}
+
+void CheckDigitCounts(const FilledCard& c, Properties& p) {
+  const std::int32_t L = c.maxDigits;
+  const PlanDigits d = PlanDigitsFor(L, c.card);
+  const auto ofDigits = [](int n) { return [n](std::int64_t v) { return DigitsOf(v) == n; }; };
+  p.Expect(OneEach(
+               c[4],
+               [&](std::int64_t power) {
+                 return testing::IsPowerOfTen(power) && DigitsOf(power) == d.slot4;
+               },
+               ofDigits(L - d.slot4)),
+           c, 4, "a power of ten of D digits");
+  p.Expect(OneEach(
+               c[5], [&](std::int64_t a) { return a % 10 == 0 && DigitsOf(a) == d.slots5And6; },
+               ofDigits(L - d.slots5And6)),
+           c, 5, "a multiple of D digits");
+  p.Expect(OneEach(
+               c[6], [](std::int64_t k) { return k >= 2 && k <= 9; }, ofDigits(d.slots5And6)),
+           c, 6, "2..9 times D digits");
+  p.Expect(OneEach(c[7], ofDigits(2), ofDigits(d.slot7)), c, 7, "two digits times D digits");
+  const int firstOf8 = L <= 4 ? 2 : 3;
+  p.Expect(OneEach(c[8], ofDigits(firstOf8), ofDigits(d.slots8And9)), c, 8,
+           "two or three digits times D digits");
+  p.Expect(OneEach(c[9], ofDigits(firstOf8), ofDigits(d.slots8And9)), c, 9,
+           "two or three digits times D digits");
+  p.Expect(OneEach(c[10], ofDigits(L <= 5 ? 2 : 4), ofDigits(d.slot10)), c, 10,
+           "two or four digits times D digits");
+  const int shorter = c.card % 2 == 1 ? 1 : 0;
+  p.Expect(OneEach(c[12], ofDigits(L / 2), ofDigits(L - L / 2 - shorter)), c, 12,
+           "MaxDigits div 2 digits times the rest, one fewer on odd cards");
+}
+
 void CheckProductSigns(const FilledCard& c, Properties& p) {
   std::map<std::pair<int, int>, int> combinations;
   for (int slot = 5; slot <= kSlotCount; ++slot)
@@ -225,6 +281,7 @@ TEST(MultiplicationRules, EveryCardOfEveryMaximumFollowsThePlan) {
       p.Expect(Abs(Product(c[slot])) <= c.maxNumber, c, slot, "product within MaxNumber");
     CheckTrivialFactors(c, p);
     CheckFactorForms(c, p);
+    CheckDigitCounts(c, p);
     CheckProductSigns(c, p);
   });
 }
