@@ -134,6 +134,15 @@ const std::set<std::pair<int, int>> kZeroResults = {{1, 4}, {2, 1}, {4, 2}, {5, 
 const std::set<std::pair<int, int>> kZeroOperands = {{3, 3}, {3, 4}, {6, 0},
                                                      {6, 1}, {6, 2}, {6, 5}};
 
+// The digits of B: the first table for slots 1, 3, 5, the second for 2, 4, 6.
+int SumDigits(int slot, int L, int card) {
+  const bool odd = card % 2 == 1;
+  if (L <= 5) return L - 2;
+  const bool first = slot % 2 == 1;
+  const int low = L - 3;  // 3 for 100000, 4 for 1000000
+  return odd == first ? low : low + 1;
+}
+
 void CheckSums(const FilledCard& c, Properties& p) {
   const int r = c.card % 6;
   for (int slot = 1; slot <= 6; ++slot) {
@@ -150,6 +159,8 @@ void CheckSums(const FilledCard& c, Properties& p) {
     p.Expect(zeroOperand == (kZeroOperands.count({slot, r}) == 1), c, slot,
              "a zero operand exactly where the plan puts one");
     if (c.maxDigits == 3) p.Expect(b == 0 || b == a || b <= 9, c, slot, "B of 4..9");
+    p.Expect(b == 0 || b == a || DigitsOf(b) == SumDigits(slot, c.maxDigits, c.card), c, slot,
+             "B of the slot's digit table");
   }
 }
 

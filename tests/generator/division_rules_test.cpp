@@ -124,6 +124,69 @@ void CheckBuiltDivisions(const FilledCard& c, Properties& p) {
            "a quotient with 00 from MaxNumber 10000 on");
 }
 
+// The quotient digits of slots 4 to 9 as the division plan states them in words.
+int QuotientDigits(int slot, int L, int card) {
+  const bool odd = card % 2 == 1;
+  switch (slot) {
+    case 4:
+      return odd ? L - 2 : L - 1;
+    case 5:
+      return odd || L == 4 ? L - 1 : L - 2;
+    case 6:
+      return L == 3 || odd ? L - 2 : L - 3;
+    case 7:
+      return L >= 4 && odd ? L - 3 : L - 2;
+    case 8:
+      return L == 3 ? 1 : L == 4 || odd ? L - 3 : L - 4;
+    default:
+      return L == 3 ? 1 : L == 4 || card % 6 <= 2 ? L - 3 : L - 4;
+  }
+}
+
+// The divisor digits of slots 10 and 11 and the divisor of slot 12.
+int TrailingZerosDivisorDigits(int L, int card) {
+  if (L == 3) return 1;
+  if (L == 4) return card % 2 == 1 ? 1 : 2;
+  return std::array{3, 1, 2}[static_cast<std::size_t>(card % 3)];
+}
+int DoubleZeroDivisorDigits(int L, int card) {
+  if (L <= 5) return 1;
+  if (L == 6) return card % 2 == 0 ? 1 : 2;
+  return card % 3 + 1;
+}
+std::int64_t PowerOfTenDivisor(int L, int card) {
+  const auto mod4 = static_cast<std::size_t>(card % 4);
+  switch (L) {
+    case 3:
+      return 10;
+    case 4:
+      return card % 2 == 1 ? 10 : 100;
+    case 5:
+      return std::array{1000, 10, 100}[static_cast<std::size_t>(card % 3)];
+    case 6:
+      return std::array{10000, 10, 100, 1000}[mod4];
+    default:
+      return std::array{100000, 100, 1000, 10000}[mod4];
+  }
+}
+
+void CheckDigitCounts(const FilledCard& c, Properties& p) {
+  const int L = c.maxDigits;
+  for (int slot = 4; slot <= 9; ++slot)
+    p.Expect(DigitsOf(PartsOf(c[slot]).quotient) == QuotientDigits(slot, L, c.card), c, slot,
+             "quotient digits by the plan");
+  const Parts s10 = PartsOf(c[10]);
+  const int n10 = TrailingZerosDivisorDigits(L, c.card);
+  p.Expect(DigitsOf(s10.divisor) == n10 && DigitsOf(s10.quotient) == L - n10, c, 10,
+           "n divisor digits and MaxDigits - n quotient digits");
+  const Parts s11 = PartsOf(c[11]);
+  const int n11 = DoubleZeroDivisorDigits(L, c.card);
+  p.Expect(DigitsOf(s11.divisor) == n11 && DigitsOf(s11.quotient) == L - n11, c, 11,
+           "n divisor digits and MaxDigits - n quotient digits");
+  p.Expect(PartsOf(c[12]).divisor == PowerOfTenDivisor(L, c.card), c, 12,
+           "the divisor of the card");
+}
+
 void CheckDivisionByPowerOfTen(const FilledCard& c, Properties& p) {
   const Parts s12 = PartsOf(c[12]);
   const bool atMaximum = s12.dividend == c.maxNumber;
@@ -152,6 +215,7 @@ TEST(DivisionRules, EveryCardOfEveryMaximumFollowsThePlan) {
     }
     CheckSpecialSlots(c, p);
     CheckBuiltDivisions(c, p);
+    CheckDigitCounts(c, p);
     CheckDivisionByPowerOfTen(c, p);
     CheckQuotientSigns(c, p);
     if (Abs(c[12].first) == c.maxNumber)

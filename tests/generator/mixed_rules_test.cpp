@@ -123,6 +123,60 @@ void CheckQuotients(const FilledCard& c, Properties& p) {
            "a three-digit divisor, 2..9 for MaxNumber 100");
 }
 
+// The digit tables of the mixed plan: DigitCount of slots 3 to 5, and the summary of the
+// quotient digits of slots 10 to 12, each as (odd card, even card) unless a remainder
+// mod 3 decides.
+int SmallFactorDigits(int L, int card) {
+  const bool odd = card % 2 == 1;
+  const auto mod3 = static_cast<std::size_t>(card % 3);
+  switch (L) {
+    case 3:
+      return 2;
+    case 4:
+      return odd ? 2 : 3;
+    case 5:
+      return odd ? 3 : 4;
+    case 6:
+      return std::array{5, 3, 4}[mod3];
+    default:
+      return std::array{6, 4, 5}[mod3];
+  }
+}
+int ByParity(int card, std::array<int, 2> oddEven) { return oddEven[card % 2 == 1 ? 0 : 1]; }
+int TwoDigitFactorDigits(int L, int card) {
+  return std::array{ByParity(card, {1, 1}), ByParity(card, {2, 2}), ByParity(card, {3, 3}),
+                    ByParity(card, {3, 4}), ByParity(card, {4, 5})}[L - 3];
+}
+int ZeroFreeFactorDigits(int L, int card) {
+  return std::array{ByParity(card, {1, 1}), ByParity(card, {2, 2}), ByParity(card, {2, 2}),
+                    ByParity(card, {3, 3}), ByParity(card, {3, 4})}[L - 3];
+}
+int QuotientDigits(int slot, int L, int card) {
+  static constexpr std::array<std::array<std::array<int, 2>, 5>, 3> kSummary = {{
+      {{{1, 2}, {3, 3}, {3, 4}, {4, 5}, {5, 6}}},  // slot 10
+      {{{1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 4}}},  // slot 11
+      {{{2, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 3}}},  // slot 12
+  }};
+  return ByParity(card, kSummary[static_cast<std::size_t>(slot - 10)][L - 3]);
+}
+
+void CheckDigitCounts(const FilledCard& c, Properties& p) {
+  const int L = c.maxDigits;
+  const auto ofDigits = [](int n) { return [n](std::int64_t v) { return DigitsOf(v) == n; }; };
+  p.Expect(OneEach(c[3], ofDigits(1), ofDigits(SmallFactorDigits(L, c.card))), c, 3,
+           "k times w of the slot 3 table's digits");
+  p.Expect(OneEach(c[4], ofDigits(2), ofDigits(TwoDigitFactorDigits(L, c.card))), c, 4,
+           "two digits times w of the slot 4 table's digits");
+  p.Expect(OneEach(c[5], ofDigits(L <= 4 ? 2 : 3), ofDigits(ZeroFreeFactorDigits(L, c.card))), c, 5,
+           "two or three digits times w of the slot 5 table's digits");
+  const int shorter = c.card % 2 == 1 ? 1 : 0;
+  p.Expect(OneEach(c[6], ofDigits(L / 2), ofDigits(L - L / 2 - shorter)), c, 6,
+           "MaxDigits div 2 digits times the rest, one fewer on odd cards");
+  for (int slot = 10; slot <= 12; ++slot)
+    p.Expect(DigitsOf(c[slot].first / c[slot].second) == QuotientDigits(slot, L, c.card), c, slot,
+             "quotient digits by the plan");
+}
+
 void CheckPatterns(const FilledCard& c, Properties& p) {
   std::set<std::pair<int, int>> products, quotients;
   for (int slot = 3; slot <= 6; ++slot)
@@ -145,6 +199,7 @@ TEST(MixedRules, EveryCardOfEveryMaximumFollowsThePlan) {
     CheckSpecialSlots(c, p);
     CheckProducts(c, p);
     CheckQuotients(c, p);
+    CheckDigitCounts(c, p);
     CheckPatterns(c, p);
   });
 }
