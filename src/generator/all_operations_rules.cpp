@@ -17,46 +17,49 @@ constexpr MaxDigitsTable kSecondSumDigits = {Always(1), Always(2), Always(3), Od
                                              OddEven(5, 4)};
 
 // An operand of a sum slot: the larger magnitude A, the smaller B, or 0.
-enum class Part { A, B, Zero };
+enum class SumTerm { A, B, Zero };
 
 struct SumForm {
-  Part first;
-  Part second;
+  SumTerm first;
+  SumTerm second;
   Signs signs;
-  bool randomOrder;  // the parts exchange places on Random(2) = 1, before the signs
+  bool randomOrder;  // the terms exchange places on Random(2) = 1, before the signs
 };
 
-constexpr SumForm Fixed(Part first, std::int32_t firstSign, Part second, std::int32_t secondSign) {
+constexpr SumForm Fixed(SumTerm first, std::int32_t firstSign, SumTerm second,
+                        std::int32_t secondSign) {
   return {first, second, {firstSign, secondSign}, false};
 }
 // (±X, ±Y): A and B in random order.
 constexpr SumForm Mixed(std::int32_t firstSign, std::int32_t secondSign) {
-  return {Part::A, Part::B, {firstSign, secondSign}, true};
+  return {SumTerm::A, SumTerm::B, {firstSign, secondSign}, true};
 }
 // ±A and 0 in random order.
-constexpr SumForm WithZero(std::int32_t sign) { return {Part::A, Part::Zero, {sign, sign}, true}; }
+constexpr SumForm WithZero(std::int32_t sign) {
+  return {SumTerm::A, SumTerm::Zero, {sign, sign}, true};
+}
 
 constexpr std::int32_t kPlus = 1;
 constexpr std::int32_t kMinus = -1;
 
 // By CardNumber mod 6, then slot 1..6 (1 to 3 add, 4 to 6 subtract).
 constexpr std::array<std::array<SumForm, 6>, 6> kSumForms = {{
-    {Fixed(Part::A, kMinus, Part::B, kPlus), Mixed(kMinus, kMinus), Mixed(kPlus, kPlus),
-     Fixed(Part::A, kPlus, Part::B, kPlus), Mixed(kPlus, kMinus),
-     Fixed(Part::Zero, kPlus, Part::A, kMinus)},
-    {Mixed(kPlus, kPlus), Fixed(Part::A, kPlus, Part::A, kMinus), Mixed(kMinus, kPlus),
-     Mixed(kMinus, kPlus), Fixed(Part::B, kMinus, Part::A, kMinus),
-     Fixed(Part::A, kPlus, Part::Zero, kPlus)},
-    {Fixed(Part::B, kMinus, Part::A, kPlus), Mixed(kMinus, kMinus), Mixed(kPlus, kMinus),
-     Fixed(Part::A, kPlus, Part::A, kPlus), Mixed(kPlus, kMinus),
-     Fixed(Part::A, kMinus, Part::Zero, kPlus)},
-    {Mixed(kPlus, kPlus), Fixed(Part::B, kPlus, Part::A, kMinus), WithZero(kPlus),
-     Mixed(kMinus, kPlus), Fixed(Part::A, kMinus, Part::A, kMinus), Mixed(kPlus, kMinus)},
-    {Fixed(Part::A, kMinus, Part::A, kPlus), Mixed(kMinus, kMinus), WithZero(kMinus),
-     Fixed(Part::B, kPlus, Part::A, kPlus), Mixed(kPlus, kMinus), Mixed(kMinus, kPlus)},
-    {Mixed(kPlus, kPlus), Fixed(Part::A, kPlus, Part::B, kMinus), Mixed(kMinus, kMinus),
-     Mixed(kMinus, kPlus), Fixed(Part::A, kMinus, Part::B, kMinus),
-     Fixed(Part::Zero, kPlus, Part::A, kPlus)},
+    {Fixed(SumTerm::A, kMinus, SumTerm::B, kPlus), Mixed(kMinus, kMinus), Mixed(kPlus, kPlus),
+     Fixed(SumTerm::A, kPlus, SumTerm::B, kPlus), Mixed(kPlus, kMinus),
+     Fixed(SumTerm::Zero, kPlus, SumTerm::A, kMinus)},
+    {Mixed(kPlus, kPlus), Fixed(SumTerm::A, kPlus, SumTerm::A, kMinus), Mixed(kMinus, kPlus),
+     Mixed(kMinus, kPlus), Fixed(SumTerm::B, kMinus, SumTerm::A, kMinus),
+     Fixed(SumTerm::A, kPlus, SumTerm::Zero, kPlus)},
+    {Fixed(SumTerm::B, kMinus, SumTerm::A, kPlus), Mixed(kMinus, kMinus), Mixed(kPlus, kMinus),
+     Fixed(SumTerm::A, kPlus, SumTerm::A, kPlus), Mixed(kPlus, kMinus),
+     Fixed(SumTerm::A, kMinus, SumTerm::Zero, kPlus)},
+    {Mixed(kPlus, kPlus), Fixed(SumTerm::B, kPlus, SumTerm::A, kMinus), WithZero(kPlus),
+     Mixed(kMinus, kPlus), Fixed(SumTerm::A, kMinus, SumTerm::A, kMinus), Mixed(kPlus, kMinus)},
+    {Fixed(SumTerm::A, kMinus, SumTerm::A, kPlus), Mixed(kMinus, kMinus), WithZero(kMinus),
+     Fixed(SumTerm::B, kPlus, SumTerm::A, kPlus), Mixed(kPlus, kMinus), Mixed(kMinus, kPlus)},
+    {Mixed(kPlus, kPlus), Fixed(SumTerm::A, kPlus, SumTerm::B, kMinus), Mixed(kMinus, kMinus),
+     Mixed(kMinus, kPlus), Fixed(SumTerm::A, kMinus, SumTerm::B, kMinus),
+     Fixed(SumTerm::Zero, kPlus, SumTerm::A, kPlus)},
 }};
 
 // Slot 7 before its exchange, by CardNumber mod 6: the factor is 0, 1 or -1 by mod 3.
@@ -85,13 +88,13 @@ constexpr std::array<PairForm, 12> kSpecialDivisionForms = {{
     {kZero, kN},
 }};
 
-std::int32_t Magnitude(Part part, OperandPair sumPair) {
-  switch (part) {
-    case Part::A:
+std::int32_t Magnitude(SumTerm term, OperandPair sumPair) {
+  switch (term) {
+    case SumTerm::A:
       return sumPair.first;
-    case Part::B:
+    case SumTerm::B:
       return sumPair.second;
-    case Part::Zero:
+    case SumTerm::Zero:
       break;
   }
   return 0;
@@ -102,9 +105,9 @@ OperandPair SumSlot(CardModel& model, std::int32_t card, int slot) {
   const OperandPair sumPair = SumPairDraw(model, digits, card);
   const SumForm& form =
       kSumForms[static_cast<std::size_t>(card % 6)][static_cast<std::size_t>(slot - 1)];
-  OperandPair parts{Magnitude(form.first, sumPair), Magnitude(form.second, sumPair)};
-  if (form.randomOrder) parts = InRandomOrder(model, parts);
-  return Signed(form.signs, parts);
+  OperandPair terms{Magnitude(form.first, sumPair), Magnitude(form.second, sumPair)};
+  if (form.randomOrder) terms = InRandomOrder(model, terms);
+  return Signed(form.signs, terms);
 }
 
 // Here the exchange happens on 0, not on 1.

@@ -53,12 +53,12 @@ TEST(DivisionRules, ReplaysCardOneOfMaximum100DrawByDraw) {
   EXPECT_EQ(random.Remaining(), 0U);
 }
 
-struct Parts {
+struct Magnitudes {
   std::int64_t dividend;
   std::int64_t divisor;
   std::int64_t quotient;
 };
-Parts PartsOf(const OperandPair& pair) {
+Magnitudes MagnitudesOf(const OperandPair& pair) {
   return {Abs(pair.first), Abs(pair.second), pair.second == 0 ? 0 : Abs(pair.first / pair.second)};
 }
 
@@ -80,27 +80,27 @@ void CheckBuiltDivisions(const FilledCard& c, Properties& p) {
   for (int slot = 4; slot <= 11; ++slot)
     p.Expect(DigitsOf(c[slot].first) == L - 1, c, slot, "a dividend of MaxDigits - 1 digits");
   const auto oneDigit = [](std::int64_t d) { return d >= 2 && d <= 9; };
-  const Parts s4 = PartsOf(c[4]);
+  const Magnitudes s4 = MagnitudesOf(c[4]);
   p.Expect(oneDigit(s4.divisor) && !ContainsZero(s4.quotient), c, 4,
            "divisor 2..9, a quotient without zeros");
   if (L == 3)
     p.Expect(DigitsOf(s4.quotient) == (c.card % 2 == 1 ? 1 : 2), c, 4,
              "a one-digit quotient on odd cards, two digits on even cards");
-  const Parts s5 = PartsOf(c[5]);
+  const Magnitudes s5 = MagnitudesOf(c[5]);
   p.Expect(oneDigit(s5.divisor) && !ContainsDoubleZero(s5.quotient) &&
                (L == 3 || ContainsZero(s5.quotient)),
            c, 5, "divisor 2..9, a quotient with a zero but never 00");
   if (L == 4)
     p.Expect(DigitsOf(s5.quotient) == 3 && s5.quotient / 10 % 10 == 0, c, 5, "a quotient x0y");
-  const Parts s6 = PartsOf(c[6]);
+  const Magnitudes s6 = MagnitudesOf(c[6]);
   p.Expect(DigitsOf(s6.divisor) == 2 && s6.quotient >= 2, c, 6, "a two-digit divisor");
-  const Parts s7 = PartsOf(c[7]);
+  const Magnitudes s7 = MagnitudesOf(c[7]);
   p.Expect(s7.divisor % 10 == 0 && oneDigit(s7.divisor / 10) && s7.quotient >= 2, c, 7,
            "divisor 20, 30, ..., 90");
-  const Parts s8 = PartsOf(c[8]);
+  const Magnitudes s8 = MagnitudesOf(c[8]);
   p.Expect(DigitsOf(s8.divisor) == (L == 3 ? 2 : 3) && s8.quotient >= 2, c, 8,
            "a three-digit divisor, two digits for MaxNumber 100");
-  const Parts s9 = PartsOf(c[9]);
+  const Magnitudes s9 = MagnitudesOf(c[9]);
   if (L == 3) {
     p.Expect(DigitsOf(s9.divisor) == 2, c, 9, "a two-digit divisor for MaxNumber 100");
   } else {
@@ -114,12 +114,12 @@ void CheckBuiltDivisions(const FilledCard& c, Properties& p) {
                                     : digit(y) && z == 0);
     p.Expect(holds && s9.quotient >= 2, c, 9, kForms[static_cast<std::size_t>(form)]);
   }
-  const Parts s10 = PartsOf(c[10]);
+  const Magnitudes s10 = MagnitudesOf(c[10]);
   p.Expect(s10.quotient % 10 == 0 && s10.divisor >= 2, c, 10, "a quotient ending in zeros");
   if (L == 3)
     p.Expect(oneDigit(s10.divisor) && s10.quotient <= 40, c, 10,
              "divisor 2..9, quotient 10, 20, 30 or 40");
-  const Parts s11 = PartsOf(c[11]);
+  const Magnitudes s11 = MagnitudesOf(c[11]);
   p.Expect(s11.divisor >= 2 && (L < 5 || ContainsDoubleZero(s11.quotient)), c, 11,
            "a quotient with 00 from MaxNumber 10000 on");
 }
@@ -173,22 +173,22 @@ std::int64_t PowerOfTenDivisor(int L, int card) {
 void CheckDigitCounts(const FilledCard& c, Properties& p) {
   const int L = c.maxDigits;
   for (int slot = 4; slot <= 9; ++slot)
-    p.Expect(DigitsOf(PartsOf(c[slot]).quotient) == QuotientDigits(slot, L, c.card), c, slot,
+    p.Expect(DigitsOf(MagnitudesOf(c[slot]).quotient) == QuotientDigits(slot, L, c.card), c, slot,
              "quotient digits by the plan");
-  const Parts s10 = PartsOf(c[10]);
+  const Magnitudes s10 = MagnitudesOf(c[10]);
   const int n10 = TrailingZerosDivisorDigits(L, c.card);
   p.Expect(DigitsOf(s10.divisor) == n10 && DigitsOf(s10.quotient) == L - n10, c, 10,
            "n divisor digits and MaxDigits - n quotient digits");
-  const Parts s11 = PartsOf(c[11]);
+  const Magnitudes s11 = MagnitudesOf(c[11]);
   const int n11 = DoubleZeroDivisorDigits(L, c.card);
   p.Expect(DigitsOf(s11.divisor) == n11 && DigitsOf(s11.quotient) == L - n11, c, 11,
            "n divisor digits and MaxDigits - n quotient digits");
-  p.Expect(PartsOf(c[12]).divisor == PowerOfTenDivisor(L, c.card), c, 12,
+  p.Expect(MagnitudesOf(c[12]).divisor == PowerOfTenDivisor(L, c.card), c, 12,
            "the divisor of the card");
 }
 
 void CheckDivisionByPowerOfTen(const FilledCard& c, Properties& p) {
-  const Parts s12 = PartsOf(c[12]);
+  const Magnitudes s12 = MagnitudesOf(c[12]);
   const bool atMaximum = s12.dividend == c.maxNumber;
   p.Expect(testing::IsPowerOfTen(s12.divisor) &&
                (DigitsOf(s12.dividend) == c.maxDigits - 1 || atMaximum),
