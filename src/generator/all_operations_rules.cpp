@@ -42,25 +42,25 @@ constexpr SumForm WithZero(std::int32_t sign) {
 constexpr std::int32_t kPlus = 1;
 constexpr std::int32_t kMinus = -1;
 
+using enum SumTerm;
+
 // By CardNumber mod 6, then slot 1..6 (1 to 3 add, 4 to 6 subtract).
+// clang-format off
 constexpr std::array<std::array<SumForm, 6>, 6> kSumForms = {{
-    {Fixed(SumTerm::A, kMinus, SumTerm::B, kPlus), Mixed(kMinus, kMinus), Mixed(kPlus, kPlus),
-     Fixed(SumTerm::A, kPlus, SumTerm::B, kPlus), Mixed(kPlus, kMinus),
-     Fixed(SumTerm::Zero, kPlus, SumTerm::A, kMinus)},
-    {Mixed(kPlus, kPlus), Fixed(SumTerm::A, kPlus, SumTerm::A, kMinus), Mixed(kMinus, kPlus),
-     Mixed(kMinus, kPlus), Fixed(SumTerm::B, kMinus, SumTerm::A, kMinus),
-     Fixed(SumTerm::A, kPlus, SumTerm::Zero, kPlus)},
-    {Fixed(SumTerm::B, kMinus, SumTerm::A, kPlus), Mixed(kMinus, kMinus), Mixed(kPlus, kMinus),
-     Fixed(SumTerm::A, kPlus, SumTerm::A, kPlus), Mixed(kPlus, kMinus),
-     Fixed(SumTerm::A, kMinus, SumTerm::Zero, kPlus)},
-    {Mixed(kPlus, kPlus), Fixed(SumTerm::B, kPlus, SumTerm::A, kMinus), WithZero(kPlus),
-     Mixed(kMinus, kPlus), Fixed(SumTerm::A, kMinus, SumTerm::A, kMinus), Mixed(kPlus, kMinus)},
-    {Fixed(SumTerm::A, kMinus, SumTerm::A, kPlus), Mixed(kMinus, kMinus), WithZero(kMinus),
-     Fixed(SumTerm::B, kPlus, SumTerm::A, kPlus), Mixed(kPlus, kMinus), Mixed(kMinus, kPlus)},
-    {Mixed(kPlus, kPlus), Fixed(SumTerm::A, kPlus, SumTerm::B, kMinus), Mixed(kMinus, kMinus),
-     Mixed(kMinus, kPlus), Fixed(SumTerm::A, kMinus, SumTerm::B, kMinus),
-     Fixed(SumTerm::Zero, kPlus, SumTerm::A, kPlus)},
+    {Fixed(A, kMinus, B, kPlus), Mixed(kMinus, kMinus),       Mixed(kPlus, kPlus),
+     Fixed(A, kPlus, B, kPlus),  Mixed(kPlus, kMinus),        Fixed(Zero, kPlus, A, kMinus)},
+    {Mixed(kPlus, kPlus),        Fixed(A, kPlus, A, kMinus),  Mixed(kMinus, kPlus),
+     Mixed(kMinus, kPlus),       Fixed(B, kMinus, A, kMinus), Fixed(A, kPlus, Zero, kPlus)},
+    {Fixed(B, kMinus, A, kPlus), Mixed(kMinus, kMinus),       Mixed(kPlus, kMinus),
+     Fixed(A, kPlus, A, kPlus),  Mixed(kPlus, kMinus),        Fixed(A, kMinus, Zero, kPlus)},
+    {Mixed(kPlus, kPlus),        Fixed(B, kPlus, A, kMinus),  WithZero(kPlus),
+     Mixed(kMinus, kPlus),       Fixed(A, kMinus, A, kMinus), Mixed(kPlus, kMinus)},
+    {Fixed(A, kMinus, A, kPlus), Mixed(kMinus, kMinus),       WithZero(kMinus),
+     Fixed(B, kPlus, A, kPlus),  Mixed(kPlus, kMinus),        Mixed(kMinus, kPlus)},
+    {Mixed(kPlus, kPlus),        Fixed(A, kPlus, B, kMinus),  Mixed(kMinus, kMinus),
+     Mixed(kMinus, kPlus),       Fixed(A, kMinus, B, kMinus), Fixed(Zero, kPlus, A, kPlus)},
 }};
+// clang-format on
 
 // Slot 7 before its exchange, by CardNumber mod 6: the factor is 0, 1 or -1 by mod 3.
 constexpr std::array<PairForm, 6> kSmallFactorForms = {{
@@ -90,11 +90,11 @@ constexpr std::array<PairForm, 12> kSpecialDivisionForms = {{
 
 std::int32_t Magnitude(SumTerm term, OperandPair sumPair) {
   switch (term) {
-    case SumTerm::A:
+    case A:
       return sumPair.first;
-    case SumTerm::B:
+    case B:
       return sumPair.second;
-    case SumTerm::Zero:
+    case Zero:
       break;
   }
   return 0;
