@@ -6,8 +6,9 @@ namespace vertikon {
 
 RuleSet RuleSetFor(int kind) {
   static constexpr std::array<RuleSet, 7> kRuleSets = {
-      FillAdditiveSlots, FillAdditiveSlots, FillAdditionSubtractionSlots, nullptr, nullptr,
-      nullptr,           nullptr,
+      FillAdditiveSlots,       FillAdditiveSlots, FillAdditionSubtractionSlots,
+      FillMultiplicationSlots, FillDivisionSlots, FillMultiplicationDivisionSlots,
+      FillAllOperationsSlots,
   };
   if (kind < 1 || kind > 7) return nullptr;
   return kRuleSets[static_cast<std::size_t>(kind - 1)];

@@ -1,0 +1,181 @@
+// Multiplication cards: a number times 0, 1 and -1, then nine products of non-trivial
+// factors whose digit counts and signs rotate with the card number.
+
+#include <array>
+
+#include "rule_sets.h"
+#include "shared_draws.h"
+
+namespace vertikon {
+
+namespace {
+
+// D of slot 4, of slots 5 and 6, and of slot 10; slots 7 to 9 share theirs with the mixed
+// plan.
+constexpr MaxDigitsTable kPowerOfTenDigits = {Always(2), OddEven(2, 3), OddEven(3, 4),
+                                              OddEven(4, 5), ByMod3(4, 5, 6)};
+constexpr MaxDigitsTable kMultipleDigits = {Always(2), OddEven(2, 3), OddEven(3, 4),
+                                            ByMod3(3, 4, 5), ByMod4(3, 4, 5, 6)};
+constexpr MaxDigitsTable kDoubleZeroDigits = {Always(1), Always(2), Always(3), Always(2),
+                                              Always(3)};
+
+constexpr Mod4Forms kTimesOneForms = {{{kMinusN, kOne}, {kN, kOne}, {kOne, kMinusN}, {kOne, kN}}};
+constexpr Mod4Forms kTimesMinusOneForms = {
+    {{kMinusOne, kN}, {kMinusOne, kMinusN}, {kN, kMinusOne}, {kMinusN, kMinusOne}}};
+
+// Slot 4, by CardNumber mod 8: the power of ten stands first on odd cards.
+struct PowerOfTenForm {
+  bool powerFirst;
+  Signs signs;
+};
+constexpr std::array<PowerOfTenForm, 8> kPowerOfTenForms = {{
+    {false, {-1, -1}},
+    {true, {1, 1}},
+    {false, {1, -1}},
+    {true, {1, -1}},
+    {false, {1, 1}},
+    {true, {-1, -1}},
+    {false, {-1, 1}},
+    {true, {-1, 1}},
+}};
+
+// Slots 5 to 12 run through this cycle from position CardNumber mod 4 + slot - 5, so each
+// combination falls on exactly two of them.
+constexpr std::array<Signs, 4> kProductSigns = {{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
+
+Signs ProductSigns(std::int32_t card, int slot) {
+  return kProductSigns[static_cast<std::size_t>((card % 4 + slot - 5) % 4)];
+}
+
+// Slot 11: a factor is scale * RandomWithDigits(digits), or scale * uniform lo..hi when
+// digits is 0.
+struct FactorForm {
+  std::int32_t digits;
+  std::int32_t lo;
+  std::int32_t hi;
+  std::int32_t scale;
+};
+constexpr FactorForm ScaledDigits(std::int32_t digits, std::int32_t scale) {
+  return {digits, 0, 0, scale};
+}
+constexpr FactorForm ScaledUniform(std::int32_t lo, std::int32_t hi, std::int32_t scale) {
+  return {0, lo, hi, scale};
+}
+
+struct TensForms {
+  FactorForm a;
+  FactorForm b;
+};
+constexpr TensForms kTwoDigitsTimesOneDigit = {ScaledDigits(2, 1), ScaledUniform(2, 9, 1)};
+constexpr TensForms kTwentyToFiftySquared = {ScaledUniform(2, 5, 10), ScaledUniform(2, 5, 10)};
+constexpr TensForms kTensTimesWholeTens = {ScaledDigits(2, 10), ScaledUniform(2, 9, 10)};
+constexpr TensForms kTensTimesTens = {ScaledDigits(2, 10), ScaledDigits(2, 10)};
+// By MaxDigits, then CardNumber mod 3; only MaxNumber 1000000 tells the remainders apart.
+constexpr std::array<std::array<TensForms, 3>, 5> kTensForms = {{
+    {kTwoDigitsTimesOneDigit, kTwoDigitsTimesOneDigit, kTwoDigitsTimesOneDigit},
+    {kTwentyToFiftySquared, kTwentyToFiftySquared, kTwentyToFiftySquared},
+    {kTensTimesWholeTens, kTensTimesWholeTens, kTensTimesWholeTens},
+    {kTensTimesTens, kTensTimesTens, kTensTimesTens},
+    {kTensTimesTens,
+     {ScaledDigits(2, 10), ScaledDigits(3, 10)},
+     {ScaledDigits(2, 10), ScaledDigits(2, 100)}},
+}};
+
+std::int32_t DrawFactor(CardModel& model, FactorForm form) {
+  const std::int32_t base =
+      form.digits > 0 ? model.RandomWithDigits(form.digits) : model.Uniform(form.lo, form.hi);
+  return form.scale * base;
+}
+
+// A three- or four-digit factor with zeros inside: first digit, the zeros, last digit.
+std::int32_t InnerZeroFactor(CardModel& model, std::int32_t power) {
+  const std::int32_t first = model.Uniform(1, 9);
+  const std::int32_t last = model.Uniform(1, 9);
+  return first * power + last;
+}
+
+// A factor of the inner-zero form (first digit times power, last digit) and a zero-free
+// factor of DigitCount digits.
+OperandPair InnerZeroTimesZeroFree(CardModel& model, std::int32_t power) {
+  for (;;) {
+    const std::int32_t a = InnerZeroFactor(model, power);
+    const std::int32_t b = model.RandomWithDigits(model.DigitCount);
+    if (WithinMaximum(model, a, b) && !ContainsZero(b)) return {a, b};
+  }
+}
+
+// Slot 4: 10^(D-1) times w >= 6 of MaxDigits - D digits; only w is redrawn.
+OperandPair PowerOfTenTimesNumber(CardModel& model, std::int32_t card) {
+  model.DigitCount = Lookup(kPowerOfTenDigits, model, card);
+  const std::int32_t power = CardModel::PowerOfTen(model.DigitCount);
+  std::int32_t w = 0;
+  do {
+    w = model.RandomWithDigits(model.MaxDigits() - model.DigitCount);
+  } while (w < 6 || !WithinMaximum(model, power, w));
+  const PowerOfTenForm& form = kPowerOfTenForms[static_cast<std::size_t>(card % 8)];
+  return Signed(form.signs, form.powerFirst ? OperandPair{power, w} : OperandPair{w, power});
+}
+
+// Slot 5: k * 10^(D-1) with k in 2..9, times b >= 2 of MaxDigits - D digits.
+OperandPair MultipleOfPowerOfTen(CardModel& model, std::int32_t card) {
+  model.DigitCount = Lookup(kMultipleDigits, model, card);
+  for (;;) {
+    const std::int32_t a = model.Uniform(2, 9) * CardModel::PowerOfTen(model.DigitCount);
+    const std::int32_t b = model.RandomWithDigits(model.MaxDigits() - model.DigitCount);
+    if (WithinMaximum(model, a, b) && b >= 2) return {a, b};
+  }
+}
+
+// Slot 6: a one-digit factor, drawn once, times a D-digit factor.
+OperandPair OneDigitTimesMultiple(CardModel& model, std::int32_t card) {
+  model.DigitCount = Lookup(kMultipleDigits, model, card);
+  return OneDigitFactorDraw(model, model.DigitCount);
+}
+
+// Slot 9: for MaxNumber 10000 and more a factor d0e.
+OperandPair SingleInnerZero(CardModel& model, std::int32_t card) {
+  if (model.MaxDigits() <= 4) return ZeroFreeFactorDraw(model, card);
+  model.DigitCount = Lookup(kZeroFreeFactorDigits, model, card);
+  return InnerZeroTimesZeroFree(model, 100);
+}
+
+// Slot 10: for MaxNumber 100000 and more a factor d00e.
+OperandPair DoubleInnerZero(CardModel& model, std::int32_t card) {
+  model.DigitCount = Lookup(kDoubleZeroDigits, model, card);
+  if (model.MaxDigits() <= 5) return TwoDigitTimesDraw(model, model.DigitCount, 3);
+  return InnerZeroTimesZeroFree(model, 1000);
+}
+
+// Slot 11: multiples of ten, or two digits times one digit for MaxNumber 100.
+OperandPair MultiplesOfTen(CardModel& model, std::int32_t card) {
+  const TensForms& forms = kTensForms[MaxDigitsRow(model)][static_cast<std::size_t>(card % 3)];
+  for (;;) {
+    const std::int32_t a = DrawFactor(model, forms.a);
+    const std::int32_t b = DrawFactor(model, forms.b);
+    if (WithinMaximum(model, a, b)) return {a, b};
+  }
+}
+
+using ProductDraw = OperandPair (*)(CardModel&, std::int32_t);
+
+// Slots 5 to 12 in order.
+constexpr std::array<ProductDraw, 8> kProductDraws = {
+    MultipleOfPowerOfTen, OneDigitTimesMultiple, TwoDigitFactorDraw, ZeroFreeFactorDraw,
+    SingleInnerZero,      DoubleInnerZero,       MultiplesOfTen,     HalfLengthFactorDraw,
+};
+
+}  // namespace
+
+void FillMultiplicationSlots(CardModel& model, std::int32_t cardNumber) {
+  SlotPairs& table = model.OperandTable;
+  table[1] = NumberTimesZero(model, cardNumber);
+  table[2] = FormFor(kTimesOneForms, cardNumber).With(model.RandomUpperHalf());
+  table[3] = FormFor(kTimesMinusOneForms, cardNumber).With(model.RandomUpperHalf());
+  table[4] = PowerOfTenTimesNumber(model, cardNumber);
+  for (int slot = 5; slot <= kSlotCount; ++slot) {
+    const OperandPair drawn = kProductDraws[static_cast<std::size_t>(slot - 5)](model, cardNumber);
+    table[slot] = Signed(ProductSigns(cardNumber, slot), InRandomOrder(model, drawn));
+  }
+}
+
+}  // namespace vertikon
