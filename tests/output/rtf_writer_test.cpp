@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "atomic_file.h"
+#include "file_helpers.h"
 #include "generated_cards.h"
 #include "rtf_reader.h"
+#include "unrtf_html.h"
 
 namespace vertikon {
 namespace {
@@ -167,6 +170,56 @@ TEST(WriteRtf, ArbitraryBytesGiveAReadableAsciiDocument) {
     ASSERT_EQ(read.paragraphs.size(), 1u);
     EXPECT_EQ(read.paragraphs[0].paragraph.runs.back().text, "x");
   }
+}
+
+// Saved files read back by unrtf, an independent reader: the same paragraphs, the same
+// bold and italic runs, the same alignment.
+class SavedRtfThroughUnrtf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::UnrtfInstalled())
+      GTEST_SKIP() << "unrtf is not installed (Debian package unrtf); the independent "
+                      "reading of saved documents is not checked";
+  }
+
+  std::vector<testing::ReadParagraph> SaveAndRead(const PaneContent& content) {
+    const std::string path = folder_ / "документ.rtf";
+    WriteFileAtomically(path, WriteRtf(content));
+    return testing::UnrtfHtmlReader().Read(testing::RunUnrtfHtml(path));
+  }
+
+  static void ExpectSame(const std::vector<testing::ReadParagraph>& read,
+                         const PaneContent& content) {
+    ASSERT_EQ(read.size(), content.paragraphs.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      EXPECT_EQ(read[i].paragraph, content.paragraphs[i]) << "paragraph " << i;
+      // An empty line shows no alignment, and unrtf marks one only now and then.
+      if (!content.paragraphs[i].runs.empty()) {
+        EXPECT_EQ(read[i].alignment, content.alignment) << "paragraph " << i;
+      }
+    }
+  }
+
+  testing::TempFolder folder_;
+};
+
+TEST_F(SavedRtfThroughUnrtf, GeneratedCardsAndAnswers) {
+  GeneratedCards run;
+  Generate(run, 3, 1, 3, "1000");
+  ExpectSame(SaveAndRead(run.cards.Content()), run.cards.Content());
+  ExpectSame(SaveAndRead(run.answers.Content()), run.answers.Content());
+}
+
+// unrtf centres a paragraph only once it meets a plain ASCII character, and loses the
+// centring after an empty centred paragraph (our reader and LibreOffice do neither), so
+// every paragraph here holds some ASCII and none is empty.
+TEST_F(SavedRtfThroughUnrtf, CentredSpecialCharacters) {
+  const PaneContent content{{Paragraph{{{"Вариант 4.1. 2 \u00B7 3 1)\u00A0\\{}", kBoldItalic},
+                                        {" \u4E2D", kBold},
+                                        {std::string(kEmoji) + "\uFFFDz", kRegular}}},
+                             Paragraph{{{"1 ёЁ", kRegular}, {"№", kBold}}}},
+                            Alignment::Center};
+  ExpectSame(SaveAndRead(content), content);
 }
 
 }  // namespace
