@@ -1,5 +1,6 @@
-// Printing through a real print system: a CUPS scheduler with the PDF printer CUPS-PDF,
-// which scripts/cups.sh starts for this test (see tests/output/CMakeLists.txt).
+// Printing through a real print system, by way of the window's header: a CUPS scheduler
+// with the PDF printer CUPS-PDF, which scripts/cups.sh starts for this test (see
+// tests/output/CMakeLists.txt).
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include <thread>
 
 #include "generated_cards.h"
-#include "print_channel.h"
+#include "output.h"
 #include "qt_application.h"
 
 namespace vertikon {
