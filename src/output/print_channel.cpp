@@ -91,7 +91,8 @@ class JobLayoutBuilder {
 };
 
 QString PrinterDescription(const QPrinter& printer) {
-  if (printer.outputFormat() == QPrinter::PdfFormat)
+  // Without a print system Qt falls back to PDF output into no file.
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
     return QStringLiteral("файл \"%1\"").arg(printer.outputFileName());
   if (printer.printerName().isEmpty()) return QStringLiteral("принтер не найден");
   return QStringLiteral("принтер \"%1\"").arg(printer.printerName());

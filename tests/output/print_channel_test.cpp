@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTimer>
 #include <cstdio>
@@ -245,15 +246,34 @@ TEST_F(PrintToPdf, CopiesAreWholeSetsWhenCollatedAndRepeatedSheetsOtherwise) {
   }
 }
 
+// The message of a refused job, or "" when printing reported success.
+std::string RefusalOf(QPrinter& printer, const QFont& font) {
+  try {
+    PrintCardsAndAnswers(printer, {{"a"}, font}, {{"b"}, font});
+    return "";
+  } catch (const PrintError& error) {
+    return error.what();
+  }
+}
+
 TEST_F(PrintToPdf, JobThePrintingSystemRefusesIsAnErrorNotASuccess) {
   const std::string nowhere = folder_ / "missing-folder/x.pdf";
   printer_.setOutputFileName(QString::fromStdString(nowhere));
-  try {
-    PrintCardsAndAnswers(printer_, {{"a"}, font_}, {{"b"}, font_});
-    ADD_FAILURE() << "printing reported success";
-  } catch (const PrintError& error) {
-    EXPECT_NE(std::string(error.what()).find("карточек"), std::string::npos) << error.what();
-  }
+  const std::string refusal = RefusalOf(printer_, font_);
+  EXPECT_NE(refusal.find("карточек"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find(nowhere), std::string::npos) << refusal;
+}
+
+// Without a print system (no cupsd) Qt offers a printer without a name that writes PDF
+// into no file, and its jobs fail to begin.
+TEST_F(PrintToPdf, NoPrintSystemIsAnErrorNotASuccess) {
+  // With a printer about, Qt would send a job to it instead.
+  if (!QPrinterInfo::availablePrinterNames().isEmpty())
+    GTEST_SKIP() << "a print system with printers runs now; this case needs none";
+  QPrinter printer(QPrinter::HighResolution);
+  const std::string refusal = RefusalOf(printer, font_);
+  EXPECT_EQ(refusal,
+            "Печать карточек не удалась: система печати не приняла задание (принтер не найден).");
 }
 
 TEST_F(PrintToPdf, CancelledDialogPrintsNothing) {

@@ -52,7 +52,7 @@ TEST(PrintThroughCups, CardsAndAnswersAreTwoJobs) {
   if (RunCommand(std::string("lpstat -v ") + kPrinter + " 2>/dev/null").find("cups-pdf:/") ==
       std::string::npos)
     GTEST_SKIP() << "no CUPS scheduler with the PDF printer " << kPrinter
-                 << ": scripts/cups.sh could not start one (it needs root and the Debian "
+                 << " (ctest starts one with scripts/cups.sh when run as root with the Debian "
                     "packages cups and printer-driver-cups-pdf)";
   testing::EnsureApplication();
   testing::GeneratedCards run;
