@@ -209,6 +209,45 @@ TEST_F(PrintToPdf, TwoJobsEachOnItsOwnSheetsWithLongCardsContinuing) {
   EXPECT_EQ(answerText.find("(-44)"), std::string::npos) << "answers share a sheet with cards";
 }
 
+struct WordOnPaper {
+  double top;  // points from the top of the page
+  std::string text;
+};
+
+std::vector<WordOnPaper> WordsOnFirstPage(const std::string& pdf) {
+  const QString html =
+      QString::fromStdString(RunCommand("pdftotext -bbox -f 1 -l 1 '" + pdf + "' - 2>/dev/null"));
+  std::vector<WordOnPaper> words;
+  const QRegularExpression word("<word [^>]*yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+  for (const auto& match : word.globalMatch(html))
+    words.push_back({match.captured(1).toDouble(), match.captured(2).toStdString()});
+  return words;
+}
+
+// On paper the lines sit where the layout puts them: text lines 2 dots further apart
+// than the font is high, an empty line the font's height, a too-wide line cut in pieces.
+TEST_F(PrintToPdf, LinesOnPaperSitWhereTheLayoutPutsThem) {
+  if (!PopplerInstalled()) GTEST_SKIP() << "pdftotext (poppler-utils) missing";
+  QString wide;
+  for (int i = 0; i < 40; ++i) wide += "0123456789";
+  const QStringList cards{"a1", "a2", "", "a3", wide, "a4"};
+  printer_.setOutputFileName(QString::fromStdString(folder_ / "layout.pdf"));
+  const JobLayout layout = Layout(cards);
+  ASSERT_GT(layout.pieces.size(), cards.size()) << "the wide line should be cut";
+
+  PrintBoth(cards, {});
+  const std::vector<WordOnPaper> words = WordsOnFirstPage(CardsPdf());
+  ASSERT_EQ(words.size(), layout.pieces.size());
+  const double pointsPerDot = 72.0 / printer_.resolution();
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    EXPECT_EQ(words[i].text, layout.pieces[i].text.toStdString()) << i;
+    EXPECT_NEAR(words[i].top - words[0].top, layout.pieces[i].y * pointsPerDot, 0.05) << i;
+  }
+  const int fontHeight = QFontMetrics(PrinterFont(font_), &printer_).height();
+  EXPECT_EQ(layout.pieces[1].y, fontHeight + 2);                     // a2
+  EXPECT_EQ(layout.pieces[2].y, 2 * (fontHeight + 2) + fontHeight);  // a3
+}
+
 TEST_F(PrintToPdf, BlankPanesGiveOneBlankSheetPerJob) {
   PrintBoth({}, {"", ""});
   EXPECT_EQ(PageCount(CardsPdf()), 1);
