@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "file_helpers.h"
@@ -304,14 +305,16 @@ TEST_F(PrintToPdf, JobThePrintingSystemRefusesIsAnErrorNotASuccess) {
 }
 
 // Without a print system (no cupsd) Qt offers a printer without a name that writes PDF
-// into no file, and its jobs fail to begin.
-TEST_F(PrintToPdf, NoPrintSystemIsAnErrorNotASuccess) {
-  // With a printer about, Qt would send a job to it instead.
+// into no file, and its jobs fail to begin. The test points the CUPS client at a
+// scheduler that is not there.
+TEST(PrintWithoutPrintSystem, IsAnErrorNotASuccess) {
+  setenv("CUPS_SERVER", "/nonexistent/cups.sock", 1);
+  testing::EnsureApplication();
+  // With a printer about (found before the variable took effect), Qt would print on it.
   if (!QPrinterInfo::availablePrinterNames().isEmpty())
-    GTEST_SKIP() << "a print system with printers runs now; this case needs none";
+    GTEST_SKIP() << "printers were found already; run this test in a process of its own";
   QPrinter printer(QPrinter::HighResolution);
-  const std::string refusal = RefusalOf(printer, font_);
-  EXPECT_EQ(refusal,
+  EXPECT_EQ(RefusalOf(printer, QFont("Times New Roman", 12)),
             "Печать карточек не удалась: система печати не приняла задание (принтер не найден).");
 }
 
