@@ -1,15 +1,19 @@
-// vertikon-cards: the generation run without a window, into memory panes, out as text.
+// vertikon-cards: the generation run without a window, into memory panes, out as text or,
+// for a file name ending in .rtf, as the RTF document the window saves.
 
+#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../generator/generation_run.h"
 #include "../generator/integer_text.h"
 #include "../generator/memory_pane.h"
 #include "../output/atomic_file.h"
+#include "../output/rtf_writer.h"
 #include "tool_options.h"
 
 namespace {
@@ -37,6 +41,20 @@ void AppendSlotLine(std::string& out, const CardModel& model) {
     if (slot < kSlotCount) out += ';';
   }
   out += '\n';
+}
+
+bool IsRtfPath(const std::string& path) {
+  static constexpr std::string_view kSuffix = ".rtf";
+  if (path.size() <= kSuffix.size()) return false;
+  const std::string_view end = std::string_view(path).substr(path.size() - kSuffix.size());
+  for (std::size_t i = 0; i < kSuffix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(end[i])) != kSuffix[i]) return false;
+  return true;
+}
+
+// What goes to path: the pane as RTF for an .rtf file, its lines otherwise.
+std::string PaneOutput(const std::string& path, const MemoryPane& pane) {
+  return IsRtfPath(path) ? WriteRtf(pane.Content()) : JoinLines(pane);
 }
 
 void Emit(const std::string& path, const std::string& text) {
@@ -70,8 +88,8 @@ int Run(const ToolOptions& options) {
     return 0;
   }
   // Files first, so a failed file write leaves standard output without half a result.
-  const std::string cardText = JoinLines(cards);
-  const std::string answerText = JoinLines(answers);
+  const std::string cardText = PaneOutput(options.cardsPath, cards);
+  const std::string answerText = PaneOutput(options.answersPath, answers);
   if (options.cardsPath != "-") Emit(options.cardsPath, cardText);
   if (options.answersPath != "-") Emit(options.answersPath, answerText);
   if (options.cardsPath == "-") Emit("-", cardText);

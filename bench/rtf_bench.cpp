@@ -1,0 +1,77 @@
+// Time to write the RTF of cards 1 to 9999 and of their answers, for the smallest and the
+// largest numbers. Usage: rtf_bench [rounds]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "generation_run.h"
+#include "memory_pane.h"
+#include "random_source.h"
+#include "rtf_writer.h"
+
+namespace {
+
+using namespace vertikon;
+using Clock = std::chrono::steady_clock;
+
+struct Case {
+  const char* name;
+  int kind;
+  const char* maxNumber;
+};
+
+double Milliseconds(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// The fastest of the rounds, in milliseconds, and the size of the document.
+std::pair<double, std::size_t> TimeWriteRtf(const PaneContent& content, int rounds) {
+  double best = 1e300;
+  std::size_t size = 0;
+  for (int round = 0; round < rounds; ++round) {
+    const auto start = Clock::now();
+    const std::string rtf = WriteRtf(content);
+    best = std::min(best, Milliseconds(Clock::now() - start));
+    size = rtf.size();
+  }
+  return {best, size};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::vector<Case> cases = {{"kind 1, max 100", 1, "100"},
+                                   {"kind 3, max 1000000", 3, "1000000"}};
+  for (const Case& c : cases) {
+    SeededRandom random;
+    CardModel model(random);
+    MemoryPane cards;
+    MemoryPane answers;
+    MemoryProgress progress;
+    RunParameters parameters;
+    parameters.kind = c.kind;
+    parameters.first = 1;
+    parameters.last = 9999;
+    parameters.maxNumberText = c.maxNumber;
+    parameters.seed = 20240901;
+    GenerationRun(parameters, model, cards, answers, progress);
+
+    const auto contentStart = Clock::now();
+    const PaneContent cardContent = cards.Content();
+    const PaneContent answerContent = answers.Content();
+    const double contentMs = Milliseconds(Clock::now() - contentStart);
+
+    const auto [cardMs, cardBytes] = TimeWriteRtf(cardContent, rounds);
+    const auto [answerMs, answerBytes] = TimeWriteRtf(answerContent, rounds);
+    std::printf(
+        "%-20s cards 1-9999: WriteRtf cards %7.1f ms (%zu bytes), answers %7.1f ms (%zu bytes), "
+        "both %7.1f ms; Content() of both panes %6.1f ms\n",
+        c.name, cardMs, cardBytes, answerMs, answerBytes, cardMs + answerMs, contentMs);
+  }
+  return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Cards and answers of a seeded generation run, in memory panes, for the output tests.
+
+#include <cstdint>
+#include <string>
+
+#include "generation_run.h"
+#include "memory_pane.h"
+#include "random_source.h"
+
+namespace vertikon::testing {
+
+struct GeneratedCards {
+  MemoryPane cards;
+  MemoryPane answers;
+};
+
+inline void Generate(GeneratedCards& out, int kind, std::int32_t first, std::int32_t last,
+                     const std::string& maxNumber, std::uint64_t seed = 2024) {
+  SeededRandom random;
+  CardModel model(random);
+  MemoryProgress progress;
+  RunParameters parameters;
+  parameters.kind = kind;
+  parameters.first = first;
+  parameters.last = last;
+  parameters.maxNumberText = maxNumber;
+  parameters.seed = seed;
+  GenerationRun(parameters, model, out.cards, out.answers, progress);
+}
+
+}  // namespace vertikon::testing

@@ -1,0 +1,222 @@
+#include "save_flow.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "atomic_file.h"
+#include "file_helpers.h"
+#include "generated_cards.h"
+#include "rtf_reader.h"
+#include "rtf_writer.h"
+
+namespace vertikon {
+namespace {
+
+using testing::ReadFile;
+using testing::ReadRtf;
+using testing::TempFolder;
+using testing::WriteFile;
+
+struct AbbreviationCase {
+  int kind;
+  const char* integers;
+  const char* decimalFractions;
+};
+
+TEST(KindAbbreviation, NamesEveryKindUnderBothNumberTypes) {
+  const std::vector<AbbreviationCase> table = {
+      {1, "СЦЧ", "СДД"}, {2, "ВЦЧ", "ВДД"},   {3, "СВЦЧ", "СВДД"},   {4, "УЦЧ", "УДД"},
+      {5, "ДЦЧ", "ДДД"}, {6, "УДЦЧ", "УДДД"}, {7, "АДсЦЧ", "АДсДД"},
+  };
+  for (const auto& row : table) {
+    EXPECT_EQ(KindAbbreviation(row.kind, NumberType::Integers), row.integers) << row.kind;
+    EXPECT_EQ(KindAbbreviation(row.kind, NumberType::DecimalFractions), row.decimalFractions)
+        << row.kind;
+  }
+  EXPECT_EQ(KindAbbreviation(0, NumberType::Integers), "");
+  EXPECT_EQ(KindAbbreviation(8, NumberType::Integers), "");
+}
+
+struct StemCase {
+  const char* name;
+  SaveControls controls;
+  const char* stem;
+  friend void PrintTo(const StemCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FileStemOf : public ::testing::TestWithParam<StemCase> {};
+
+TEST_P(FileStemOf, Controls) { EXPECT_EQ(FileStem(GetParam().controls), GetParam().stem); }
+
+constexpr auto kIntegers = NumberType::Integers;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileStemOf,
+    ::testing::Values(
+        StemCase{
+            "AdditionIntegers1000Cards1To30", {1, kIntegers, "1000", "1", "30"}, "СЦЧ_1000_1-30"},
+        StemCase{"AllOperationsDecimalFractions",
+                 {7, NumberType::DecimalFractions, "1000000", "125", "9999"},
+                 "АДсДД_1000000_125-9999"},
+        StemCase{"NoOperationChosen", {0, kIntegers, "100", "1", "1"}, "_100_1-1"},
+        StemCase{"NoNumberTypeChosen", {4, std::nullopt, "100", "1", "1"}, "_100_1-1"},
+        StemCase{"NoMaxNumberChosen", {5, kIntegers, "", "3", "4"}, "ДЦЧ__3-4"},
+        StemCase{"FirstCardTextNotANumber", {1, kIntegers, "1000", "1x", "30"}, "СЦЧ_1000_1-30"},
+        StemCase{"EmptyCardTexts", {1, kIntegers, "1000", "", ""}, "СЦЧ_1000_1-1"},
+        StemCase{
+            "DecimalSeparatorIsNotAWholeNumber", {2, kIntegers, "100", "2,5", "7"}, "ВЦЧ_100_1-7"},
+        StemCase{
+            "SignedTextsKeepTheirValue", {3, kIntegers, "100", "+12", "-3"}, "СВЦЧ_100_12--3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Plays the user's part: answers each dialog from a script and remembers what it saw.
+class ScriptedDialogs final : public SaveDialogs {
+ public:
+  struct Shown {
+    std::string title;
+    std::string proposedName;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+
+  explicit ScriptedDialogs(std::deque<std::optional<std::string>> answers)
+      : answers_(std::move(answers)) {}
+
+  std::optional<std::string> AskForFile(const std::string& title,
+                                        const std::string& proposedName) override {
+    shown.push_back({title, proposedName});
+    if (answers_.empty()) throw std::logic_error("an unexpected dialog");
+    auto answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+
+  std::vector<Shown> shown;
+
+ private:
+  std::deque<std::optional<std::string>> answers_;
+};
+
+const SaveControls kControls{1, kIntegers, "1000", "1", "30"};
+const ScriptedDialogs::Shown kCardsDialog{"Сохранение карточек", "СЦЧ_1000_1-30_примеры"};
+const ScriptedDialogs::Shown kAnswersDialog{"Сохранение ответов", "СЦЧ_1000_1-30_ответы"};
+
+class SaveCardsAndAnswersTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::Generate(run_, 1, 1, 30, "1000"); }
+  PaneContent Cards() const { return run_.cards.Content(); }
+  PaneContent Answers() const { return run_.answers.Content(); }
+
+  testing::GeneratedCards run_;
+  TempFolder folder_;
+};
+
+TEST_F(SaveCardsAndAnswersTest, WritesBothPanesAsRtfThatReadsBackAsThePanes) {
+  const std::string cardsPath = folder_ / "СЦЧ_1000_1-30_примеры.rtf";
+  const std::string answersPath = folder_ / "СЦЧ_1000_1-30_ответы.rtf";
+  ScriptedDialogs dialogs({cardsPath, answersPath});
+  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers());
+
+  EXPECT_EQ(dialogs.shown, (std::vector{kCardsDialog, kAnswersDialog}));
+  // The Cyrillic names are UTF-8 on disk.
+  EXPECT_TRUE(
+      std::filesystem::exists(folder_.Path() /
+                              "\xD0\xA1\xD0\xA6\xD0\xA7_1000_1-30_\xD0\xBE\xD1\x82\xD0\xB2\xD0\xB5"
+                              "\xD1\x82\xD1\x8B.rtf"));
+  EXPECT_EQ(ReadFile(cardsPath), WriteRtf(Cards()));
+  EXPECT_EQ(ReadRtf(ReadFile(cardsPath)).Content(), Cards());
+  EXPECT_EQ(ReadRtf(ReadFile(answersPath)).Content(), Answers());
+}
+
+TEST_F(SaveCardsAndAnswersTest, CancellingTheCardsStillAsksForTheAnswers) {
+  const std::string answersPath = folder_ / "a.rtf";
+  ScriptedDialogs dialogs({std::nullopt, answersPath});
+  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers());
+  EXPECT_EQ(dialogs.shown, (std::vector{kCardsDialog, kAnswersDialog}));
+  EXPECT_EQ(ReadFile(answersPath), WriteRtf(Answers()));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
+}
+
+TEST_F(SaveCardsAndAnswersTest, CancellingBothWritesNothing) {
+  ScriptedDialogs dialogs({std::nullopt, std::nullopt});
+  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers());
+  EXPECT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
+}
+
+TEST_F(SaveCardsAndAnswersTest, EmptyPanesGiveDocumentsWithoutText) {
+  ScriptedDialogs dialogs({folder_ / "c.rtf", folder_ / "a.rtf"});
+  SaveCardsAndAnswers(dialogs, kControls, PaneContent{}, PaneContent{});
+  for (const char* name : {"c.rtf", "a.rtf"}) {
+    const auto read = ReadRtf(ReadFile(folder_ / name));
+    EXPECT_TRUE(read.paragraphs.empty());
+    EXPECT_EQ(read.trailingText, "");
+  }
+}
+
+TEST_F(SaveCardsAndAnswersTest, ConfirmedReplaceOverwritesTheWholeFile) {
+  const std::string cardsPath = folder_ / "c.rtf";
+  WriteFile(cardsPath, std::string(1 << 20, 'x'));  // longer than the new document
+  ScriptedDialogs dialogs({cardsPath, std::nullopt});
+  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers());
+  EXPECT_EQ(ReadFile(cardsPath), WriteRtf(Cards()));
+}
+
+// The message names the file, so the user knows which of the two failed.
+void ExpectFailureNaming(const std::function<void()>& save, const std::string& path) {
+  try {
+    save();
+    ADD_FAILURE() << "the save did not fail";
+  } catch (const FileWriteError& error) {
+    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(SaveCardsAndAnswersTest, FolderOfTheCardsNameFailsAndSkipsTheAnswersDialog) {
+  const std::string cardsPath = folder_ / "c.rtf";
+  std::filesystem::create_directory(cardsPath);
+  WriteFile(folder_ / "c.rtf/inside", "kept");
+  ScriptedDialogs dialogs({cardsPath});
+  ExpectFailureNaming([&] { SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers()); },
+                      cardsPath);
+  EXPECT_EQ(dialogs.shown, (std::vector{kCardsDialog}));
+  EXPECT_TRUE(std::filesystem::is_directory(cardsPath));
+  EXPECT_EQ(ReadFile(folder_ / "c.rtf/inside"), "kept");
+}
+
+TEST_F(SaveCardsAndAnswersTest, UnwritableFolderLeavesTheOldFileByteForByte) {
+  const std::filesystem::path locked = folder_.Path() / "locked";
+  std::filesystem::create_directory(locked);
+  const std::string cardsPath = (locked / "c.rtf").string();
+  const std::string old = "{\\rtf1 old cards}\n";
+  WriteFile(cardsPath, old);
+  chmod(cardsPath.c_str(), 0666);  // the file itself may be written, its folder not
+  chmod(locked.c_str(), 0555);
+  ScriptedDialogs dialogs({cardsPath});
+  {
+    testing::WithoutRootPrivileges unprivileged;
+    ExpectFailureNaming([&] { SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers()); },
+                        cardsPath);
+  }
+  chmod(locked.c_str(), 0755);
+  EXPECT_EQ(dialogs.shown, (std::vector{kCardsDialog}));
+  EXPECT_EQ(ReadFile(cardsPath), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(locked), {}), 1)
+      << "a temporary file was left behind";
+}
+
+TEST_F(SaveCardsAndAnswersTest, FailedAnswersKeepTheSavedCards) {
+  const std::string cardsPath = folder_ / "c.rtf";
+  const std::string answersPath = folder_ / "missing-folder/a.rtf";
+  ScriptedDialogs dialogs({cardsPath, answersPath});
+  ExpectFailureNaming([&] { SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers()); },
+                      answersPath);
+  EXPECT_EQ(ReadFile(cardsPath), WriteRtf(Cards()));
+}
+
+}  // namespace
+}  // namespace vertikon
