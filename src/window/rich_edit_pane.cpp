@@ -37,6 +37,13 @@ TextStyle StyleOf(const QTextCharFormat& format) {
   return {format.fontWeight() >= QFont::Bold, format.fontItalic()};
 }
 
+// Paragraphs go into the document as lines of blocks of up to kParagraphsPerBlock lines,
+// joined by line separators: the layout's cost is mostly per block, and sixteen lines to
+// a block lay a run of 9999 cards out three times faster than a block per line, with the
+// same heights. Content() and LaidOutLines() split the blocks again.
+constexpr int kParagraphsPerBlock = 16;
+constexpr QChar kLineSeparator = QChar::LineSeparator;
+
 // Joins runs of one style across paragraph ends, so that a card of additions goes into
 // the document in two inserts rather than forty.
 class DocumentBuilder {
@@ -52,7 +59,11 @@ class DocumentBuilder {
     style_ = style;
     pending_ += QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   }
-  void EndParagraph() { pending_ += u'\n'; }
+  void EndParagraph() {
+    pending_ += ++paragraphs_ % kParagraphsPerBlock == 0 ? QChar(u'\n') : kLineSeparator;
+  }
+  // The caret's empty line after a finished last paragraph is a block of its own.
+  void EndDocumentLine() { pending_ += u'\n'; }
 
   void Flush() {
     if (pending_.isEmpty()) return;
@@ -64,7 +75,26 @@ class DocumentBuilder {
   QTextCursor cursor_;
   QString pending_;
   TextStyle style_;
+  int paragraphs_ = 0;
 };
+
+// The blocks that hold paragraphs: all but a last one that is empty, the caret's line.
+template <class Visit>
+void ForEachParagraphBlock(const QTextDocument& document, Visit visit) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (!block.next().isValid() && block.length() <= 1) break;
+    visit(block);
+  }
+}
+
+void AddRun(Paragraph& paragraph, const QString& text, TextStyle style) {
+  if (text.isEmpty()) return;
+  const std::string bytes = text.toStdString();
+  if (!paragraph.runs.empty() && paragraph.runs.back().style == style)
+    paragraph.runs.back().text += bytes;
+  else
+    paragraph.runs.push_back({bytes, style});
+}
 
 }  // namespace
 
@@ -76,7 +106,9 @@ RichEditPane::RichEditPane(QWidget* parent) : QTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setUndoRedoEnabled(false);
-  setFont(SerifFont(12));
+  QFont paneFont = SerifFont(12);
+  paneFont.setStyleStrategy(QFont::PreferNoShaping);
+  setFont(paneFont);
   Present();
 }
 
@@ -131,7 +163,7 @@ void RichEditPane::Present() {
     }
     // A finished last line leaves the caret on an empty line of its own.
     const std::string& text = staged_.Text();
-    if (!text.empty() && text.back() == '\n') builder.EndParagraph();
+    if (!text.empty() && text.back() == '\n') builder.EndDocumentLine();
     builder.Flush();
   }
   setDocument(document);
@@ -142,50 +174,46 @@ PaneContent RichEditPane::Content() const {
   const QTextDocument* doc = document();
   content.alignment = doc->begin().blockFormat().alignment() & Qt::AlignHCenter ? Alignment::Center
                                                                                 : Alignment::Left;
-  // The document's last block is the caret's line; it is a paragraph only when it holds text.
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    if (!block.next().isValid() && block.length() <= 1) break;
-    Paragraph paragraph;
+  ForEachParagraphBlock(*doc, [&](const QTextBlock& block) {
+    content.paragraphs.emplace_back();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       const TextStyle style = StyleOf(fragment.charFormat());
-      const std::string text = fragment.text().toStdString();
-      if (!paragraph.runs.empty() && paragraph.runs.back().style == style)
-        paragraph.runs.back().text += text;
-      else
-        paragraph.runs.push_back({text, style});
+      const QString text = fragment.text();
+      qsizetype start = 0;
+      for (qsizetype sep; (sep = text.indexOf(kLineSeparator, start)) >= 0; start = sep + 1) {
+        AddRun(content.paragraphs.back(), text.mid(start, sep - start), style);
+        content.paragraphs.emplace_back();
+      }
+      AddRun(content.paragraphs.back(), text.mid(start), style);
     }
-    content.paragraphs.push_back(std::move(paragraph));
-  }
+  });
   return content;
 }
 
 void RichEditPane::FinishLayout() {
-  QTextDocument* doc = document();
-  // Asking for the last block's rectangle makes the layout reach it.
-  doc->documentLayout()->blockBoundingRect(doc->lastBlock());
-  verticalScrollBar()->setRange(
-      0, qMax(0, static_cast<int>(doc->documentLayout()->documentSize().height()) -
-                     viewport()->height()));
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  // Asking for the last block's rectangle makes the layout reach it. The layout would tell
+  // the scroll bars its new size only on the next pass of the event loop; telling them now
+  // makes them final when the run returns.
+  layout->blockBoundingRect(document()->lastBlock());
+  emit layout->documentSizeChanged(layout->documentSize());
 }
 
 QStringList RichEditPane::LaidOutLines() const {
   QTextDocument* doc = document();
   doc->documentLayout()->blockBoundingRect(doc->lastBlock());
   QStringList lines;
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    if (!block.next().isValid() && block.length() <= 1) break;
+  ForEachParagraphBlock(*doc, [&](const QTextBlock& block) {
     const QString text = block.text();
     const QTextLayout* layout = block.layout();
-    if (layout == nullptr || layout->lineCount() == 0) {
-      lines.append(text);
-      continue;
-    }
     for (int i = 0; i < layout->lineCount(); ++i) {
       const QTextLine line = layout->lineAt(i);
-      lines.append(text.mid(line.textStart(), line.textLength()));
+      QString lineText = text.mid(line.textStart(), line.textLength());
+      if (lineText.endsWith(kLineSeparator)) lineText.chop(1);
+      lines.append(lineText);
     }
-  }
+  });
   return lines;
 }
 
