@@ -332,6 +332,9 @@ void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (centred_ || !isWindow()) return;
   centred_ = true;
+  // The initial outer size is the minimum; where the frame is not known yet (or there is
+  // none) the window's own size counts as its outer size.
+  resize(kMinimumOuterSize - FrameExtra());
   FormResize();
   if (const QScreen* screen = this->screen()) {
     const QRect available = screen->availableGeometry();

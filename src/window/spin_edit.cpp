@@ -1,6 +1,8 @@
 #include "spin_edit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QToolButton>
@@ -15,21 +17,15 @@ namespace {
 
 constexpr int kArrowWidth = 15;
 
-// Limits what the user types or pastes; text set by the program is never validated, so a
-// stored longer number still shows, and deleting from it stays possible.
-class TypedTextValidator : public QValidator {
+// Refuses pasted text with characters the field does not take. Text set by the program
+// is always a number and passes.
+class AcceptedCharactersValidator : public QValidator {
  public:
-  explicit TypedTextValidator(SpinEdit* edit) : QValidator(edit), edit_(edit) {}
-
+  using QValidator::QValidator;
   State validate(QString& input, int&) const override {
-    for (const QChar c : input)
-      if (!SpinEdit::IsAcceptedCharacter(c)) return Invalid;
-    const bool shrinking = input.size() < edit_->text().size();
-    return input.size() <= edit_->MaxTypedLength() || shrinking ? Acceptable : Invalid;
+    return std::all_of(input.begin(), input.end(), SpinEdit::IsAcceptedCharacter) ? Acceptable
+                                                                                  : Invalid;
   }
-
- private:
-  SpinEdit* edit_;
 };
 
 QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
@@ -45,7 +41,7 @@ QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
 
 SpinEdit::SpinEdit(QWidget* parent)
     : QLineEdit(parent), up_(MakeArrow(this, Qt::UpArrow)), down_(MakeArrow(this, Qt::DownArrow)) {
-  setValidator(new TypedTextValidator(this));
+  setValidator(new AcceptedCharactersValidator(this));
   setTextMargins(0, 0, kArrowWidth, 0);
   connect(up_, &QToolButton::clicked, this, &SpinEdit::StepUp);
   connect(down_, &QToolButton::clicked, this, &SpinEdit::StepDown);
@@ -97,9 +93,20 @@ void SpinEdit::keyPressEvent(QKeyEvent* event) {
   const QString typed = event->text();
   const bool isCharacter = !typed.isEmpty() && typed.front() >= u' ';
   const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (isReturn || (isCharacter && !(event->modifiers() & Qt::ControlModifier) &&
-                   !std::all_of(typed.begin(), typed.end(), IsAcceptedCharacter))) {
+  const bool isTyping = isCharacter && !(event->modifiers() & Qt::ControlModifier);
+  if (isReturn || (isTyping && !std::all_of(typed.begin(), typed.end(), IsAcceptedCharacter))) {
     QApplication::beep();
+    event->accept();
+    return;
+  }
+  // The length limit holds for typing and pasting only: a longer number set by the
+  // program still shows, and can be shortened.
+  const QString inserted = isTyping ? typed
+                           : event->matches(QKeySequence::Paste)
+                               ? QGuiApplication::clipboard()->text()
+                               : QString();
+  if (!inserted.isEmpty() &&
+      text().size() - selectedText().size() + inserted.size() > maxTypedLength_) {
     event->accept();
     return;
   }

@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, RoadFromFirstStartThroughTwoOperationsToClose) {
   EXPECT_EQ(w.RichEdit1->Content().alignment, Alignment::Center);
   EXPECT_TRUE(w.RichEdit2->Content().paragraphs.empty());
 
-  QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+  ClickRadio(w.RadioButton1);
   ExpectState(w, kChosenBeforeRun);
   EXPECT_EQ(ParagraphTexts(*w.RichEdit1), Lines(KindDescription(1)));
   EXPECT_EQ(w.RichEdit1->Content().alignment, Alignment::Center);
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, RoadFromFirstStartThroughTwoOperationsToClose) {
   EXPECT_EQ(w.RichEdit2->Content(), answers);
   EXPECT_EQ(w.Gauge1->PercentDone(), 100);
 
-  QTest::mouseClick(w.RadioButton2, Qt::LeftButton);
+  ClickRadio(w.RadioButton2);
   ExpectState(w, kChosenAfterRun);
   EXPECT_EQ(ParagraphTexts(*w.RichEdit1), Lines(KindDescription(2)));
   EXPECT_TRUE(w.RichEdit2->Content().paragraphs.empty());
@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, EveryOperationShowsItsDescriptionCentred) {
                                                 w.RadioButton7};
   for (int kind = 1; kind <= 7; ++kind) {
     SCOPED_TRACE(kind);
-    QTest::mouseClick(buttons[static_cast<std::size_t>(kind - 1)], Qt::LeftButton);
+    ClickRadio(buttons[static_cast<std::size_t>(kind - 1)]);
     EXPECT_EQ(w.SelectedKind(), kind);
     EXPECT_EQ(ParagraphTexts(*w.RichEdit1), Lines(KindDescription(kind)));
     EXPECT_EQ(w.RichEdit1->Content().alignment, Alignment::Center);
@@ -121,10 +121,10 @@ TEST_F(MainWindowTest, EveryOperationShowsItsDescriptionCentred) {
 
 TEST_F(MainWindowTest, ChoosingTheSelectedOperationAgainChangesNothing) {
   TForm1& w = Window();
-  QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+  ClickRadio(w.RadioButton1);
   QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
   const PaneContent cards = w.RichEdit1->Content();
-  QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+  ClickRadio(w.RadioButton1);
   ExpectState(w, kGenerated);
   EXPECT_EQ(w.RichEdit1->Content(), cards);
 }
@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, WithoutAMaximumTheHintStaysAwayAndGenerateReportsTheConve
   WriteSettings("[MaxNumber]\nMNumber=9\n");
   TForm1& w = Window();
   EXPECT_EQ(w.ComboBox1->currentText().toStdString(), "");
-  QTest::mouseClick(w.RadioButton3, Qt::LeftButton);
+  ClickRadio(w.RadioButton3);
   EXPECT_TRUE(w.BitBtn1->isEnabled());
   EXPECT_EQ(w.StatusBar1->SimpleText().toStdString(), "Выберите действие.");
 
@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, WithoutAMaximumTheHintStaysAwayAndGenerateReportsTheConve
 
 TEST_F(MainWindowTest, ReversedCardRangeStopsAtTheGaugeWithItsRangeError) {
   TForm1& w = Window();
-  QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+  ClickRadio(w.RadioButton1);
   w.SpinEdit1->setText(QStringLiteral("5"));
   w.SpinEdit2->setText(QStringLiteral("3"));
   QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, ReversedCardRangeStopsAtTheGaugeWithItsRangeError) {
 
 TEST_F(MainWindowTest, LastOneBelowFirstGivesEmptyEnabledPanesAndDone) {
   TForm1& w = Window();
-  QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+  ClickRadio(w.RadioButton1);
   w.SpinEdit1->setText(QStringLiteral("5"));
   w.SpinEdit2->setText(QStringLiteral("4"));
   QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
@@ -197,7 +197,7 @@ TEST_F(MainWindowTest, StatusBlinksBeforeTheFirstRunAndStandsStillAfterIt) {
   EXPECT_EQ(w.StatusBar1->ShownText().toStdString(), "Выберите действие.");
   w.Timer1Timer();
   EXPECT_EQ(w.StatusBar1->ShownText().toStdString(), "");
-  QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+  ClickRadio(w.RadioButton1);
   // A new text set in the blank phase shows in the next visible one.
   EXPECT_EQ(w.StatusBar1->ShownText().toStdString(), "");
   w.Timer1Timer();
@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, StatusBlinksBeforeTheFirstRunAndStandsStillAfterIt) {
   QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
   EXPECT_FALSE(w.Timer1->isActive());
   EXPECT_EQ(w.StatusBar1->ShownText().toStdString(), "Готово.");
-  QTest::mouseClick(w.RadioButton2, Qt::LeftButton);
+  ClickRadio(w.RadioButton2);
   EXPECT_FALSE(w.Timer1->isActive());
   EXPECT_EQ(w.StatusBar1->ShownText().toStdString(), "Нажмите кнопку Сформировать.");
 }
@@ -222,7 +222,11 @@ TEST_F(MainWindowTest, TheTimerTogglesTheStatusEveryHalfSecond) {
 
 TEST_F(MainWindowTest, WindowNeverShrinksBelowItsMinimumAndEachDimensionSnapsAlone) {
   TForm1& w = Window();
+  // The first showing comes before the platform tells the frame: the window's own size
+  // is then taken for its outer size.
   EXPECT_EQ(w.size(), TForm1::kMinimumOuterSize);
+  // Sizes are outer sizes, frame included where the platform draws one.
+  const QSize frame = w.frameGeometry().size() - w.size();
   struct Case {
     const char* name;
     QSize asked;
@@ -236,10 +240,20 @@ TEST_F(MainWindowTest, WindowNeverShrinksBelowItsMinimumAndEachDimensionSnapsAlo
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    w.resize(c.asked);
+    w.resize(c.asked - frame);
     QTest::qWait(1);
-    EXPECT_EQ(w.size(), c.got);
+    EXPECT_EQ(w.frameGeometry().size(), c.got);
   }
+}
+
+TEST_F(MainWindowTest, FormResizeSnapsASizeThatGotBelowTheMinimum) {
+  TForm1& w = Window();
+  // As if the platform had made the window smaller than it may be.
+  w.setMinimumSize(0, 0);
+  const QSize frame = w.frameGeometry().size() - w.size();
+  w.resize(QSize(300, 900) - frame);
+  w.FormResize();
+  EXPECT_EQ(w.frameGeometry().size(), QSize(608, 900));
 }
 
 TEST_F(MainWindowTest, GrowingMovesAndStretchesTheControlsByTheirAnchors) {
@@ -269,8 +283,16 @@ TEST_F(MainWindowTest, TabOrderRunsFromGenerateThroughThePanelsToPrint) {
       w.RadioButton1, w.RadioButton2, w.RadioButton3, w.RadioButton4, w.RadioButton5,
       w.RadioButton6, w.RadioButton7, w.RadioButton8, w.RadioButton9, w.RichEdit2,
       w.BitBtn2,      w.BitBtn3};
-  for (std::size_t i = 0; i + 1 < expected.size(); ++i)
-    EXPECT_EQ(expected[i]->nextInFocusChain(), expected[i + 1]) << "after " << i;
+  // The chain also passes through inner parts (scroll bars, viewports); keep the controls.
+  std::vector<QWidget*> chain;
+  QWidget* widget = w.BitBtn1;
+  do {
+    if (std::find(expected.begin(), expected.end(), widget) != expected.end() &&
+        std::find(chain.begin(), chain.end(), widget) == chain.end())
+      chain.push_back(widget);
+    widget = widget->nextInFocusChain();
+  } while (widget != w.BitBtn1);
+  EXPECT_EQ(chain, expected);
 }
 
 TEST_F(MainWindowTest, AboutWindowOpensCentredOnDoubleClickAndKeepsItsPlace) {
@@ -288,7 +310,7 @@ TEST_F(MainWindowTest, AboutWindowOpensCentredOnDoubleClickAndKeepsItsPlace) {
   const QPoint firstPlace = w.Form2->pos();
 
   // Not modal: the main window still works while it is shown.
-  QTest::mouseClick(w.RadioButton1, Qt::LeftButton);
+  ClickRadio(w.RadioButton1);
   QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
   ExpectState(w, kGenerated);
 

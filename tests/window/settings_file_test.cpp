@@ -123,9 +123,9 @@ TEST_F(SettingsFileTest, ANumberTypeOtherThanOneSelectsFractionsAndIsRememberedA
     EXPECT_EQ(w.CurrentParameters().TypNumber, 2);
   }
   // The user can go back to integers, and not return.
-  QTest::mouseClick(window_->RadioButton8, Qt::LeftButton);
+  ClickRadio(window_->RadioButton8);
   EXPECT_EQ(window_->CurrentParameters().TypNumber, 1);
-  QTest::mouseClick(window_->RadioButton9, Qt::LeftButton);
+  ClickRadio(window_->RadioButton9);
   EXPECT_TRUE(window_->RadioButton8->isChecked());
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -27,6 +30,14 @@ class SpinEditTest : public testing::Test {
     edit_->setFocus();
     edit_->end(false);
   }
+  // Each character as a key press carrying its text, as a keyboard of any layout sends it.
+  void Type(const char* text) {
+    for (const QChar c : QString::fromUtf8(text)) {
+      const int key = c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0;
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(edit_, &press);
+    }
+  }
   std::string Text() const { return edit_->text().toStdString(); }
   void LeaveField() {
     other_->setFocus();
@@ -52,7 +63,23 @@ TEST_F(SpinEditTest, TypingKeepsDigitsSignsAndTheSeparatorAndRefusesTheRest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " + " + c.typed);
     SetText(c.start);
-    QTest::keyClicks(edit_, QString::fromUtf8(c.typed));
+    Type(c.typed);
+    EXPECT_EQ(Text(), c.result);
+  }
+}
+
+TEST_F(SpinEditTest, PastingObeysTheSameCharactersAndLength) {
+  struct Case {
+    const char* start;
+    const char* clipboard;
+    const char* result;
+  };
+  const Case cases[] = {{"", "12", "12"}, {"9", "123", "9123"}, {"", "12345", ""}, {"", "1a", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clipboard);
+    SetText(c.start);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+    QTest::keyClick(edit_, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Text(), c.result);
   }
 }

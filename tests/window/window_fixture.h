@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -51,6 +52,11 @@ class WindowTest : public testing::Test {
       EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
     return *window_;
+  }
+
+  // A click on the round indicator, where a radio button takes it.
+  static void ClickRadio(QRadioButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(7, button->height() / 2));
   }
 
   static std::vector<std::string> ParagraphTexts(const RichEditPane& pane) {
