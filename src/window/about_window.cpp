@@ -1,6 +1,8 @@
 #include "about_window.h"
 
 #include <QPushButton>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "bevel_panel.h"
@@ -34,10 +36,12 @@ QTextEdit* MakeMemo(QWidget* parent) {
   palette.setColor(QPalette::Base, palette.color(QPalette::Button));
   palette.setColor(QPalette::Text, kNavy);
   memo->setPalette(palette);
-  for (const QString& line : kAboutLines) {
-    memo->append(line);
-    memo->setAlignment(Qt::AlignHCenter);
-  }
+  memo->setPlainText(QStringList(std::begin(kAboutLines), std::end(kAboutLines)).join(u'\n'));
+  QTextCursor all(memo->document());
+  all.select(QTextCursor::Document);
+  QTextBlockFormat centred;
+  centred.setAlignment(Qt::AlignHCenter);
+  all.mergeBlockFormat(centred);
   return memo;
 }
 

@@ -109,6 +109,12 @@ QPushButton* MakePictureButton(QWidget* parent, const QString& picture, const QS
   return button;
 }
 
+// Labels size themselves to their text, as they always have: a longer title is not cut.
+void SetCaption(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->adjustSize();
+}
+
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
 }  // namespace
@@ -278,7 +284,7 @@ void TForm1::Connect() {
 void TForm1::FormCreate() {
   settingsPath_ = SettingsFilePath();
   parameters_ = ReadParameters(settingsPath_);
-  Label6->setText(QStringLiteral("Описание"));
+  SetCaption(Label6, QStringLiteral("Описание"));
   StartStatusBlink();
   StatusBar1->SetSimpleText(kStartStatus);
   ComboBox1->setCurrentIndex(parameters_.MaxNumberIndex >= 0 &&
@@ -372,7 +378,7 @@ int TForm1::SelectedKind() const {
 
 void TForm1::BitBtn1Click() {
   Guarded(this, [this] {
-    Label6->setText(QStringLiteral("Карточки"));
+    SetCaption(Label6, QStringLiteral("Карточки"));
     StopStatusBlink();
     RunParameters parameters;
     parameters.kind = SelectedKind();
@@ -414,7 +420,7 @@ void TForm1::BitBtn3Click() {
 
 void TForm1::RadioButton1Click(QRadioButton* sender) {
   Guarded(this, [this, sender] {
-    Label6->setText(QStringLiteral("Виды примеров"));
+    SetCaption(Label6, QStringLiteral("Виды примеров"));
     const int kind = sender->property(kTagProperty).toInt();
     {
       PaneBatch batch(*RichEdit1, *RichEdit2);

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "about_window.h"
@@ -304,6 +305,10 @@ TEST_F(MainWindowTest, AboutWindowOpensCentredOnDoubleClickAndKeepsItsPlace) {
   ASSERT_TRUE(w.Form2->isVisible());
   EXPECT_EQ(w.Form2->size(), QSize(341, 232));
   EXPECT_TRUE(w.Form2->windowFlags() & Qt::FramelessWindowHint);
+  const QStringList memo = w.Form2->Memo1->toPlainText().split(u'\n');
+  ASSERT_GE(memo.size(), 5);
+  EXPECT_EQ(memo.mid(0, 4).join(u'|').toStdString(), "|ВЕРТИКОН|(генератор примеров)|Версия 1.0");
+  EXPECT_EQ(w.Form2->BitBtn1->text().toStdString(), "Х");
   const QPoint centre = w.frameGeometry().center();
   const QPoint aboutCentre = w.Form2->frameGeometry().center();
   EXPECT_LE((centre - aboutCentre).manhattanLength(), 2);
