@@ -2,7 +2,9 @@
 // hold their documents laid out to the end (the vertical scroll bar final), for 100 and
 // for 9999 cards of additions up to 100, and the peak memory of the process.
 
+#ifdef __unix__
 #include <sys/resource.h>
+#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,10 +23,15 @@ namespace {
 
 using vertikon::TForm1;
 
+// The peak resident memory of the process; 0 where the platform does not tell it here.
 long PeakKilobytes() {
+#ifdef __unix__
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
+#else
+  return 0;
+#endif
 }
 
 void TimeRun(TForm1& window, int lastCard) {

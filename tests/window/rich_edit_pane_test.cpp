@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "generation_run.h"
@@ -158,6 +160,15 @@ TEST_F(PanePairTest, ManyParagraphsSurviveTheDocumentsBlocksWithEmptyOnesInPlace
   cards_->InsertAtCaret("unfinished");
   memoryCards_.InsertAtCaret("unfinished");
   EXPECT_EQ(cards_->Content(), memoryCards_.Content());
+}
+
+TEST_F(PanePairTest, SelectingAllAndCopyingGivesTheParagraphsAsLines) {
+  RunBoth(Parameters(2, 3, "100", 8));
+  cards_->selectAll();
+  cards_->copy();
+  std::string expected;
+  for (const std::string& line : memoryCards_.Lines()) expected += line + "\n";
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
 }
 
 TEST_F(PanePairTest, LaidOutLinesFollowTheWidthOfThePane) {

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -192,7 +190,8 @@ TEST_F(SettingsFileTest, AFileInAnUnwritableFolderIsReportedAndKeepsItsBytes) {
   const std::string before = "; mine\n[MaxNumber]\nMNumber=4\n";
   WriteSettings(before);
   QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner);
-  if (access(folder_.path().toLocal8Bit().constData(), W_OK) == 0) {
+  if (QFile probe(folder_.filePath(QStringLiteral("probe"))); probe.open(QIODevice::WriteOnly)) {
+    probe.remove();
     QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     GTEST_SKIP() << "running with rights that ignore folder permissions";
   }
