@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 
@@ -44,6 +45,32 @@ TEST(GaugeTest, AZeroMaximumShowsNothingDone) {
   gauge.SetMaximum(0);
   gauge.SetProgress(0);
   EXPECT_EQ(gauge.PercentDone(), 0);
+}
+
+// Counts the paints of the widget it watches.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST(GaugeTest, RepaintsAtOnceAndOnlyWhenTheShownPercentChanges) {
+  Gauge gauge;
+  gauge.resize(36, 100);
+  gauge.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
+  gauge.SetMaximum(1200);
+  QApplication::processEvents();
+  PaintCounter counter;
+  gauge.installEventFilter(&counter);
+  // As during a run: no event loop between the steps.
+  for (std::int32_t step = 1; step <= 1200; ++step) gauge.SetProgress(step);
+  EXPECT_EQ(counter.paints, 100);
 }
 
 TEST(GaugeTest, FillsUpwardsInNavy) {

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -332,6 +333,7 @@ TEST_F(MainWindowTest, AboutWindowOpensCentredOnDoubleClickAndKeepsItsPlace) {
 TEST_F(MainWindowTest, ControlsCarryTheirTextsAndSettings) {
   TForm1& w = Window();
   EXPECT_EQ(w.BitBtn1->text().toStdString(), "&Сформировать");
+  EXPECT_EQ(w.BitBtn1->shortcut(), QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(u'С'))));
   EXPECT_EQ(w.BitBtn1->toolTip().toStdString(), "Сформировать примеры с ответами");
   EXPECT_EQ(w.BitBtn2->toolTip().toStdString(), "Сохранить примеры и ответы (рекомендуется)");
   EXPECT_EQ(w.BitBtn3->toolTip().toStdString(), "Печать");
