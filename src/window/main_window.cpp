@@ -291,15 +291,16 @@ void TForm1::FormCreate() {
                                      parameters_.MaxNumberIndex < ComboBox1->count()
                                  ? parameters_.MaxNumberIndex
                                  : -1);
-  // Copies: setting the first field's text already updates the remembered numbers.
-  const std::int32_t beg = parameters_.BegNumber, end = parameters_.EndNumber;
-  SpinEdit1->setText(QString::number(beg));
-  SpinEdit2->setText(QString::number(end));
+  SpinEdit1->setText(QString::number(parameters_.BegNumber));
+  SpinEdit2->setText(QString::number(parameters_.EndNumber));
   if (parameters_.TypNumber == 1)
     RadioButton8->setChecked(true);
   else
     RadioButton9->setChecked(true);
-  for (std::string_view line : IntroText()) RichEdit1->AppendLine(line);
+  {
+    PaneBatch batch(*RichEdit1, *RichEdit2);
+    for (std::string_view line : IntroText()) RichEdit1->AppendLine(line);
+  }
   RichEdit1->Enable();
 }
 
@@ -321,12 +322,12 @@ QSize TForm1::FrameExtra() const {
 }
 
 void TForm1::FormResize() {
-  const QSize minimumClient = kMinimumOuterSize - FrameExtra();
-  setMinimumSize(minimumClient);
-  QSize outer = size() + FrameExtra();
-  if (outer.width() < kMinimumOuterSize.width()) outer.setWidth(kMinimumOuterSize.width());
-  if (outer.height() < kMinimumOuterSize.height()) outer.setHeight(kMinimumOuterSize.height());
-  if (outer != size() + FrameExtra()) resize(outer - FrameExtra());
+  const QSize frame = FrameExtra();
+  setMinimumSize(kMinimumOuterSize - frame);
+  // Width and height snap each on its own; a dimension at or above its minimum stays.
+  const QSize outer = size() + frame;
+  const QSize snapped = outer.expandedTo(kMinimumOuterSize);
+  if (snapped != outer) resize(snapped - frame);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
