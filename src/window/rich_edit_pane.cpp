@@ -38,9 +38,10 @@ TextStyle StyleOf(const QTextCharFormat& format) {
 }
 
 // Paragraphs go into the document as lines of blocks of up to kParagraphsPerBlock lines,
-// joined by line separators: the layout's cost is mostly per block, and sixteen lines to
-// a block lay a run of 9999 cards out three times faster than a block per line, with the
-// same heights. Content() and LaidOutLines() split the blocks again.
+// joined by line separators: the layout's cost is mostly per block, and with sixteen lines
+// to a block a run of 9999 cards is built and laid out in half the time and a third of the
+// memory of a block per line, with the same heights. Content() and LaidOutLines() split
+// the blocks again.
 constexpr int kParagraphsPerBlock = 16;
 constexpr QChar kLineSeparator = QChar::LineSeparator;
 
@@ -107,6 +108,7 @@ RichEditPane::RichEditPane(QWidget* parent) : QTextEdit(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setUndoRedoEnabled(false);
   QFont paneFont = SerifFont(12);
+  // Cyrillic and digits need no shaping; skipping it makes the layout of long runs faster.
   paneFont.setStyleStrategy(QFont::PreferNoShaping);
   setFont(paneFont);
   Present();
