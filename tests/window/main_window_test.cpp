@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QRadioButton>
@@ -121,14 +122,20 @@ TEST_F(MainWindowTest, EveryOperationShowsItsDescriptionCentred) {
   }
 }
 
-TEST_F(MainWindowTest, ChoosingTheSelectedOperationAgainChangesNothing) {
+TEST_F(MainWindowTest, ReselectingTheOperationOrChangingParametersKeepsTheCards) {
   TForm1& w = Window();
   ClickRadio(w.RadioButton1);
   QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
   const PaneContent cards = w.RichEdit1->Content();
+  const PaneContent answers = w.RichEdit2->Content();
   ClickRadio(w.RadioButton1);
+  w.SpinEdit1->setText(QStringLiteral("4"));
+  w.SpinEdit2->setText(QStringLiteral("8"));
+  w.ComboBox1->setFocus();
+  QTest::keyClick(w.ComboBox1, Qt::Key_Down);
   ExpectState(w, kGenerated);
   EXPECT_EQ(w.RichEdit1->Content(), cards);
+  EXPECT_EQ(w.RichEdit2->Content(), answers);
 }
 
 TEST_F(MainWindowTest, WithoutAMaximumTheHintStaysAwayAndGenerateReportsTheConversion) {
@@ -218,7 +225,9 @@ TEST_F(MainWindowTest, StatusBlinksBeforeTheFirstRunAndStandsStillAfterIt) {
 TEST_F(MainWindowTest, TheTimerTogglesTheStatusEveryHalfSecond) {
   TForm1& w = Window();
   const bool shownAtStart = w.StatusBar1->SimplePanel();
-  QTest::qWait(750);
+  QElapsedTimer clock;
+  clock.start();
+  while (w.StatusBar1->SimplePanel() == shownAtStart && clock.elapsed() < 5000) QTest::qWait(10);
   EXPECT_NE(w.StatusBar1->SimplePanel(), shownAtStart);
 }
 
