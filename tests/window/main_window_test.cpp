@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QKeySequence>
@@ -304,6 +305,16 @@ TEST_F(MainWindowTest, TabOrderRunsFromGenerateThroughThePanelsToPrint) {
     widget = widget->nextInFocusChain();
   } while (widget != w.BitBtn1);
   EXPECT_EQ(chain, expected);
+
+  // The Tab key walks it, through the read-only panes as well.
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.BitBtn1->setEnabled(true);
+  w.BitBtn1->setFocus();
+  for (QWidget* next : {static_cast<QWidget*>(w.RichEdit1), static_cast<QWidget*>(w.SpinEdit1)}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+  }
 }
 
 TEST_F(MainWindowTest, AboutWindowOpensCentredOnDoubleClickAndKeepsItsPlace) {
