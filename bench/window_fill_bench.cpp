@@ -1,6 +1,7 @@
 // Times a generation run in the window, offscreen: from the Generate press until both panes
 // hold their documents laid out to the end (the vertical scroll bar final), for 100 and
-// for 9999 cards of additions up to 100, and the peak memory of the process.
+// for 9999 cards of additions up to 100 (and of the longest cards, additions and
+// subtractions up to a million), and the peak memory of the process.
 
 #ifdef __unix__
 #include <sys/resource.h>
@@ -71,6 +72,11 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
   const long before = PeakKilobytes();
   for (int lastCard : {100, 9999, 100, 9999}) TimeRun(window, lastCard);
+  // The longest cards: additions and subtractions up to a million.
+  std::printf("kind 3, max 1000000:\n");
+  window.ComboBox1->setCurrentIndex(4);
+  window.RadioButton3->setChecked(true);
+  for (int lastCard : {100, 9999}) TimeRun(window, lastCard);
   std::printf("peak memory: %ld MB (%ld MB before the runs)\n", PeakKilobytes() / 1024,
               before / 1024);
   return 0;
