@@ -10,6 +10,8 @@
 //
 //   Content()       paragraphs and runs as they stand in the widget's document
 //   LaidOutLines()  the lines of each paragraph as the widget wraps them at its width
+//                   (a wrapped line keeps the blank it was broken at)
+// Both read what the widget shows: inside a batch, the state before the batch.
 
 #include <QStringList>
 #include <QTextEdit>
