@@ -1,0 +1,15 @@
+#pragma once
+// The fixed texts of the cards pane: the introduction shown at start and, per operation
+// kind, the lines that describe the example types every card of that kind holds. Each
+// line is a paragraph of its own. UTF-8.
+
+#include <span>
+#include <string_view>
+
+namespace vertikon {
+
+std::span<const std::string_view> IntroText();
+// Kind 1..7; empty for any other kind.
+std::span<const std::string_view> KindDescription(int kind);
+
+}  // namespace vertikon

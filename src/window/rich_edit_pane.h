@@ -1,0 +1,67 @@
+#pragma once
+// RichEdit1 and RichEdit2: the generator's rich-text pane on a QTextEdit.
+//
+// Every write goes first into a staging MemoryPane, the pane's content as the generator
+// sees it. The widget shows a QTextDocument built from the staged content in one go:
+// outside a batch after every write, inside a batch (a whole generation run) once, when
+// the batch ends — also when it ends by an error, so that what was written stays
+// visible. Building a separate document with cached formats and a handful of inserts is
+// about fifty times faster than inserting piece by piece into a shown document.
+//
+//   Content()       paragraphs and runs as they stand in the widget's document
+//   LaidOutLines()  the lines of each paragraph as the widget wraps them at its width
+//                   (a wrapped line keeps the blank it was broken at)
+// Both read what the widget shows: inside a batch, the state before the batch.
+
+#include <QStringList>
+#include <QTextEdit>
+
+#include "memory_pane.h"
+
+namespace vertikon {
+
+class RichEditPane : public QTextEdit, public RichTextPane {
+ public:
+  explicit RichEditPane(QWidget* parent = nullptr);
+
+  // RichTextPane
+  void Clear() override;
+  void SetAlignment(Alignment alignment) override;
+  void SetCaretStyle(TextStyle style) override;
+  void AppendLine(std::string_view text) override;
+  void InsertAtCaret(std::string_view text) override;
+  void Enable() override;
+
+  // Nested batches present once, when the outermost ends.
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+
+  PaneContent Content() const;
+  QStringList LaidOutLines() const;
+  // Lays the whole document out now instead of in the background; the vertical scroll
+  // bar is final afterwards.
+  void FinishLayout();
+
+ private:
+  void Changed();
+  void Present();
+
+  MemoryPane staged_;
+  int batchDepth_ = 0;
+  bool presentPending_ = false;
+};
+
+// Holds the panes in a batch for the lifetime of the guard.
+class PaneBatch {
+ public:
+  PaneBatch(RichEditPane& first, RichEditPane& second);
+  ~PaneBatch();
+  PaneBatch(const PaneBatch&) = delete;
+  PaneBatch& operator=(const PaneBatch&) = delete;
+
+ private:
+  RichEditPane& first_;
+  RichEditPane& second_;
+};
+
+}  // namespace vertikon

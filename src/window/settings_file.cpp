@@ -1,0 +1,247 @@
+#include "settings_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+#include <vector>
+
+#include "atomic_file.h"
+#include "integer_text.h"
+
+namespace vertikon {
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::string_view kNativeLineEnd = "\r\n";
+#else
+constexpr std::string_view kNativeLineEnd = "\n";
+#endif
+
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// One line of the file: where its text starts and ends (without the line end) and where
+// the next line starts.
+struct Line {
+  std::size_t begin;
+  std::size_t end;
+  std::size_t next;
+};
+
+std::vector<Line> SplitLines(const std::string& bytes) {
+  std::vector<Line> lines;
+  std::size_t begin = 0;
+  while (begin < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", begin);
+    std::size_t next = end;
+    if (end == std::string::npos) {
+      end = next = bytes.size();
+    } else {
+      next = end + 1;
+      if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
+    }
+    lines.push_back({begin, end, next});
+    begin = next;
+  }
+  return lines;
+}
+
+// The section named by a header line "[name]", if the line is one.
+std::optional<std::string_view> SectionOf(std::string_view line) {
+  line = Trimmed(line);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  const std::size_t close = line.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trimmed(line.substr(1, close - 1));
+}
+
+bool IsComment(std::string_view line) {
+  line = Trimmed(line);
+  return !line.empty() && line.front() == ';';
+}
+
+// The key and value of a "key=value" line.
+struct Entry {
+  std::string_view key;
+  std::string_view value;
+  std::size_t valueBegin;  // offset of the value in the line
+};
+
+std::optional<Entry> EntryOf(std::string_view line) {
+  if (IsComment(line) || SectionOf(line)) return std::nullopt;
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return Entry{Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), equals + 1};
+}
+
+// The lines of the first section of that name: from its header to the next header.
+struct SectionSpan {
+  std::size_t header;
+  std::size_t end;  // index one past its last line
+};
+
+std::optional<SectionSpan> FindSection(const std::string& bytes, const std::vector<Line>& lines,
+                                       std::string_view section) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view text(bytes.data() + lines[i].begin, lines[i].end - lines[i].begin);
+    const auto name = SectionOf(text);
+    if (!name || !SameName(*name, section)) continue;
+    std::size_t end = i + 1;
+    while (end < lines.size() && !SectionOf(std::string_view(bytes.data() + lines[end].begin,
+                                                             lines[end].end - lines[end].begin)))
+      ++end;
+    return SectionSpan{i, end};
+  }
+  return std::nullopt;
+}
+
+std::string_view TextOf(const std::string& bytes, const Line& line) {
+  return std::string_view(bytes.data() + line.begin, line.end - line.begin);
+}
+
+}  // namespace
+
+std::optional<std::string> IniText::ReadString(std::string_view section,
+                                               std::string_view key) const {
+  const std::vector<Line> lines = SplitLines(bytes_);
+  const auto span = FindSection(bytes_, lines, section);
+  if (!span) return std::nullopt;
+  for (std::size_t i = span->header + 1; i < span->end; ++i) {
+    const auto entry = EntryOf(TextOf(bytes_, lines[i]));
+    if (entry && SameName(entry->key, key)) return std::string(entry->value);
+  }
+  return std::nullopt;
+}
+
+std::int32_t IniText::ReadInteger(std::string_view section, std::string_view key,
+                                  std::int32_t defaultValue) const {
+  const auto text = ReadString(section, key);
+  if (!text) return defaultValue;
+  try {
+    return StrToInt(*text);
+  } catch (const ConversionError&) {
+    return defaultValue;
+  }
+}
+
+std::string_view IniText::LineEnd() const {
+  const std::size_t end = bytes_.find_first_of("\r\n");
+  if (end == std::string::npos) return kNativeLineEnd;
+  if (bytes_[end] == '\n') return "\n";
+  return end + 1 < bytes_.size() && bytes_[end + 1] == '\n' ? "\r\n" : "\r";
+}
+
+void IniText::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+  const std::vector<Line> lines = SplitLines(bytes_);
+  const std::string_view lineEnd = LineEnd();
+  const std::string entryLine = std::string(key) + "=" + std::string(value);
+  const auto span = FindSection(bytes_, lines, section);
+  if (!span) {
+    std::string added;
+    if (!bytes_.empty() && bytes_.back() != '\n' && bytes_.back() != '\r') added += lineEnd;
+    added += "[" + std::string(section) + "]";
+    added += lineEnd;
+    added += entryLine;
+    added += lineEnd;
+    bytes_ += added;
+    return;
+  }
+  for (std::size_t i = span->header + 1; i < span->end; ++i) {
+    const auto entry = EntryOf(TextOf(bytes_, lines[i]));
+    if (!entry || !SameName(entry->key, key)) continue;
+    // Only the value changes; the key keeps its spelling and spacing.
+    const std::size_t valueBegin = lines[i].begin + entry->valueBegin;
+    bytes_.replace(valueBegin, lines[i].end - valueBegin, value);
+    return;
+  }
+  // A new key goes after the section's last line that is not blank.
+  std::size_t last = span->header;
+  for (std::size_t i = span->header + 1; i < span->end; ++i)
+    if (!Trimmed(TextOf(bytes_, lines[i])).empty()) last = i;
+  const Line& after = lines[last];
+  std::string inserted;
+  if (after.next == after.end) inserted += lineEnd;  // the file ended without a line end
+  inserted += entryLine;
+  inserted += lineEnd;
+  bytes_.insert(after.next, inserted);
+}
+
+void IniText::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  WriteString(section, key, IntToStr(value));
+}
+
+IniText ReadIniFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return IniText();
+  return IniText(file.readAll().toStdString());
+}
+
+void WriteIniFile(const QString& path, const IniText& ini) {
+  const QString folder = QFileInfo(path).absolutePath();
+  QDir().mkpath(folder);  // a failure here shows as the write's own error
+  WriteFileAtomically(QDir::toNativeSeparators(path).toStdString(), ini.Bytes());
+}
+
+namespace {
+
+struct ParameterKey {
+  std::string_view section;
+  std::string_view key;
+  std::int32_t Parameters::*field;
+};
+
+// In the order the keys are written, which is the order of a new file's sections.
+constexpr ParameterKey kParameterKeys[] = {
+    {"MaxNumber", "MNumber", &Parameters::MaxNumberIndex},
+    {"BegNumber", "BNumber", &Parameters::BegNumber},
+    {"EndNumber", "ENumber", &Parameters::EndNumber},
+    {"TypNumber", "TNumber", &Parameters::TypNumber},
+};
+
+}  // namespace
+
+Parameters ReadParameters(const QString& path) {
+  const IniText ini = ReadIniFile(path);
+  Parameters parameters;
+  for (const ParameterKey& k : kParameterKeys)
+    parameters.*k.field = ini.ReadInteger(k.section, k.key, 1);
+  return parameters;
+}
+
+void WriteParameters(const QString& path, const Parameters& parameters) {
+  // A file that exists but cannot be read must not be replaced by the four keys alone.
+  QFile existing(path);
+  if (existing.exists() && !existing.open(QIODevice::ReadOnly))
+    throw FileWriteError("Не удалось прочитать файл \"" +
+                         QDir::toNativeSeparators(path).toStdString() +
+                         "\": " + existing.errorString().toStdString());
+  existing.close();
+  IniText ini = ReadIniFile(path);
+  for (const ParameterKey& k : kParameterKeys)
+    ini.WriteInteger(k.section, k.key, parameters.*k.field);
+  WriteIniFile(path, ini);
+}
+
+QString SettingsFilePath() {
+  const QString override = qEnvironmentVariable("VERTIKON_SETTINGS");
+  if (!override.isEmpty()) return override;
+  const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                       QStringLiteral(".INI");
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(name);
+}
+
+}  // namespace vertikon

@@ -1,0 +1,60 @@
+#pragma once
+// The settings file: an INI file of four one-key sections that carries the user's last
+// parameters from one start to the next.
+//
+// IniText keeps the file as its bytes and changes only the line of the key it writes (or
+// adds the key, or the section at the end), so other sections, keys, comments and line
+// ends stay byte for byte. Sections and keys compare without regard to case. A file is
+// replaced as a whole through WriteFileAtomically: a failed write leaves it as it was.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vertikon {
+
+class IniText {
+ public:
+  explicit IniText(std::string bytes = {}) : bytes_(std::move(bytes)) {}
+
+  // The value of the first such key of the first such section, or the default when the
+  // section or key is missing or its value is not an integer.
+  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                           std::int32_t defaultValue) const;
+  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  std::string_view LineEnd() const;
+
+  std::string bytes_;
+};
+
+// Whole-file access; a missing or unreadable file reads as empty.
+IniText ReadIniFile(const QString& path);
+// Throws FileWriteError naming the file.
+void WriteIniFile(const QString& path, const IniText& ini);
+
+// The four remembered parameters, each defaulting to 1.
+struct Parameters {
+  std::int32_t MaxNumberIndex = 1;
+  std::int32_t BegNumber = 1;
+  std::int32_t EndNumber = 1;
+  std::int32_t TypNumber = 1;
+  friend bool operator==(const Parameters&, const Parameters&) = default;
+};
+
+Parameters ReadParameters(const QString& path);
+// Writes the four keys in one replacement of the file; throws FileWriteError.
+void WriteParameters(const QString& path, const Parameters& parameters);
+
+// $VERTIKON_SETTINGS when set; otherwise the executable's base name with ".INI" in the
+// user's configuration folder.
+QString SettingsFilePath();
+
+}  // namespace vertikon
