@@ -20,6 +20,7 @@
 #include "gauge.h"
 #include "generation_run.h"
 #include "integer_text.h"
+#include "output.h"
 #include "rich_edit_pane.h"
 #include "spin_edit.h"
 #include "status_bar.h"
@@ -405,15 +406,32 @@ void TForm1::BitBtn1Click() {
   });
 }
 
+SaveControls TForm1::CurrentSaveControls() const {
+  SaveControls controls;
+  controls.kind = SelectedKind();
+  if (RadioButton8->isChecked()) controls.numberType = NumberType::Integers;
+  if (RadioButton9->isChecked()) controls.numberType = NumberType::DecimalFractions;
+  controls.maxNumberText = ComboBox1->currentText().toStdString();
+  controls.firstCardText = SpinEdit1->text().toStdString();
+  controls.lastCardText = SpinEdit2->text().toStdString();
+  return controls;
+}
+
 void TForm1::BitBtn2Click() {
-  Guarded(this, [] {
-    // wired by the output floor
+  Guarded(this, [this] {
+    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : SaveDialog1;
+    SaveCardsAndAnswers(dialogs, CurrentSaveControls(), RichEdit1->Content(), RichEdit2->Content());
   });
 }
 
 void TForm1::BitBtn3Click() {
-  Guarded(this, [] {
-    // wired by the output floor
+  Guarded(this, [this] {
+    const PaneLines cards{RichEdit1->LaidOutLines(), RichEdit1->font()};
+    const PaneLines answers{RichEdit2->LaidOutLines(), RichEdit2->font()};
+    if (choosePrinter_)
+      PrintPanes(printer_, choosePrinter_, cards, answers);
+    else
+      PrintPanes(this, printer_, cards, answers);
   });
 }
 

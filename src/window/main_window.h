@@ -12,19 +12,24 @@
 //   settings_file     the INI file of the four Parameters
 //   descriptions      IntroText and the example-type descriptions of the seven kinds
 //   about_window      TForm2
+//   (src/output)      BitBtn2Click saves both panes as RTF, BitBtn3Click prints them
 //   anchors, bevel_panel, window_look   layout by anchors, bevelled panels, fonts/colours
 //
 // Widgets never generate numbers: BitBtn1Click reads the controls into RunParameters and
 // lets GenerationRun write into the panes and the gauge.
 
 #include <QLabel>
+#include <QPrinter>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 #include "card_model.h"
+#include "print_channel.h"
 #include "random_source.h"
+#include "save_dialog.h"
+#include "save_flow.h"
 #include "settings_file.h"
 
 class QComboBox;
@@ -63,6 +68,11 @@ class TForm1 : public QWidget {
   static constexpr QSize kMinimumOuterSize{608, 533};
   // The client size the control positions are designed for.
   static constexpr QSize kDesignClientSize{600, 499};
+
+  // Replace the save dialogs and the print dialog (tests); nullptr / empty restores them.
+  void SetSaveDialogs(SaveDialogs* dialogs) { saveDialogs_ = dialogs; }
+  void SetPrinterChoice(ChoosePrinter choose) { choosePrinter_ = std::move(choose); }
+  QPrinter& Printer() { return printer_; }
 
   // Seeds the next runs with a fixed seed instead of the clock (tests, benchmarks).
   void SetRunSeed(std::optional<std::uint64_t> seed) { runSeed_ = seed; }
@@ -141,6 +151,8 @@ class TForm1 : public QWidget {
   void Connect();
   QSize FrameExtra() const;
 
+  SaveControls CurrentSaveControls() const;
+
   SeededRandom random_;
   CardModel model_{random_};
   Parameters parameters_;
@@ -148,6 +160,10 @@ class TForm1 : public QWidget {
   std::optional<std::uint64_t> runSeed_;
   AnchorLayout* anchors_ = nullptr;
   bool centred_ = false;
+  FileSaveDialogs SaveDialog1{this};  // one dialog for every save: it keeps the last folder
+  SaveDialogs* saveDialogs_ = nullptr;
+  QPrinter printer_{QPrinter::HighResolution};  // keeps the chosen printer between prints
+  ChoosePrinter choosePrinter_;
 };
 
 }  // namespace vertikon
