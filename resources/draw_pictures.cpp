@@ -1,8 +1,11 @@
-// Draws the program's icon and button pictures into the current folder. Not part of the
-// build; the PNG files it makes are committed. To redraw them:
+// Draws the program's icon and button pictures into the current folder, and the icon in
+// the desktop theme's sizes under hicolor/. Not part of the build; the PNG files it makes
+// are committed (resources/ and packaging/icons/). To redraw them:
 //   g++ -std=c++20 -fPIC draw_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw
-//   QT_QPA_PLATFORM=offscreen /tmp/draw
+//   cd resources && QT_QPA_PLATFORM=offscreen /tmp/draw
+//   rm -rf ../packaging/icons/hicolor && mv hicolor ../packaging/icons/
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -17,11 +20,13 @@ QImage Blank(int size) {
   return image;
 }
 
-// A grey gear wheel: twelve teeth around a rim, a hole in the middle.
-QImage Gear() {
-  QImage image = Blank(32);
+// A grey gear wheel: ten teeth around a rim, a hole in the middle; drawn on a 32-pixel
+// grid and scaled to size.
+QImage Gear(int size = 32) {
+  QImage image = Blank(size);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 32.0, size / 32.0);
   QPainterPath wheel;
   const QPointF centre(16, 16);
   constexpr int kTeeth = 10;
@@ -109,6 +114,12 @@ QImage Greyed(const QImage& image) {
 int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
   Gear().save("gear.png");
+  QDir().mkpath("hicolor");
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const QString folder = QString("hicolor/%1x%1/apps").arg(size);
+    QDir().mkpath(folder);
+    Gear(size).save(folder + "/vertikon.png");
+  }
   const QImage save = Save(), print = Print();
   save.save("save.png");
   Greyed(save).save("save_disabled.png");

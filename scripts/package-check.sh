@@ -19,8 +19,13 @@ trap 'dpkg -r vertikon >/dev/null' EXIT
 card=$(/usr/bin/vertikon-cards --kind 1 --first 1 --last 1 --max 100 --seed 1)
 grep -q '^Вариант 1.1.$' <<<"$card" || { echo "installed vertikon-cards made no card"; exit 1; }
 test -s /usr/share/man/man1/vertikon-cards.1.gz
-if [ -e /usr/share/applications/vertikon.desktop ]; then
-  desktop-file-validate /usr/share/applications/vertikon.desktop
-  test -x /usr/bin/vertikon
-fi
+desktop-file-validate /usr/share/applications/vertikon.desktop
+for size in 16 32 48 256; do test -s "/usr/share/icons/hicolor/${size}x${size}/apps/vertikon.png"; done
+# The installed program starts and keeps running until it is stopped.
+settings=$(mktemp -d)
+status=0
+VERTIKON_SETTINGS="$settings/vertikon.INI" QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/vertikon \
+  >/dev/null 2>&1 || status=$?
+rm -rf "$settings"
+[ "$status" -eq 124 ] || { echo "installed vertikon did not keep running (exit $status)"; exit 1; }
 echo "package check passed"
