@@ -46,14 +46,20 @@ constexpr int kParagraphsPerBlock = 16;
 constexpr QChar kLineSeparator = QChar::LineSeparator;
 
 // Joins runs of one style across paragraph ends, so that a card of additions goes into
-// the document in two inserts rather than forty.
+// the document in two inserts rather than forty. All inserts are one edit: without it every
+// insert ends an edit of its own with its change bookkeeping, which made the cards of all
+// operations, with a bold sign in most examples, take three times as long to build.
 class DocumentBuilder {
  public:
   DocumentBuilder(QTextDocument& document, Alignment alignment) : cursor_(&document) {
     QTextBlockFormat block;
     block.setAlignment(QtAlignment(alignment));
     cursor_.setBlockFormat(block);
+    cursor_.beginEditBlock();
   }
+  ~DocumentBuilder() { cursor_.endEditBlock(); }
+  DocumentBuilder(const DocumentBuilder&) = delete;
+  DocumentBuilder& operator=(const DocumentBuilder&) = delete;
 
   void Add(const std::string& text, TextStyle style) {
     if (style != style_) Flush();
