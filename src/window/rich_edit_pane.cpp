@@ -52,10 +52,10 @@ constexpr QChar kLineSeparator = QChar::LineSeparator;
 class DocumentBuilder {
  public:
   DocumentBuilder(QTextDocument& document, Alignment alignment) : cursor_(&document) {
+    cursor_.beginEditBlock();
     QTextBlockFormat block;
     block.setAlignment(QtAlignment(alignment));
     cursor_.setBlockFormat(block);
-    cursor_.beginEditBlock();
   }
   ~DocumentBuilder() { cursor_.endEditBlock(); }
   DocumentBuilder(const DocumentBuilder&) = delete;
@@ -158,24 +158,34 @@ void RichEditPane::EndBatch() {
 
 void RichEditPane::Present() {
   presentPending_ = false;
-  // Parented to the pane, so setDocument deletes the previous one.
-  auto* document = new QTextDocument(this);
+  Show(BuildDocument());
+}
+
+std::unique_ptr<QTextDocument> RichEditPane::BuildDocument() const {
+  auto document = std::make_unique<QTextDocument>();
   document->setUndoRedoEnabled(false);
   document->setDefaultFont(font());
-  {
-    DocumentBuilder builder(*document, staged_.GetAlignment());
-    bool first = true;
-    for (const Paragraph& paragraph : staged_.Paragraphs()) {
-      if (!first) builder.EndParagraph();
-      first = false;
-      for (const TextRun& run : paragraph.runs) builder.Add(run.text, run.style);
-    }
-    // A finished last line leaves the caret on an empty line of its own.
-    const std::string& text = staged_.Text();
-    if (!text.empty() && text.back() == '\n') builder.EndDocumentLine();
-    builder.Flush();
+  DocumentBuilder builder(*document, staged_.GetAlignment());
+  bool first = true;
+  for (const Paragraph& paragraph : staged_.Paragraphs()) {
+    if (!first) builder.EndParagraph();
+    first = false;
+    for (const TextRun& run : paragraph.runs) builder.Add(run.text, run.style);
   }
-  setDocument(document);
+  // A finished last line leaves the caret on an empty line of its own.
+  const std::string& text = staged_.Text();
+  if (!text.empty() && text.back() == '\n') builder.EndDocumentLine();
+  builder.Flush();
+  return document;
+}
+
+void RichEditPane::Show(std::unique_ptr<QTextDocument> document) {
+  // setDocument deletes only a document its text control owns; the ones shown here belong
+  // to the pane, so the one shown before goes here, or every write would keep one more.
+  std::unique_ptr<QTextDocument> previous(
+      QTextEdit::document()->parent() == this ? QTextEdit::document() : nullptr);
+  document->setParent(this);
+  setDocument(document.release());
 }
 
 PaneContent RichEditPane::Content() const {

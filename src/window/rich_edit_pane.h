@@ -15,6 +15,7 @@
 
 #include <QStringList>
 #include <QTextEdit>
+#include <memory>
 
 #include "memory_pane.h"
 
@@ -45,6 +46,8 @@ class RichEditPane : public QTextEdit, public RichTextPane {
  private:
   void Changed();
   void Present();
+  std::unique_ptr<QTextDocument> BuildDocument() const;
+  void Show(std::unique_ptr<QTextDocument> document);
 
   MemoryPane staged_;
   int batchDepth_ = 0;

@@ -161,6 +161,15 @@ TEST_F(PanePairTest, WritesOutsideABatchShowAtOnce) {
   EXPECT_TRUE(cards_->Content().paragraphs.empty());
 }
 
+TEST_F(PanePairTest, ThePaneKeepsOnlyTheDocumentItShows) {
+  for (int i = 0; i < 5; ++i) cards_->AppendLine("line");
+  RunBoth(Parameters(1, 3, "100", 2));
+  cards_->Clear();
+  const auto documents = cards_->findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(documents.size(), 1);
+  EXPECT_EQ(documents.front(), cards_->document());
+}
+
 TEST_F(PanePairTest, ManyParagraphsSurviveTheDocumentsBlocksWithEmptyOnesInPlace) {
   for (int i = 0; i < 50; ++i) {
     const std::string line = i % 7 == 0 ? "" : "line " + std::to_string(i);
