@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <array>
+#include <future>
 
 #include "window_look.h"
 
@@ -158,22 +159,23 @@ void RichEditPane::EndBatch() {
 
 void RichEditPane::Present() {
   presentPending_ = false;
-  Show(BuildDocument());
+  Show(BuildDocument(staged_, font()));
 }
 
-std::unique_ptr<QTextDocument> RichEditPane::BuildDocument() const {
+std::unique_ptr<QTextDocument> RichEditPane::BuildDocument(const MemoryPane& staged,
+                                                           const QFont& font) {
   auto document = std::make_unique<QTextDocument>();
   document->setUndoRedoEnabled(false);
-  document->setDefaultFont(font());
-  DocumentBuilder builder(*document, staged_.GetAlignment());
+  document->setDefaultFont(font);
+  DocumentBuilder builder(*document, staged.GetAlignment());
   bool first = true;
-  for (const Paragraph& paragraph : staged_.Paragraphs()) {
+  for (const Paragraph& paragraph : staged.Paragraphs()) {
     if (!first) builder.EndParagraph();
     first = false;
     for (const TextRun& run : paragraph.runs) builder.Add(run.text, run.style);
   }
   // A finished last line leaves the caret on an empty line of its own.
-  const std::string& text = staged_.Text();
+  const std::string& text = staged.Text();
   if (!text.empty() && text.back() == '\n') builder.EndDocumentLine();
   builder.Flush();
   return document;
@@ -242,8 +244,26 @@ PaneBatch::PaneBatch(RichEditPane& first, RichEditPane& second) : first_(first),
 }
 
 PaneBatch::~PaneBatch() {
-  first_.EndBatch();
+  if (!first_.PresentsAtBatchEnd() || !second_.PresentsAtBatchEnd()) {
+    first_.EndBatch();
+    second_.EndBatch();
+    return;
+  }
+  // Both panes show new documents, as after a run: the first one's, the cards, is built in
+  // a worker thread while the second's is built, shown and laid out here. Building touches
+  // no layout and no font, only the document and the staged content, which nothing writes
+  // meanwhile.
+  auto firstDocument = std::async(
+      std::launch::async, [&staged = first_.staged_, font = first_.font(), home = first_.thread()] {
+        std::unique_ptr<QTextDocument> document = RichEditPane::BuildDocument(staged, font);
+        document->moveToThread(home);
+        return document;
+      });
   second_.EndBatch();
+  if (second_.isVisible()) second_.FinishLayout();
+  first_.batchDepth_ = 0;
+  first_.presentPending_ = false;
+  first_.Show(firstDocument.get());
 }
 
 }  // namespace vertikon

@@ -44,9 +44,14 @@ class RichEditPane : public QTextEdit, public RichTextPane {
   void FinishLayout();
 
  private:
+  friend class PaneBatch;
+
   void Changed();
   void Present();
-  std::unique_ptr<QTextDocument> BuildDocument() const;
+  bool PresentsAtBatchEnd() const { return batchDepth_ == 1 && presentPending_; }
+  // The document of the staged content, without parent and not laid out: any thread may
+  // build it while nothing writes to the staged content.
+  static std::unique_ptr<QTextDocument> BuildDocument(const MemoryPane& staged, const QFont& font);
   void Show(std::unique_ptr<QTextDocument> document);
 
   MemoryPane staged_;
@@ -54,7 +59,8 @@ class RichEditPane : public QTextEdit, public RichTextPane {
   bool presentPending_ = false;
 };
 
-// Holds the panes in a batch for the lifetime of the guard.
+// Holds the panes in a batch for the lifetime of the guard. When both present at its end,
+// their documents are built at the same time, and the second one is laid out at once.
 class PaneBatch {
  public:
   PaneBatch(RichEditPane& first, RichEditPane& second);

@@ -161,13 +161,18 @@ TEST_F(PanePairTest, WritesOutsideABatchShowAtOnce) {
   EXPECT_TRUE(cards_->Content().paragraphs.empty());
 }
 
-TEST_F(PanePairTest, ThePaneKeepsOnlyTheDocumentItShows) {
+TEST_F(PanePairTest, EachPaneKeepsOnlyTheDocumentItShowsInItsOwnThread) {
   for (int i = 0; i < 5; ++i) cards_->AppendLine("line");
+  // A run presents both panes at once, the cards' document built in another thread.
   RunBoth(Parameters(1, 3, "100", 2));
-  cards_->Clear();
-  const auto documents = cards_->findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly);
-  ASSERT_EQ(documents.size(), 1);
-  EXPECT_EQ(documents.front(), cards_->document());
+  RunBoth(Parameters(1, 2, "100", 3));
+  answers_->AppendLine("more");
+  for (RichEditPane* pane : {cards_, answers_}) {
+    const auto documents = pane->findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(documents.front(), pane->document());
+    EXPECT_EQ(pane->document()->thread(), pane->thread());
+  }
 }
 
 TEST_F(PanePairTest, ManyParagraphsSurviveTheDocumentsBlocksWithEmptyOnesInPlace) {
