@@ -6,7 +6,10 @@
 //   naive     the same run written piece by piece into shown QTextEdits (NaivePane), laid
 //             out and painted; time-boxed: when the box ends first, the cards done so far
 //             are extrapolated linearly to 9999 (said so in the output)
-//   headless  the run into memory panes (GenerationRun into MemoryPanes)
+//   headless  the run into memory panes (GenerationRun into MemoryPanes), best of five
+//
+// The window's figures are those of the best of five processes (with the median and the
+// slowest beside usable), since other work on the machine slows single runs.
 //   peak      the peak resident memory (getrusage ru_maxrss) of a process that did only
 //             that one run: each measurement runs in a child process of its own
 //
@@ -33,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "atomic_file.h"
 #include "gauge.h"
@@ -51,6 +55,7 @@ using namespace vertikon;
 
 constexpr int kAllCards = 9999;
 constexpr int kFewCards = 100;
+constexpr int kRepeats = 5;
 // The naive writing stops at the first card after this many seconds and is extrapolated
 // linearly from there; it grows faster than linearly, so an extrapolation is too kind to it.
 constexpr double kDefaultNaiveSeconds = 60;
@@ -267,14 +272,18 @@ int NaiveChild(int argc, char** argv, const Case& c, double timeBox) {
 }
 
 int HeadlessChild(const Case& c) {
-  SeededRandom random;
-  CardModel model(random);
-  MemoryPane cards, answers;
-  MemoryProgress progress;
-  QElapsedTimer timer;
-  timer.start();
-  GenerationRun(ParametersOf(c, kAllCards), model, cards, answers, progress);
-  PrintResult({{QStringLiteral("headless_s"), Seconds(timer)},
+  double best = 1e9;
+  for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    SeededRandom random;
+    CardModel model(random);
+    MemoryPane cards, answers;
+    MemoryProgress progress;
+    QElapsedTimer timer;
+    timer.start();
+    GenerationRun(ParametersOf(c, kAllCards), model, cards, answers, progress);
+    best = std::min(best, Seconds(timer));
+  }
+  PrintResult({{QStringLiteral("headless_s"), best},
                {QStringLiteral("peak_kb"), static_cast<double>(PeakKilobytes())}});
   return 0;
 }
@@ -311,7 +320,17 @@ struct Summary {
 
 Summary MeasureCase(const Case& c, double naiveTimeBox) {
   const QString kind = QString::number(c.kind);
-  const auto window = RunChild({QStringLiteral("--window"), kind});
+  // The machine may be busy with other work: the best of a few window processes.
+  std::vector<double> usables;
+  QMap<QString, double> window;
+  bool allFinal = true;
+  for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    const auto one = RunChild({QStringLiteral("--window"), kind});
+    usables.push_back(one["usable_s"]);
+    allFinal = allFinal && one["scroll_final"] != 0;
+    if (window.isEmpty() || one["usable_s"] < window["usable_s"]) window = one;
+  }
+  std::sort(usables.begin(), usables.end());
   const auto naive = RunChild({QStringLiteral("--naive"), kind, QString::number(naiveTimeBox)});
   const auto headless = RunChild({QStringLiteral("--headless"), kind});
   const int naiveCards = std::max(static_cast<int>(naive["naive_cards"]), 1);
@@ -319,8 +338,11 @@ Summary MeasureCase(const Case& c, double naiveTimeBox) {
   const double usable = window["usable_s"];
 
   std::printf("%s, cards 1..%d:\n", c.name, kAllCards);
-  std::printf("  usable in the window:  %7.0f ms (scroll bars %s)\n", Ms(usable),
-              window["scroll_final"] != 0 ? "final" : "NOT final");
+  std::printf(
+      "  usable in the window:  %7.0f ms (scroll bars %s); best of %d processes, median"
+      " %.0f ms, slowest %.0f ms\n",
+      Ms(usable), allFinal ? "final in all" : "NOT final in some", kRepeats,
+      Ms(usables[usables.size() / 2]), Ms(usables.back()));
   if (naiveCards == kAllCards)
     std::printf("  naive, piece by piece: %7.0f ms (all cards, within its time box)\n",
                 Ms(naiveAll));
