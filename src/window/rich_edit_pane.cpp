@@ -62,7 +62,7 @@ class DocumentBuilder {
   DocumentBuilder(const DocumentBuilder&) = delete;
   DocumentBuilder& operator=(const DocumentBuilder&) = delete;
 
-  void Add(const std::string& text, TextStyle style) {
+  void Add(std::string_view text, TextStyle style) {
     if (style != style_) Flush();
     style_ = style;
     pending_ += QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -168,12 +168,8 @@ std::unique_ptr<QTextDocument> RichEditPane::BuildDocument(const MemoryPane& sta
   document->setUndoRedoEnabled(false);
   document->setDefaultFont(font);
   DocumentBuilder builder(*document, staged.GetAlignment());
-  bool first = true;
-  for (const Paragraph& paragraph : staged.Paragraphs()) {
-    if (!first) builder.EndParagraph();
-    first = false;
-    for (const TextRun& run : paragraph.runs) builder.Add(run.text, run.style);
-  }
+  staged.VisitParagraphs([&](std::string_view text, TextStyle style) { builder.Add(text, style); },
+                         [&] { builder.EndParagraph(); });
   // A finished last line leaves the caret on an empty line of its own.
   const std::string& text = staged.Text();
   if (!text.empty() && text.back() == '\n') builder.EndDocumentLine();
