@@ -6,7 +6,10 @@
 // outside a batch after every write, inside a batch (a whole generation run) once, when
 // the batch ends — also when it ends by an error, so that what was written stays
 // visible. Building a separate document with cached formats and a handful of inserts is
-// about fifty times faster than inserting piece by piece into a shown document.
+// about fifty times faster than inserting piece by piece into a shown document. When a run
+// ends both panes at once (PaneBatch), the cards' document is built in a worker thread
+// while the answers' one is built, shown and laid out on this one; laying out stays on the
+// GUI thread, with its fonts.
 //
 //   Content()       paragraphs and runs as they stand in the widget's document
 //   LaidOutLines()  the lines of each paragraph as the widget wraps them at its width
