@@ -1,7 +1,24 @@
-// Times a generation run in the window, offscreen: from the Generate press until both panes
-// hold their documents laid out to the end (the vertical scroll bar final), for 100 and
-// for 9999 cards of additions up to 100 (and of the longest cards, additions and
-// subtractions up to a million), and the peak memory of the process.
+// Times Generate for cards 1..9999 in the window, offscreen, for the longest cards (all
+// operations up to a million) and the shortest (additions up to 100):
+//
+//   usable    from the press of Generate (through TForm1) until both panes hold their
+//             cards laid out to the end, painted, with the vertical scroll bars final
+//   naive     the same run written piece by piece into shown QTextEdits (NaivePane), laid
+//             out and painted; time-boxed: when the box ends first, the cards done so far
+//             are extrapolated linearly to 9999 (said so in the output)
+//   headless  the run into memory panes (GenerationRun into MemoryPanes), best of five
+//
+// The window's figures are those of the best of five processes (with the median and the
+// slowest beside usable), since other work on the machine slows single runs.
+//   peak      the peak resident memory (getrusage ru_maxrss) of a process that did only
+//             that one run: each measurement runs in a child process of its own
+//
+// and, in the window holding 9999 cards, scrolling the cards pane from top to bottom and
+// saving both panes as RTF, and 100 cards to usable, on a fresh window and after 9999.
+//
+//   window_fill_bench [--naive-seconds S]    all cases (S: the naive run's time box, 60 s)
+//
+// Last line: usable_s=X naive_s=Y headless_s=Z peak_mb=W for the slower 9999-card case.
 
 #ifdef __unix__
 #include <sys/resource.h>
@@ -10,21 +27,52 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "atomic_file.h"
+#include "gauge.h"
+#include "generation_run.h"
 #include "main_window.h"
+#include "memory_pane.h"
+#include "naive_pane.h"
 #include "rich_edit_pane.h"
+#include "rtf_writer.h"
 #include "spin_edit.h"
 #include "window_look.h"
 
 namespace {
 
-using vertikon::TForm1;
+using namespace vertikon;
 
-// The peak resident memory of the process; 0 where the platform does not tell it here.
+constexpr int kAllCards = 9999;
+constexpr int kFewCards = 100;
+constexpr int kRepeats = 5;
+// The naive writing stops at the first card after this many seconds and is extrapolated
+// linearly from there; it grows faster than linearly, so an extrapolation is too kind to it.
+constexpr double kDefaultNaiveSeconds = 60;
+
+struct Case {
+  const char* name;
+  int kind;
+  int maxNumberIndex;  // into the max-number list: 0 is 100, 4 is 1000000
+  const char* maxNumber;
+};
+
+const Case kCases[] = {
+    {"all operations up to 1000000", 7, 4, "1000000"},
+    {"additions up to 100", 1, 0, "100"},
+};
+
+// The peak resident memory of this process; 0 where the platform does not tell it here.
 long PeakKilobytes() {
 #ifdef __unix__
   rusage usage{};
@@ -35,49 +83,315 @@ long PeakKilobytes() {
 #endif
 }
 
-void TimeRun(TForm1& window, int lastCard) {
+double Seconds(const QElapsedTimer& timer) {
+  return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+// What a child measured, as "key=value" words on its last line.
+void PrintResult(const QMap<QString, double>& values) {
+  QString line = QStringLiteral("result");
+  for (auto it = values.begin(); it != values.end(); ++it)
+    line += u' ' + it.key() + u'=' + QString::number(it.value(), 'g', 10);
+  std::printf("%s\n", qPrintable(line));
+  std::fflush(stdout);
+}
+
+const Case& CaseOf(const QString& kind) {
+  for (const Case& c : kCases)
+    if (QString::number(c.kind) == kind) return c;
+  return kCases[0];
+}
+
+// Settings in a folder of their own and the offscreen platform, before the application.
+struct QuietStart {
+  QuietStart() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("VERTIKON_SETTINGS", folder.filePath(QStringLiteral("vertikon.INI")).toUtf8());
+  }
+  QTemporaryDir folder;
+};
+
+// ---- the window ---------------------------------------------------------------------------
+
+void PaintPanes(TForm1& window) {
+  window.RichEdit1->viewport()->repaint();
+  window.RichEdit2->viewport()->repaint();
+}
+
+// Seconds from the press until the panes are laid out and painted; whether the scroll
+// bars then stay as they were while the event loop runs for a while.
+std::pair<double, bool> PressGenerate(TForm1& window, int lastCard) {
   window.SpinEdit1->setText(QStringLiteral("1"));
   window.SpinEdit2->setText(QString::number(lastCard));
   QElapsedTimer timer;
   timer.start();
-  // The run lays both panes out to the end before it returns.
   window.BitBtn1Click();
-  const qint64 laidOut = timer.elapsed();
+  PaintPanes(window);
+  const double usable = Seconds(timer);
   const int cardsMaximum = window.RichEdit1->verticalScrollBar()->maximum();
   const int answersMaximum = window.RichEdit2->verticalScrollBar()->maximum();
-  // Whatever the background layout would still do must not move the scroll bars.
   QElapsedTimer settle;
   settle.start();
-  while (settle.elapsed() < 500) QApplication::processEvents();
-  const bool final = cardsMaximum == window.RichEdit1->verticalScrollBar()->maximum() &&
-                     answersMaximum == window.RichEdit2->verticalScrollBar()->maximum();
-  std::printf("%5d cards: filled and laid out in %lld ms; scroll bars %d / %d, %s\n", lastCard,
-              static_cast<long long>(laidOut), cardsMaximum, answersMaximum,
-              final ? "final" : "NOT final");
+  while (settle.elapsed() < 300) QApplication::processEvents();
+  return {usable, cardsMaximum == window.RichEdit1->verticalScrollBar()->maximum() &&
+                      answersMaximum == window.RichEdit2->verticalScrollBar()->maximum()};
+}
+
+// Jumps to the end, then moves through a hundred places from top to bottom, painting
+// each; the whole time and the slowest step.
+std::pair<double, double> ScrollTopToBottom(RichEditPane& pane) {
+  QScrollBar* bar = pane.verticalScrollBar();
+  QElapsedTimer timer;
+  timer.start();
+  double slowest = 0;
+  constexpr int kPlaces = 100;
+  for (int place = -1; place <= kPlaces; ++place) {
+    QElapsedTimer step;
+    step.start();
+    // First the jump to the end, then the way down from the top.
+    bar->setValue(place < 0 ? bar->maximum()
+                            : static_cast<int>(std::int64_t{bar->maximum()} * place / kPlaces));
+    pane.viewport()->repaint();
+    slowest = std::max(slowest, Seconds(step));
+  }
+  return {Seconds(timer), slowest};
+}
+
+double SaveBothAsRtf(TForm1& window, const QTemporaryDir& folder) {
+  QElapsedTimer timer;
+  timer.start();
+  WriteFileAtomically(folder.filePath(QStringLiteral("cards.rtf")).toStdString(),
+                      WriteRtf(window.RichEdit1->Content()));
+  WriteFileAtomically(folder.filePath(QStringLiteral("answers.rtf")).toStdString(),
+                      WriteRtf(window.RichEdit2->Content()));
+  return Seconds(timer);
+}
+
+int WindowChild(int argc, char** argv, const Case& c) {
+  QuietStart start;
+  QApplication application(argc, argv);
+  InstallFontSubstitutes();
+  TForm1 window;
+  window.SetRunSeed(1);
+  window.show();
+  QRadioButton* const operations[] = {window.RadioButton1, window.RadioButton2, window.RadioButton3,
+                                      window.RadioButton4, window.RadioButton5, window.RadioButton6,
+                                      window.RadioButton7};
+  operations[c.kind - 1]->setChecked(true);
+  window.ComboBox1->setCurrentIndex(c.maxNumberIndex);
+  QApplication::processEvents();
+
+  QMap<QString, double> result;
+  result[QStringLiteral("few_first_s")] = PressGenerate(window, kFewCards).first;
+  const auto [usable, final] = PressGenerate(window, kAllCards);
+  result[QStringLiteral("usable_s")] = usable;
+  result[QStringLiteral("scroll_final")] = final ? 1 : 0;
+  result[QStringLiteral("peak_kb")] = static_cast<double>(PeakKilobytes());
+  const auto [scroll, slowestStep] = ScrollTopToBottom(*window.RichEdit1);
+  result[QStringLiteral("scroll_s")] = scroll;
+  result[QStringLiteral("scroll_step_s")] = slowestStep;
+  result[QStringLiteral("save_s")] = SaveBothAsRtf(window, start.folder);
+  result[QStringLiteral("peak_end_kb")] = static_cast<double>(PeakKilobytes());
+  result[QStringLiteral("few_after_s")] = PressGenerate(window, kFewCards).first;
+  PrintResult(result);
+  return 0;
+}
+
+// ---- the naive panes and the headless run -------------------------------------------------
+
+RunParameters ParametersOf(const Case& c, int lastCard) {
+  RunParameters parameters;
+  parameters.kind = c.kind;
+  parameters.first = 1;
+  parameters.last = lastCard;
+  parameters.maxNumberText = c.maxNumber;
+  parameters.seed = 1;
+  return parameters;
+}
+
+// Passes the progress on to the gauge, and ends the run at the first card boundary after
+// the time box: the naive writing of 9999 cards can take the better part of a minute.
+class TimeBoxedProgress final : public ProgressSink {
+ public:
+  struct Reached {};
+  TimeBoxedProgress(ProgressSink& gauge, double seconds) : gauge_(gauge), seconds_(seconds) {
+    timer_.start();
+  }
+  void SetMaximum(std::int64_t maximum) override { gauge_.SetMaximum(maximum); }
+  void SetProgress(std::int32_t value) override {
+    gauge_.SetProgress(value);
+    examples_ = value;
+    if (value % kSlotCount == 0 && Seconds(timer_) > seconds_) throw Reached{};
+  }
+  int CardsDone() const { return examples_ / kSlotCount; }
+
+ private:
+  ProgressSink& gauge_;
+  double seconds_;
+  QElapsedTimer timer_;
+  std::int32_t examples_ = 0;
+};
+
+int NaiveChild(int argc, char** argv, const Case& c, double timeBox) {
+  QuietStart start;
+  QApplication application(argc, argv);
+  InstallFontSubstitutes();
+  // The window only lends its panes' look; the naive panes stand in its place, shown.
+  TForm1 window;
+  QWidget form;
+  auto* naiveCards = new NaivePane(&form);
+  auto* naiveAnswers = new NaivePane(&form);
+  auto* gauge = new Gauge(&form);
+  naiveCards->LookLike(*window.RichEdit1);
+  naiveAnswers->LookLike(*window.RichEdit2);
+  naiveAnswers->move(naiveCards->width(), 0);
+  gauge->setGeometry(window.Gauge1->geometry().translated(naiveAnswers->geometry().right(), 0));
+  form.resize(gauge->geometry().right() + 1, std::max(naiveCards->height(), gauge->height()));
+  form.show();
+  QApplication::processEvents();
+
+  SeededRandom random;
+  CardModel model(random);
+  QElapsedTimer timer;
+  timer.start();
+  TimeBoxedProgress progress(*gauge, timeBox);
+  int cards = kAllCards;
+  try {
+    GenerationRun(ParametersOf(c, kAllCards), model, *naiveCards, *naiveAnswers, progress);
+  } catch (const TimeBoxedProgress::Reached&) {
+    cards = progress.CardsDone();
+  }
+  naiveCards->FinishLayout();
+  naiveAnswers->FinishLayout();
+  naiveCards->viewport()->repaint();
+  naiveAnswers->viewport()->repaint();
+  PrintResult({{QStringLiteral("naive_s"), Seconds(timer)},
+               {QStringLiteral("naive_cards"), cards},
+               {QStringLiteral("peak_kb"), static_cast<double>(PeakKilobytes())}});
+  return 0;
+}
+
+int HeadlessChild(const Case& c) {
+  double best = 1e9;
+  for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    SeededRandom random;
+    CardModel model(random);
+    MemoryPane cards, answers;
+    MemoryProgress progress;
+    QElapsedTimer timer;
+    timer.start();
+    GenerationRun(ParametersOf(c, kAllCards), model, cards, answers, progress);
+    best = std::min(best, Seconds(timer));
+  }
+  PrintResult({{QStringLiteral("headless_s"), best},
+               {QStringLiteral("peak_kb"), static_cast<double>(PeakKilobytes())}});
+  return 0;
+}
+
+// ---- the parent ---------------------------------------------------------------------------
+
+QMap<QString, double> RunChild(const QStringList& arguments) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  child.start(QCoreApplication::applicationFilePath(), arguments);
+  child.waitForFinished(-1);
+  QMap<QString, double> values;
+  const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n');
+  for (const QString& line : lines) {
+    if (!line.startsWith(QStringLiteral("result "))) continue;
+    for (const QString& word : line.mid(7).split(u' ', Qt::SkipEmptyParts)) {
+      const qsizetype equals = word.indexOf(u'=');
+      values[word.left(equals)] = word.mid(equals + 1).toDouble();
+    }
+  }
+  if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 || values.isEmpty()) {
+    std::printf("child %s failed\n", qPrintable(arguments.join(u' ')));
+    std::exit(1);
+  }
+  return values;
+}
+
+double Ms(double seconds) { return seconds * 1000; }
+double Mb(double kilobytes) { return kilobytes / 1024; }
+
+struct Summary {
+  double usable, naive, headless, peakMb;
+};
+
+Summary MeasureCase(const Case& c, double naiveTimeBox) {
+  const QString kind = QString::number(c.kind);
+  // The machine may be busy with other work: the best of a few window processes.
+  std::vector<double> usables;
+  QMap<QString, double> window;
+  bool allFinal = true;
+  for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    const auto one = RunChild({QStringLiteral("--window"), kind});
+    usables.push_back(one["usable_s"]);
+    allFinal = allFinal && one["scroll_final"] != 0;
+    if (window.isEmpty() || one["usable_s"] < window["usable_s"]) window = one;
+  }
+  std::sort(usables.begin(), usables.end());
+  const auto naive = RunChild({QStringLiteral("--naive"), kind, QString::number(naiveTimeBox)});
+  const auto headless = RunChild({QStringLiteral("--headless"), kind});
+  const int naiveCards = std::max(static_cast<int>(naive["naive_cards"]), 1);
+  const double naiveAll = naive["naive_s"] * kAllCards / naiveCards;
+  const double usable = window["usable_s"];
+
+  std::printf("%s, cards 1..%d:\n", c.name, kAllCards);
+  std::printf(
+      "  usable in the window:  %7.0f ms (scroll bars %s); best of %d processes, median"
+      " %.0f ms, slowest %.0f ms\n",
+      Ms(usable), allFinal ? "final in all" : "NOT final in some", kRepeats,
+      Ms(usables[usables.size() / 2]), Ms(usables.back()));
+  if (naiveCards == kAllCards)
+    std::printf("  naive, piece by piece: %7.0f ms (all cards, within its time box)\n",
+                Ms(naiveAll));
+  else
+    std::printf(
+        "  naive, piece by piece: %7.0f ms, extrapolated linearly from the %d cards done in"
+        " its time box, %.0f ms\n",
+        Ms(naiveAll), naiveCards, Ms(naive["naive_s"]));
+  std::printf("  faster than naive:     %7.1f times\n", naiveAll / usable);
+  std::printf("  headless run:          %7.0f ms\n", Ms(headless["headless_s"]));
+  std::printf(
+      "  peak memory: window %.0f MB after the 9999-card run, %.0f MB after scrolling and"
+      " saving; naive (%d cards) %.0f MB; headless %.0f MB (each its own process)\n",
+      Mb(window["peak_kb"]), Mb(window["peak_end_kb"]), naiveCards, Mb(naive["peak_kb"]),
+      Mb(headless["peak_kb"]));
+  std::printf(
+      "  scrolling the cards pane: jump to the end and 100 places top to bottom, each"
+      " painted: %.0f ms, slowest step %.1f ms\n",
+      Ms(window["scroll_s"]), Ms(window["scroll_step_s"]));
+  std::printf("  saving both panes as RTF: %.0f ms\n", Ms(window["save_s"]));
+  std::printf("  %d cards to usable: %.1f ms on a fresh window, %.1f ms after the 9999 cards\n",
+              kFewCards, Ms(window["few_first_s"]), Ms(window["few_after_s"]));
+  return {usable, naiveAll, headless["headless_s"], Mb(window["peak_kb"])};
+}
+
+int Parent(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  double naiveTimeBox = kDefaultNaiveSeconds;
+  const QStringList arguments = QCoreApplication::arguments();
+  const qsizetype given = arguments.indexOf(QStringLiteral("--naive-seconds"));
+  if (given > 0 && given + 1 < arguments.size())
+    naiveTimeBox = std::max(arguments[given + 1].toDouble(), 0.0);
+  Summary slower{};
+  for (const Case& c : kCases) {
+    const Summary summary = MeasureCase(c, naiveTimeBox);
+    if (summary.usable > slower.usable) slower = summary;
+  }
+  std::printf("usable_s=%.3f naive_s=%.1f headless_s=%.3f peak_mb=%.0f\n", slower.usable,
+              slower.naive, slower.headless, slower.peakMb);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir settings;
-  qputenv("VERTIKON_SETTINGS", settings.filePath(QStringLiteral("vertikon.INI")).toUtf8());
-  QApplication application(argc, argv);
-  vertikon::InstallFontSubstitutes();
-  TForm1 window;
-  window.SetRunSeed(1);
-  window.show();
-  window.ComboBox1->setCurrentIndex(0);
-  window.RadioButton1->setChecked(true);
-  QApplication::processEvents();
-  const long before = PeakKilobytes();
-  for (int lastCard : {100, 9999, 100, 9999}) TimeRun(window, lastCard);
-  // The longest cards: additions and subtractions up to a million.
-  std::printf("kind 3, max 1000000:\n");
-  window.ComboBox1->setCurrentIndex(4);
-  window.RadioButton3->setChecked(true);
-  for (int lastCard : {100, 9999}) TimeRun(window, lastCard);
-  std::printf("peak memory: %ld MB (%ld MB before the runs)\n", PeakKilobytes() / 1024,
-              before / 1024);
-  return 0;
+  const std::string mode = argc > 2 ? argv[1] : "";
+  if (mode == "--window") return WindowChild(argc, argv, CaseOf(QString::fromUtf8(argv[2])));
+  if (mode == "--naive" && argc > 3)
+    return NaiveChild(argc, argv, CaseOf(QString::fromUtf8(argv[2])), std::atoi(argv[3]));
+  if (mode == "--headless") return HeadlessChild(CaseOf(QString::fromUtf8(argv[2])));
+  return Parent(argc, argv);
 }

@@ -55,31 +55,15 @@ std::vector<Paragraph> MemoryPane::Paragraphs() const {
   std::vector<Paragraph> paragraphs;
   if (text_.empty()) return paragraphs;
   paragraphs.emplace_back();
-  std::size_t change = 0;
-  TextStyle style = kRegular;
-  auto addText = [&](std::size_t begin, std::size_t end) {
-    if (begin == end) return;
-    auto& runs = paragraphs.back().runs;
-    if (!runs.empty() && runs.back().style == style)
-      runs.back().text.append(text_, begin, end - begin);
-    else
-      runs.push_back({text_.substr(begin, end - begin), style});
-  };
-  std::size_t pos = 0;
-  while (pos < text_.size()) {
-    while (change < styles_.size() && styles_[change].offset <= pos)
-      style = styles_[change++].style;
-    std::size_t next = change < styles_.size() ? styles_[change].offset : text_.size();
-    const std::size_t newline = text_.find('\n', pos);
-    if (newline != std::string::npos && newline < next) {
-      addText(pos, newline);
-      pos = newline + 1;
-      if (pos < text_.size()) paragraphs.emplace_back();
-      continue;
-    }
-    addText(pos, next);
-    pos = next;
-  }
+  VisitParagraphs(
+      [&](std::string_view text, TextStyle style) {
+        auto& runs = paragraphs.back().runs;
+        if (!runs.empty() && runs.back().style == style)
+          runs.back().text.append(text);
+        else
+          runs.push_back({std::string(text), style});
+      },
+      [&] { paragraphs.emplace_back(); });
   return paragraphs;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rich_text.h"
@@ -48,6 +49,10 @@ class MemoryPane final : public RichTextPane {
   std::vector<std::string> Lines() const;
   std::vector<Paragraph> Paragraphs() const;
   PaneContent Content() const { return {Paragraphs(), alignment_}; }
+  // The paragraphs' runs in order without copying them: run(text, style) for each stretch
+  // of one style within a paragraph, paragraphEnd() where the next paragraph starts.
+  template <class Run, class ParagraphEnd>
+  void VisitParagraphs(Run run, ParagraphEnd paragraphEnd) const;
 
  private:
   struct StyleChange {
@@ -62,6 +67,27 @@ class MemoryPane final : public RichTextPane {
   Alignment alignment_ = Alignment::Left;
   bool enabled_ = false;
 };
+
+template <class Run, class ParagraphEnd>
+void MemoryPane::VisitParagraphs(Run run, ParagraphEnd paragraphEnd) const {
+  const std::string_view text = text_;
+  std::size_t change = 0;
+  TextStyle style = kRegular;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    while (change < styles_.size() && styles_[change].offset <= pos)
+      style = styles_[change++].style;
+    const std::size_t next = change < styles_.size() ? styles_[change].offset : text.size();
+    const std::size_t newline = text.find('\n', pos);
+    const std::size_t end = newline < next ? newline : next;
+    if (end > pos) run(text.substr(pos, end - pos), style);
+    pos = end;
+    if (end == newline) {
+      ++pos;
+      if (pos < text.size()) paragraphEnd();
+    }
+  }
+}
 
 class MemoryProgress final : public ProgressSink {
  public:

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <array>
+#include <future>
 
 #include "window_look.h"
 
@@ -46,16 +47,22 @@ constexpr int kParagraphsPerBlock = 16;
 constexpr QChar kLineSeparator = QChar::LineSeparator;
 
 // Joins runs of one style across paragraph ends, so that a card of additions goes into
-// the document in two inserts rather than forty.
+// the document in two inserts rather than forty. All inserts are one edit: without it every
+// insert ends an edit of its own with its change bookkeeping, which made the cards of all
+// operations, with a bold sign in most examples, take three times as long to build.
 class DocumentBuilder {
  public:
   DocumentBuilder(QTextDocument& document, Alignment alignment) : cursor_(&document) {
+    cursor_.beginEditBlock();
     QTextBlockFormat block;
     block.setAlignment(QtAlignment(alignment));
     cursor_.setBlockFormat(block);
   }
+  ~DocumentBuilder() { cursor_.endEditBlock(); }
+  DocumentBuilder(const DocumentBuilder&) = delete;
+  DocumentBuilder& operator=(const DocumentBuilder&) = delete;
 
-  void Add(const std::string& text, TextStyle style) {
+  void Add(std::string_view text, TextStyle style) {
     if (style != style_) Flush();
     style_ = style;
     pending_ += QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -152,24 +159,31 @@ void RichEditPane::EndBatch() {
 
 void RichEditPane::Present() {
   presentPending_ = false;
-  // Parented to the pane, so setDocument deletes the previous one.
-  auto* document = new QTextDocument(this);
+  Show(BuildDocument(staged_, font()));
+}
+
+std::unique_ptr<QTextDocument> RichEditPane::BuildDocument(const MemoryPane& staged,
+                                                           const QFont& font) {
+  auto document = std::make_unique<QTextDocument>();
   document->setUndoRedoEnabled(false);
-  document->setDefaultFont(font());
-  {
-    DocumentBuilder builder(*document, staged_.GetAlignment());
-    bool first = true;
-    for (const Paragraph& paragraph : staged_.Paragraphs()) {
-      if (!first) builder.EndParagraph();
-      first = false;
-      for (const TextRun& run : paragraph.runs) builder.Add(run.text, run.style);
-    }
-    // A finished last line leaves the caret on an empty line of its own.
-    const std::string& text = staged_.Text();
-    if (!text.empty() && text.back() == '\n') builder.EndDocumentLine();
-    builder.Flush();
-  }
-  setDocument(document);
+  document->setDefaultFont(font);
+  DocumentBuilder builder(*document, staged.GetAlignment());
+  staged.VisitParagraphs([&](std::string_view text, TextStyle style) { builder.Add(text, style); },
+                         [&] { builder.EndParagraph(); });
+  // A finished last line leaves the caret on an empty line of its own.
+  const std::string& text = staged.Text();
+  if (!text.empty() && text.back() == '\n') builder.EndDocumentLine();
+  builder.Flush();
+  return document;
+}
+
+void RichEditPane::Show(std::unique_ptr<QTextDocument> document) {
+  // setDocument deletes only a document its text control owns; the ones shown here belong
+  // to the pane, so the one shown before goes here, or every write would keep one more.
+  std::unique_ptr<QTextDocument> previous(
+      QTextEdit::document()->parent() == this ? QTextEdit::document() : nullptr);
+  document->setParent(this);
+  setDocument(document.release());
 }
 
 PaneContent RichEditPane::Content() const {
@@ -226,8 +240,26 @@ PaneBatch::PaneBatch(RichEditPane& first, RichEditPane& second) : first_(first),
 }
 
 PaneBatch::~PaneBatch() {
-  first_.EndBatch();
+  if (!first_.PresentsAtBatchEnd() || !second_.PresentsAtBatchEnd()) {
+    first_.EndBatch();
+    second_.EndBatch();
+    return;
+  }
+  // Both panes show new documents, as after a run: the first one's, the cards, is built in
+  // a worker thread while the second's is built, shown and laid out here. Building touches
+  // no layout and no font, only the document and the staged content, which nothing writes
+  // meanwhile.
+  auto firstDocument = std::async(
+      std::launch::async, [&staged = first_.staged_, font = first_.font(), home = first_.thread()] {
+        std::unique_ptr<QTextDocument> document = RichEditPane::BuildDocument(staged, font);
+        document->moveToThread(home);
+        return document;
+      });
   second_.EndBatch();
+  if (second_.isVisible()) second_.FinishLayout();
+  first_.batchDepth_ = 0;
+  first_.presentPending_ = false;
+  first_.Show(firstDocument.get());
 }
 
 }  // namespace vertikon

@@ -6,7 +6,10 @@
 // outside a batch after every write, inside a batch (a whole generation run) once, when
 // the batch ends — also when it ends by an error, so that what was written stays
 // visible. Building a separate document with cached formats and a handful of inserts is
-// about fifty times faster than inserting piece by piece into a shown document.
+// about fifty times faster than inserting piece by piece into a shown document. When a run
+// ends both panes at once (PaneBatch), the cards' document is built in a worker thread
+// while the answers' one is built, shown and laid out on this one; laying out stays on the
+// GUI thread, with its fonts.
 //
 //   Content()       paragraphs and runs as they stand in the widget's document
 //   LaidOutLines()  the lines of each paragraph as the widget wraps them at its width
@@ -15,6 +18,7 @@
 
 #include <QStringList>
 #include <QTextEdit>
+#include <memory>
 
 #include "memory_pane.h"
 
@@ -43,15 +47,23 @@ class RichEditPane : public QTextEdit, public RichTextPane {
   void FinishLayout();
 
  private:
+  friend class PaneBatch;
+
   void Changed();
   void Present();
+  bool PresentsAtBatchEnd() const { return batchDepth_ == 1 && presentPending_; }
+  // The document of the staged content, without parent and not laid out: any thread may
+  // build it while nothing writes to the staged content.
+  static std::unique_ptr<QTextDocument> BuildDocument(const MemoryPane& staged, const QFont& font);
+  void Show(std::unique_ptr<QTextDocument> document);
 
   MemoryPane staged_;
   int batchDepth_ = 0;
   bool presentPending_ = false;
 };
 
-// Holds the panes in a batch for the lifetime of the guard.
+// Holds the panes in a batch for the lifetime of the guard. When both present at its end,
+// their documents are built at the same time, and the second one is laid out at once.
 class PaneBatch {
  public:
   PaneBatch(RichEditPane& first, RichEditPane& second);

@@ -18,4 +18,9 @@ inline void PrintTo(const Paragraph& paragraph, std::ostream* out) {
   *out << ']';
 }
 
+inline void PrintTo(const PaneContent& content, std::ostream* out) {
+  *out << (content.alignment == Alignment::Center ? "centred" : "left") << ' ';
+  for (const Paragraph& paragraph : content.paragraphs) PrintTo(paragraph, out);
+}
+
 }  // namespace vertikon

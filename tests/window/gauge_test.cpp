@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
+#include <numeric>
 
 #include "gauge.h"
+#include "spin_edit.h"
+#include "window_fixture.h"
 #include "window_look.h"
 
 namespace vertikon {
@@ -71,6 +76,47 @@ TEST(GaugeTest, RepaintsAtOnceAndOnlyWhenTheShownPercentChanges) {
   // As during a run: no event loop between the steps.
   for (std::int32_t step = 1; step <= 1200; ++step) gauge.SetProgress(step);
   EXPECT_EQ(counter.paints, 100);
+}
+
+// Records the percentage the gauge shows at each of its paints.
+class ShownPercents : public QObject {
+ public:
+  explicit ShownPercents(Gauge& gauge) : gauge_(gauge) { gauge.installEventFilter(this); }
+  std::vector<int> percents;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) percents.push_back(gauge_.PercentDone());
+    return false;
+  }
+
+ private:
+  Gauge& gauge_;
+};
+
+using GaugeInWindowTest = WindowTest;
+
+TEST_F(GaugeInWindowTest, DuringARunTheGaugeShowsEachPercentOnceOnItsWayToFull) {
+  TForm1& w = Window();
+  ClickRadio(w.RadioButton1);
+  w.ComboBox1->setCurrentIndex(0);
+  w.SpinEdit1->setText(QStringLiteral("1"));
+  w.SpinEdit2->setText(QStringLiteral("30"));  // 360 steps: every percent is reached
+  QApplication::processEvents();
+  std::vector<int> upToFull(100);
+  std::iota(upToFull.begin(), upToFull.end(), 1);
+
+  ShownPercents first(*w.Gauge1);
+  QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(first.percents, upToFull);
+  EXPECT_EQ(w.Gauge1->PercentDone(), 100);
+
+  // A second run starts from the full gauge: it shows 0 once, then climbs again.
+  w.Gauge1->removeEventFilter(&first);
+  ShownPercents second(*w.Gauge1);
+  QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+  upToFull.insert(upToFull.begin(), 0);
+  EXPECT_EQ(second.percents, upToFull);
 }
 
 TEST(GaugeTest, FillsUpwardsInNavy) {

@@ -4,8 +4,18 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <QComboBox>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "gauge.h"
 #include "generation_run.h"
+#include "generator/pane_printing.h"
+#include "naive_pane.h"
 #include "rich_edit_pane.h"
+#include "spin_edit.h"
+#include "status_bar.h"
+#include "window_fixture.h"
 
 namespace vertikon {
 namespace {
@@ -151,6 +161,20 @@ TEST_F(PanePairTest, WritesOutsideABatchShowAtOnce) {
   EXPECT_TRUE(cards_->Content().paragraphs.empty());
 }
 
+TEST_F(PanePairTest, EachPaneKeepsOnlyTheDocumentItShowsInItsOwnThread) {
+  for (int i = 0; i < 5; ++i) cards_->AppendLine("line");
+  // A run presents both panes at once, the cards' document built in another thread.
+  RunBoth(Parameters(1, 3, "100", 2));
+  RunBoth(Parameters(1, 2, "100", 3));
+  answers_->AppendLine("more");
+  for (RichEditPane* pane : {cards_, answers_}) {
+    const auto documents = pane->findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(documents.size(), 1);
+    EXPECT_EQ(documents.front(), pane->document());
+    EXPECT_EQ(pane->document()->thread(), pane->thread());
+  }
+}
+
 TEST_F(PanePairTest, ManyParagraphsSurviveTheDocumentsBlocksWithEmptyOnesInPlace) {
   for (int i = 0; i < 50; ++i) {
     const std::string line = i % 7 == 0 ? "" : "line " + std::to_string(i);
@@ -197,6 +221,166 @@ TEST_F(PanePairTest, AfterARunTheLaidOutLinesAreTheParagraphsWhereNoneWraps) {
   std::vector<std::string> lines;
   for (const QString& line : cards_->LaidOutLines()) lines.push_back(line.toStdString());
   EXPECT_EQ(lines, memoryCards_.Lines());
+}
+
+// ---- Generate in the window against the same run written step by step --------------------
+
+// One Generate press: the controls it reads.
+struct Press {
+  const char* name;
+  int kind;
+  std::int32_t first;
+  std::int32_t last;
+  int maxNumberIndex;  // -1: no maximum chosen
+  std::uint64_t seed;
+};
+
+// Beside the window, naive panes at the sizes of its panes, and the gauge's state as plain
+// numbers: the same run written piece by piece into them is what the window must show.
+class StepByStepTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    naiveCards_ = new NaivePane(&naiveForm_);
+    naiveAnswers_ = new NaivePane(&naiveForm_);
+    TForm1& w = Window();
+    naiveCards_->LookLike(*w.RichEdit1);
+    naiveAnswers_->LookLike(*w.RichEdit2);
+    naiveAnswers_->move(naiveCards_->width() + 10, 0);
+    naiveForm_.resize(naiveAnswers_->geometry().right() + 1, naiveCards_->height());
+    naiveForm_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&naiveForm_));
+  }
+
+  void PressGenerate(const Press& press) {
+    TForm1& w = Window();
+    QRadioButton* const operations[] = {w.RadioButton1, w.RadioButton2, w.RadioButton3,
+                                        w.RadioButton4, w.RadioButton5, w.RadioButton6,
+                                        w.RadioButton7};
+    ClickRadio(operations[press.kind - 1]);
+    w.ComboBox1->setCurrentIndex(press.maxNumberIndex);
+    w.SpinEdit1->setText(QString::number(press.first));
+    w.SpinEdit2->setText(QString::number(press.last));
+    w.SetRunSeed(press.seed);
+    statusBefore_ = w.StatusBar1->SimpleText().toStdString();
+    saveEnabledBefore_ = w.BitBtn2->isEnabled();
+
+    // The reference starts from where the window's panes and gauge stand.
+    naiveCards_->LookLike(*w.RichEdit1);
+    naiveAnswers_->LookLike(*w.RichEdit2);
+    naiveProgress_.SetMaximum(w.Gauge1->Maximum());
+    naiveProgress_.SetProgress(w.Gauge1->Progress());
+    RunParameters parameters;
+    parameters.kind = press.kind;
+    parameters.first = press.first;
+    parameters.last = press.last;
+    parameters.maxNumberText = w.ComboBox1->currentText().toStdString();
+    parameters.seed = press.seed;
+    naiveError_ = NaiveRun(parameters);
+
+    errors_.clear();
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    windowError_ = errors_.empty() ? "" : errors_.front();
+  }
+
+  std::string NaiveRun(const RunParameters& parameters) {
+    SeededRandom random;
+    CardModel model(random);
+    try {
+      GenerationRun(parameters, model, *naiveCards_, *naiveAnswers_, naiveProgress_);
+      return "";
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+  }
+
+  static int ShownPercent(const MemoryProgress& progress) {
+    if (progress.Maximum() <= 0) return 0;
+    return static_cast<int>(std::int64_t{progress.Progress()} * 100 / progress.Maximum());
+  }
+
+  void ExpectSamePane(RichEditPane& pane, NaivePane& naive) {
+    EXPECT_EQ(pane.Content(), naive.Content());
+    EXPECT_EQ(pane.LaidOutLines(), naive.LaidOutLines());
+    EXPECT_EQ(pane.isEnabled(), naive.isEnabled());
+    naive.FinishLayout();
+    EXPECT_EQ(pane.verticalScrollBar()->maximum(), naive.verticalScrollBar()->maximum());
+  }
+
+  // Everything the press left that the user can see, against the reference.
+  void ExpectSameAsStepByStep() {
+    TForm1& w = Window();
+    EXPECT_EQ(windowError_, naiveError_);
+    ExpectSamePane(*w.RichEdit1, *naiveCards_);
+    ExpectSamePane(*w.RichEdit2, *naiveAnswers_);
+    EXPECT_EQ(w.Gauge1->Maximum(), naiveProgress_.Maximum());
+    EXPECT_EQ(w.Gauge1->Progress(), naiveProgress_.Progress());
+    EXPECT_EQ(w.Gauge1->PercentDone(), ShownPercent(naiveProgress_));
+    const bool returned = naiveError_.empty();
+    EXPECT_EQ(w.StatusBar1->SimpleText().toStdString(), returned ? "Готово." : statusBefore_);
+    EXPECT_EQ(w.BitBtn2->isEnabled(), returned || saveEnabledBefore_);
+    EXPECT_EQ(w.BitBtn3->isEnabled(), returned || saveEnabledBefore_);
+
+    // The style in force at the end carries over to what is written next.
+    for (RichTextPane* pane :
+         std::initializer_list<RichTextPane*>{w.RichEdit1, w.RichEdit2, naiveCards_, naiveAnswers_})
+      pane->InsertAtCaret("next");
+    EXPECT_EQ(w.RichEdit1->Content(), naiveCards_->Content());
+    EXPECT_EQ(w.RichEdit2->Content(), naiveAnswers_->Content());
+  }
+
+  QWidget naiveForm_;
+  NaivePane* naiveCards_ = nullptr;
+  NaivePane* naiveAnswers_ = nullptr;
+  MemoryProgress naiveProgress_;
+  std::string naiveError_, windowError_, statusBefore_;
+  bool saveEnabledBefore_ = false;
+};
+
+TEST_F(StepByStepTest, EveryKindAndMaximumShowsWhatPieceByPieceWritingShows) {
+  // One window, press after press: each run replaces what the one before left.
+  const Press presses[] = {
+      {"additions up to 100, cards 1 to 30", 1, 1, 30, 0, 1},
+      {"subtractions up to 1000, four-digit card numbers", 2, 9990, 9999, 1, 2},
+      {"additions and subtractions up to a million", 3, 1, 20, 4, 3},
+      {"multiplications up to 10000", 4, 1, 20, 2, 4},
+      {"divisions up to 100000", 5, 1, 20, 3, 5},
+      {"multiplications and divisions up to a million", 6, 1, 20, 4, 6},
+      {"all operations up to a million, cards 1 to 30", 7, 1, 30, 4, 7},
+      {"all operations up to 100, one card", 7, 5, 5, 0, 8},
+      {"last card just below the first: no card", 1, 5, 4, 0, 9},
+      {"additions up to 100 again, another seed", 1, 1, 12, 0, 10},
+  };
+  for (const Press& press : presses) {
+    SCOPED_TRACE(press.name);
+    PressGenerate(press);
+    ExpectSameAsStepByStep();
+  }
+}
+
+TEST_F(StepByStepTest, RunsThatFailMidwayLeaveWhatPieceByPieceWritingLeaves) {
+  const Press cardsFirst{"cards to replace", 7, 1, 8, 4, 1};
+  const Press failing[] = {
+      {"no maximum chosen: stops after the first headers", 3, 1, 10, -1, 2},
+      {"last card two below the first: stops at the gauge", 1, 5, 3, 0, 3},
+  };
+  for (const Press& press : failing) {
+    SCOPED_TRACE(press.name);
+    PressGenerate(cardsFirst);
+    PressGenerate(press);
+    EXPECT_NE(naiveError_, "");
+    ExpectSameAsStepByStep();
+  }
+}
+
+TEST_F(StepByStepTest, AnswerLinesWrapAtThePaneWidthAsTheyWouldWrittenPieceByPiece) {
+  PressGenerate({"all operations up to a million", 7, 1, 10, 4, 4});
+  // Answer lines are wider than the pane: the comparison of the laid-out lines is about
+  // wrapped lines, not only about paragraphs.
+  TForm1& w = Window();
+  EXPECT_GT(w.RichEdit2->LaidOutLines().size(),
+            static_cast<qsizetype>(w.RichEdit2->Content().paragraphs.size()));
+  ExpectSameAsStepByStep();
 }
 
 }  // namespace
