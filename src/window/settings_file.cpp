@@ -224,8 +224,11 @@ Parameters ReadParameters(const QString& path) {
 
 void WriteParameters(const QString& path, const Parameters& parameters) {
   // A file that exists but cannot be read must not be replaced by the four keys alone.
+  // (A folder of that name is no file to keep: the write itself refuses it, as a write.)
+  // (QFileInfo::isFile() is false for a file that cannot be read, so ask for a folder.)
+  const QFileInfo info(path);
   QFile existing(path);
-  if (existing.exists() && !existing.open(QIODevice::ReadOnly))
+  if (info.exists() && !info.isDir() && !existing.open(QIODevice::ReadOnly))
     throw FileWriteError("Не удалось прочитать файл \"" +
                          QDir::toNativeSeparators(path).toStdString() +
                          "\": " + existing.errorString().toStdString());
