@@ -224,8 +224,7 @@ Parameters ReadParameters(const QString& path) {
 
 void WriteParameters(const QString& path, const Parameters& parameters) {
   // A file that exists but cannot be read must not be replaced by the four keys alone.
-  // (A folder of that name is no file to keep: the write itself refuses it, as a write.)
-  // (QFileInfo::isFile() is false for a file that cannot be read, so ask for a folder.)
+  // A folder of that name is no such file: the write refuses it, as the write it is.
   const QFileInfo info(path);
   QFile existing(path);
   if (info.exists() && !info.isDir() && !existing.open(QIODevice::ReadOnly))
