@@ -170,5 +170,33 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNotReplacedByTheFourKeys) {
   EXPECT_EQ(ReadSettings(), before);
 }
 
+class SettingsFaultOnClose : public WindowTest,
+                             public ::testing::WithParamInterface<testing::WriteFaultCase> {};
+
+// The file system fails between the start and the close: the close reports it naming the
+// file, every file stays as it was, and the window closes all the same.
+TEST_P(SettingsFaultOnClose, IsReportedAndLeavesEveryFileAsItWas) {
+  testing::FaultyFolder folder(GetParam().fault, "vertikon.INI",
+                               "; mine\n[MaxNumber]\nMNumber=3\n[Other]\nK=1\n");
+  if (!folder.Unavailable().empty()) GTEST_SKIP() << folder.Unavailable();
+  qputenv("VERTIKON_SETTINGS", QByteArray::fromStdString(folder.Target()));
+  TForm1& w = Window();
+  w.SpinEdit1->setText(QStringLiteral("5"));
+  folder.Strike();
+  const auto before = testing::FilesUnder(folder.Root());
+  w.close();
+  folder.Heal();
+  EXPECT_EQ(errors_,
+            (std::vector<std::string>{testing::WriteFailure(folder.Target(), GetParam().reason)}));
+  EXPECT_EQ(testing::FilesUnder(folder.Root()), before);
+  EXPECT_FALSE(w.isVisible());
+}
+
+// A vanished folder is made again, as on a first start (settings_file_test).
+INSTANTIATE_TEST_SUITE_P(Faults, SettingsFaultOnClose,
+                         ::testing::ValuesIn(std::begin(testing::kWriteFaults),
+                                             std::end(testing::kWriteFaults) - 1),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vertikon
