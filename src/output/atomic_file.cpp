@@ -18,7 +18,9 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   const QString name = QString::fromStdString(path);
   if (QFileInfo(name).isDir()) Fail(path, QStringLiteral("это папка"));
   QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly)) Fail(path, file.errorString());
+  // Unbuffered: QSaveFile::commit() in Qt 6.4 does not see a failure of the flush of its
+  // buffer (a full disk under a small file), and would put the empty file in place.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) Fail(path, file.errorString());
   const auto size = static_cast<qint64>(bytes.size());
   if (file.write(bytes.data(), size) != size) {
     const QString reason = file.errorString();

@@ -65,6 +65,12 @@ void Emit(const std::string& path, const std::string& text) {
   }
 }
 
+// A full disk or a closed pipe behind standard output is a failure, not a success.
+void FlushStandardOutput() {
+  std::cout.flush();
+  if (!std::cout) throw FileWriteError("Не удалось записать стандартный вывод");
+}
+
 int Run(const ToolOptions& options) {
   SeededRandom random;
   CardModel model(random);
@@ -85,6 +91,7 @@ int Run(const ToolOptions& options) {
 
   if (options.slots) {
     Emit(options.cardsPath, slotLines);
+    FlushStandardOutput();
     return 0;
   }
   // Files first, so a failed file write leaves standard output without half a result.
@@ -94,7 +101,7 @@ int Run(const ToolOptions& options) {
   if (options.answersPath != "-") Emit(options.answersPath, answerText);
   if (options.cardsPath == "-") Emit("-", cardText);
   if (options.answersPath == "-") Emit("-", answerText);
-  std::cout.flush();
+  FlushStandardOutput();
   return 0;
 }
 
@@ -105,6 +112,7 @@ int main(int argc, char** argv) {
     const ToolOptions options = ParseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
       std::cout << kToolUsage;
+      FlushStandardOutput();
       return 0;
     }
     return Run(options);

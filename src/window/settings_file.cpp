@@ -224,8 +224,10 @@ Parameters ReadParameters(const QString& path) {
 
 void WriteParameters(const QString& path, const Parameters& parameters) {
   // A file that exists but cannot be read must not be replaced by the four keys alone.
+  // A folder of that name is no such file: the write refuses it, as the write it is.
+  const QFileInfo info(path);
   QFile existing(path);
-  if (existing.exists() && !existing.open(QIODevice::ReadOnly))
+  if (info.exists() && !info.isDir() && !existing.open(QIODevice::ReadOnly))
     throw FileWriteError("Не удалось прочитать файл \"" +
                          QDir::toNativeSeparators(path).toStdString() +
                          "\": " + existing.errorString().toStdString());

@@ -1,10 +1,7 @@
 #pragma once
 // Real files and folders for the output tests.
 
-#include <unistd.h>
-
 #include <QTemporaryDir>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,24 +36,6 @@ class TempFolder {
 
  private:
   QTemporaryDir dir_;
-};
-
-// Root may write anywhere, so tests of a folder without write permission drop the
-// effective user to nobody while they run, and take it back at the end.
-class WithoutRootPrivileges {
- public:
-  WithoutRootPrivileges() {
-    if (geteuid() == 0 && seteuid(kNobody) == 0) dropped_ = true;
-  }
-  ~WithoutRootPrivileges() {
-    if (dropped_ && seteuid(0) != 0) std::abort();
-  }
-  WithoutRootPrivileges(const WithoutRootPrivileges&) = delete;
-  WithoutRootPrivileges& operator=(const WithoutRootPrivileges&) = delete;
-
- private:
-  static constexpr uid_t kNobody = 65534;
-  bool dropped_ = false;
 };
 
 }  // namespace vertikon::testing

@@ -5,10 +5,13 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "atomic_file.h"
+#include "file_faults.h"
 #include "file_helpers.h"
 #include "generated_cards.h"
 #include "rtf_reader.h"
@@ -90,12 +93,15 @@ class ScriptedDialogs final : public SaveDialogs {
                                         const std::string& proposedName) override {
     shown.push_back({title, proposedName});
     if (answers_.empty()) throw std::logic_error("an unexpected dialog");
+    if (whileShown) whileShown(shown.size());
     auto answer = answers_.front();
     answers_.pop_front();
     return answer;
   }
 
   std::vector<Shown> shown;
+  // What happens while the n-th dialog (from 1) is open, before the user confirms.
+  std::function<void(std::size_t)> whileShown;
 
  private:
   std::deque<std::optional<std::string>> answers_;
@@ -198,7 +204,8 @@ TEST_F(SaveCardsAndAnswersTest, UnwritableFolderLeavesTheOldFileByteForByte) {
   chmod(locked.c_str(), 0555);
   ScriptedDialogs dialogs({cardsPath});
   {
-    testing::WithoutRootPrivileges unprivileged;
+    testing::UnprivilegedUser unprivileged;
+    if (!unprivileged.PermissionsApply()) GTEST_SKIP() << testing::kStillRoot;
     ExpectFailureNaming([&] { SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers()); },
                         cardsPath);
   }
@@ -215,6 +222,71 @@ TEST_F(SaveCardsAndAnswersTest, FailedAnswersKeepTheSavedCards) {
   ScriptedDialogs dialogs({cardsPath, answersPath});
   ExpectFailureNaming([&] { SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers()); },
                       answersPath);
+  EXPECT_EQ(ReadFile(cardsPath), WriteRtf(Cards()));
+}
+
+// The file system fails between a dialog and its write: the error names the file, every
+// file stays byte for byte as it was, no temporary file is left, and after the cards the
+// answers dialog is not shown.
+struct SaveFaultCase {
+  testing::WriteFaultCase fault;
+  bool inTheAnswers;  // the fault strikes in the answers dialog, after the cards were saved
+  friend void PrintTo(const SaveFaultCase& c, std::ostream* os) {
+    *os << c.fault.name << (c.inTheAnswers ? " in the answers" : " in the cards");
+  }
+};
+
+class SaveFault : public SaveCardsAndAnswersTest,
+                  public ::testing::WithParamInterface<SaveFaultCase> {};
+
+TEST_P(SaveFault, NamesTheFileAndLeavesEveryFileAsItWas) {
+  const SaveFaultCase& c = GetParam();
+  const std::string cardsPath = folder_ / "c.rtf";
+  testing::FaultyFolder folder(c.fault.fault, "target.rtf", "{\\rtf1 old}\n");
+  if (!folder.Unavailable().empty()) GTEST_SKIP() << folder.Unavailable();
+  std::map<std::string, std::string> before;
+  ScriptedDialogs dialogs({c.inTheAnswers ? cardsPath : folder.Target(), folder.Target()});
+  dialogs.whileShown = [&](std::size_t dialog) {
+    if (dialog != (c.inTheAnswers ? 2u : 1u)) return;
+    folder.Strike();
+    before = testing::FilesUnder(folder.Root());
+  };
+  std::string message = "<no error>";
+  try {
+    SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers());
+  } catch (const FileWriteError& error) {
+    message = error.what();
+  }
+  folder.Heal();
+  EXPECT_EQ(message, testing::WriteFailure(folder.Target(), c.fault.reason));
+  EXPECT_EQ(testing::FilesUnder(folder.Root()), before);
+  EXPECT_EQ(dialogs.shown.size(), c.inTheAnswers ? 2u : 1u);
+  if (c.inTheAnswers) {
+    EXPECT_EQ(ReadFile(cardsPath), WriteRtf(Cards()));
+  }
+}
+
+std::vector<SaveFaultCase> SaveFaultCases() {
+  std::vector<SaveFaultCase> cases;
+  for (const testing::WriteFaultCase& fault : testing::kWriteFaults)
+    for (const bool inTheAnswers : {false, true}) cases.push_back({fault, inTheAnswers});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFault, ::testing::ValuesIn(SaveFaultCases()),
+                         [](const auto& info) {
+                           return std::string(info.param.fault.name) +
+                                  (info.param.inTheAnswers ? "InTheAnswers" : "InTheCards");
+                         });
+
+TEST_F(SaveCardsAndAnswersTest, AFileThatVanishedWhileTheDialogWasOpenIsWrittenWhole) {
+  const std::string cardsPath = folder_ / "c.rtf";
+  WriteFile(cardsPath, "{\\rtf1 old}\n");
+  ScriptedDialogs dialogs({cardsPath, std::nullopt});
+  dialogs.whileShown = [&](std::size_t dialog) {
+    if (dialog == 1) std::filesystem::remove(cardsPath);
+  };
+  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers());
   EXPECT_EQ(ReadFile(cardsPath), WriteRtf(Cards()));
 }
 

@@ -108,6 +108,28 @@ TEST_F(VertikonCardsTest, AnUnwritableFileFailsWithoutLeavingAnything) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
 }
 
+TEST_F(VertikonCardsTest, AFullStandardOutputFailsAndSaysSo) {
+  struct Case {
+    const char* name;
+    const char* arguments;
+  };
+  const Case cases[] = {
+      {"cards and answers", "--kind 4 --first 1 --last 500"},
+      {"one short card", "--kind 1"},
+      {"slot tables", "--kind 2 --slots"},
+      {"help", "--help"},
+  };
+  const fs::path err = dir / "stderr";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string command =
+        std::string(VERTIKON_CARDS) + " " + c.arguments + " >/dev/full 2>" + err.string();
+    const int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(err), "vertikon-cards: Не удалось записать стандартный вывод\n");
+  }
+}
+
 TEST_F(VertikonCardsTest, BadInputIsOneLineOnStandardErrorAndANonZeroExit) {
   const Outcome outcome = Run("--kind 9");
   EXPECT_EQ(outcome.exitCode, 2);

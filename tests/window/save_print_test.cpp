@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
+#include "file_faults.h"
 #include "generation_run.h"
 #include "rtf_writer.h"
 #include "save_flow.h"
@@ -32,11 +35,13 @@ class ScriptedDialogs final : public SaveDialogs {
   std::optional<std::string> AskForFile(const std::string& title,
                                         const std::string& proposedName) override {
     asked.push_back(title + " | " + proposedName);
+    if (whileShown) whileShown();
     const std::string answer = asked.size() <= answers_.size() ? answers_[asked.size() - 1] : "";
     if (answer.empty()) return std::nullopt;
     return answer;
   }
   std::vector<std::string> asked;
+  std::function<void()> whileShown;  // before the user confirms
 
  private:
   std::vector<std::string> answers_;
@@ -111,6 +116,38 @@ TEST_F(SavePrintTest, AFailedSaveOfTheCardsIsShownAndSkipsTheAnswers) {
   EXPECT_EQ(ParagraphTexts(*Window().RichEdit1), before);
   EXPECT_TRUE(Window().BitBtn2->isEnabled());
 }
+
+class SaveFaultInTheWindow : public SavePrintTest,
+                             public ::testing::WithParamInterface<testing::WriteFaultCase> {};
+
+// The file system fails while the cards dialog is open: the message names the file, every
+// file stays as it was, and the window keeps its panes and its Save button.
+TEST_P(SaveFaultInTheWindow, IsShownAndKeepsThePanesAndTheFiles) {
+  GenerateAdditionCards();
+  testing::FaultyFolder folder(GetParam().fault, "карточки.rtf", "{\\rtf1 old}\n");
+  if (!folder.Unavailable().empty()) GTEST_SKIP() << folder.Unavailable();
+  const std::vector<std::string> cards = ParagraphTexts(*Window().RichEdit1);
+  const std::vector<std::string> answers = ParagraphTexts(*Window().RichEdit2);
+  ScriptedDialogs dialogs({folder.Target(), Path("ответы.rtf").toStdString()});
+  std::map<std::string, std::string> before;
+  dialogs.whileShown = [&] {
+    folder.Strike();
+    before = testing::FilesUnder(folder.Root());
+  };
+  Window().SetSaveDialogs(&dialogs);
+  QTest::mouseClick(Window().BitBtn2, Qt::LeftButton);
+  folder.Heal();
+  EXPECT_EQ(errors_,
+            (std::vector<std::string>{testing::WriteFailure(folder.Target(), GetParam().reason)}));
+  EXPECT_EQ(testing::FilesUnder(folder.Root()), before);
+  EXPECT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(ParagraphTexts(*Window().RichEdit1), cards);
+  EXPECT_EQ(ParagraphTexts(*Window().RichEdit2), answers);
+  EXPECT_TRUE(Window().BitBtn2->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultInTheWindow, ::testing::ValuesIn(testing::kWriteFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SavePrintTest, PrintSendsThePanesToTheChosenPrinterAndCancelPrintsNothing) {
   GenerateAdditionCards();

@@ -1,11 +1,20 @@
-#include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
-#include <QRadioButton>
+// The INI layer and the four Parameters on real files, without a window: what reads as a
+// default, what a write may change, and what a failed write must leave alone.
 
 #include "settings_file.h"
-#include "spin_edit.h"
-#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "atomic_file.h"
+#include "file_faults.h"
 
 namespace vertikon {
 namespace {
@@ -71,153 +80,67 @@ TEST(IniTextTest, WritingChangesOnlyTheValueAndKeepsEverythingElse) {
   }
 }
 
-using SettingsFileTest = WindowTest;
+const std::string kStored = "; mine\r\n[Window]\r\nLeft=10\r\n[MaxNumber]\r\nMNumber=4\r\n";
+const Parameters kChanged{2, 30, 40, 1};
 
-TEST_F(SettingsFileTest, FirstStartWithoutAFileWritesTheFourSectionsInOrder) {
-  TForm1& w = Window();
-  EXPECT_EQ(w.CurrentParameters(), Parameters{});
-  w.close();
-  EXPECT_EQ(ReadSettings(),
-            "[MaxNumber]\nMNumber=1\n[BegNumber]\nBNumber=1\n[EndNumber]\nENumber=1\n"
-            "[TypNumber]\nTNumber=1\n");
+class ParametersFileFault : public ::testing::TestWithParam<testing::WriteFaultCase> {};
+
+TEST_P(ParametersFileFault, NamesTheFileAndLeavesEveryFileAsItWas) {
+  testing::FaultyFolder folder(GetParam().fault, "vertikon.INI", kStored);
+  if (!folder.Unavailable().empty()) GTEST_SKIP() << folder.Unavailable();
+  folder.Strike();
+  const auto before = testing::FilesUnder(folder.Root());
+  std::string message = "<no error>";
+  try {
+    WriteParameters(QString::fromStdString(folder.Target()), kChanged);
+  } catch (const FileWriteError& error) {
+    message = error.what();
+  }
+  folder.Heal();
+  EXPECT_EQ(message, testing::WriteFailure(folder.Target(), GetParam().reason));
+  EXPECT_EQ(testing::FilesUnder(folder.Root()), before);
 }
 
-TEST_F(SettingsFileTest, StoredValuesFillTheControlsAndTheUsersChoicesAreWrittenBack) {
-  WriteSettings("[MaxNumber]\nMNumber=3\n[BegNumber]\nBNumber=20\n[EndNumber]\nENumber=30\n");
-  TForm1& w = Window();
-  EXPECT_EQ(w.ComboBox1->currentText().toStdString(), "100000");
-  EXPECT_EQ(w.SpinEdit1->text().toStdString(), "20");
-  EXPECT_EQ(w.SpinEdit2->text().toStdString(), "30");
-  w.ComboBox1->setFocus();
-  QTest::keyClick(w.ComboBox1, Qt::Key_Up);  // the user picks "10000"
-  w.SpinEdit2->setText(QStringLiteral("45"));
-  w.close();
-  EXPECT_EQ(ReadSettings(),
-            "[MaxNumber]\nMNumber=2\n[BegNumber]\nBNumber=20\n[EndNumber]\nENumber=45\n"
-            "[TypNumber]\nTNumber=1\n");
+// A vanished folder is made again, as on a first start (see the test below).
+INSTANTIATE_TEST_SUITE_P(Faults, ParametersFileFault,
+                         ::testing::ValuesIn(std::begin(testing::kWriteFaults),
+                                             std::end(testing::kWriteFaults) - 1),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
-TEST_F(SettingsFileTest, AMaximumIndexOutsideTheListLeavesItEmptyAndIsWrittenBackUnchanged) {
-  for (const char* stored : {"5", "-1", "2147483647"}) {
-    SCOPED_TRACE(stored);
-    WriteSettings(std::string("[MaxNumber]\nMNumber=") + stored + "\n");
-    window_.reset();
-    TForm1& w = Window();
-    EXPECT_EQ(w.ComboBox1->currentIndex(), -1);
-    EXPECT_EQ(w.ComboBox1->currentText().toStdString(), "");
-    w.close();
-    EXPECT_EQ(IniText(ReadSettings()).ReadInteger("MaxNumber", "MNumber", 77), std::stoi(stored));
+TEST(ParametersFileTest, AFileOrFolderThatVanishedIsWrittenAnewAsOnAFirstStart) {
+  const std::string fresh =
+      "[MaxNumber]\nMNumber=2\n[BegNumber]\nBNumber=30\n[EndNumber]\nENumber=40\n"
+      "[TypNumber]\nTNumber=1\n";
+  for (const bool folderToo : {false, true}) {
+    SCOPED_TRACE(folderToo ? "folder vanished" : "file vanished");
+    testing::FaultyFolder folder(testing::FileFault::FolderVanished, "vertikon.INI", kStored);
+    if (folderToo)
+      folder.Strike();
+    else
+      std::filesystem::remove(folder.Target());
+    WriteParameters(QString::fromStdString(folder.Target()), kChanged);
+    EXPECT_EQ(FileBytes(folder.Target()), fresh);
   }
 }
 
-TEST_F(SettingsFileTest, ANumberTypeOtherThanOneSelectsFractionsAndIsRememberedAsTwo) {
-  for (const char* stored : {"0", "2", "7", "-1"}) {
-    SCOPED_TRACE(stored);
-    WriteSettings(std::string("[TypNumber]\nTNumber=") + stored + "\n");
-    window_.reset();
-    TForm1& w = Window();
-    EXPECT_TRUE(w.RadioButton9->isChecked());
-    EXPECT_FALSE(w.RadioButton8->isChecked());
-    EXPECT_EQ(w.CurrentParameters().TypNumber, 2);
-  }
-  // The user can go back to integers, and not return.
-  ClickRadio(window_->RadioButton8);
-  EXPECT_EQ(window_->CurrentParameters().TypNumber, 1);
-  ClickRadio(window_->RadioButton9);
-  EXPECT_TRUE(window_->RadioButton8->isChecked());
-}
-
-TEST_F(SettingsFileTest, CardNumbersOutOfRangeShowAsStoredUntilTheFieldCorrectsThem) {
-  WriteSettings("[BegNumber]\nBNumber=0\n[EndNumber]\nENumber=123456\n");
-  TForm1& w = Window();
-  EXPECT_EQ(w.SpinEdit1->text().toStdString(), "0");
-  EXPECT_EQ(w.SpinEdit2->text().toStdString(), "123456");
-  w.activateWindow();
-  w.SpinEdit1->setFocus();
-  w.SpinEdit2->setFocus();  // the first field loses the focus and is corrected
-  QApplication::processEvents();
-  EXPECT_EQ(w.SpinEdit1->text().toStdString(), "1");
-  // Closing while the second still has the focus writes its uncorrected number.
-  w.close();
-  const IniText ini(ReadSettings());
-  EXPECT_EQ(ini.ReadInteger("BegNumber", "BNumber", 0), 1);
-  EXPECT_EQ(ini.ReadInteger("EndNumber", "ENumber", 0), 123456);
-}
-
-TEST_F(SettingsFileTest, NonNumbersReadAsTheDefaults) {
-  WriteSettings(
-      "[MaxNumber]\nMNumber=x\n[BegNumber]\nBNumber=\n[EndNumber]\nENumber=2.5\n"
-      "[TypNumber]\nTNumber=один\n");
-  EXPECT_EQ(ReadParameters(SettingsPath()), Parameters{});
-}
-
-TEST_F(SettingsFileTest, AnEmptiedFieldKeepsTheLastNumberRemembered) {
-  TForm1& w = Window();
-  w.SpinEdit1->setText(QStringLiteral("17"));
-  w.SpinEdit1->clear();
-  EXPECT_EQ(w.CurrentParameters().BegNumber, 17);
-  w.close();
-  EXPECT_EQ(IniText(ReadSettings()).ReadInteger("BegNumber", "BNumber", 0), 17);
-}
-
-TEST_F(SettingsFileTest, OtherSectionsKeysAndCommentsSurviveByteForByte) {
-  const std::string before =
-      "; settings of Вертикон\r\n[Window]\r\nLeft=10\r\n\r\n[MaxNumber]\r\nMNumber=0\r\n"
-      "Extra = keep me\r\n[TypNumber]\r\n; why: integers only\r\nTNumber=1\r\n";
-  WriteSettings(before);
-  TForm1& w = Window();
-  w.SpinEdit1->setText(QStringLiteral("3"));
-  w.close();
-  EXPECT_EQ(ReadSettings(),
-            "; settings of Вертикон\r\n[Window]\r\nLeft=10\r\n\r\n[MaxNumber]\r\nMNumber=0\r\n"
-            "Extra = keep me\r\n[TypNumber]\r\n; why: integers only\r\nTNumber=1\r\n"
-            "[BegNumber]\r\nBNumber=3\r\n[EndNumber]\r\nENumber=1\r\n");
-}
-
-TEST_F(SettingsFileTest, AFailedWriteNamesTheFileLeavesItIntactAndTheWindowCloses) {
-  // A folder where the file should be: it can be neither replaced nor created, even by root.
-  ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("vertikon.INI")));
-  TForm1& w = Window();
-  w.close();
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find(QDir::toNativeSeparators(SettingsPath()).toStdString()),
-            std::string::npos)
-      << errors_[0];
-  EXPECT_FALSE(w.isVisible());
-}
-
-TEST_F(SettingsFileTest, AFileInAnUnwritableFolderIsReportedAndKeepsItsBytes) {
-  const std::string before = "; mine\n[MaxNumber]\nMNumber=4\n";
-  WriteSettings(before);
-  QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::ExeOwner);
-  if (QFile probe(folder_.filePath(QStringLiteral("probe"))); probe.open(QIODevice::WriteOnly)) {
-    probe.remove();
-    QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    GTEST_SKIP() << "running with rights that ignore folder permissions";
-  }
-  TForm1& w = Window();
-  w.SpinEdit1->setText(QStringLiteral("9"));
-  w.close();
-  QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find("vertikon.INI"), std::string::npos) << errors_[0];
-  EXPECT_EQ(ReadSettings(), before);
-}
-
-TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNotReplacedByTheFourKeys) {
-  const std::string before = "; mine\n[Other]\nK=1\n";
-  WriteSettings(before);
-  QFile::setPermissions(SettingsPath(), QFile::WriteOwner);
-  QFile probe(SettingsPath());
-  if (probe.open(QIODevice::ReadOnly)) {
-    QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::WriteOwner);
-    GTEST_SKIP() << "running with rights that ignore file permissions";
-  }
-  TForm1& w = Window();
-  w.close();
-  QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::WriteOwner);
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(ReadSettings(), before);
+TEST(ParametersFileTest, TheLimitsOfThirtyTwoBitsGoThroughTheFileUnchanged) {
+  const QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("vertikon.INI"));
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const Parameters limits{kMin, kMax, 0, -1};
+  WriteParameters(path, limits);
+  EXPECT_EQ(ReadParameters(path), limits);
+  EXPECT_EQ(FileBytes(path.toStdString()),
+            "[MaxNumber]\nMNumber=-2147483648\n[BegNumber]\nBNumber=2147483647\n"
+            "[EndNumber]\nENumber=0\n[TypNumber]\nTNumber=-1\n");
 }
 
 TEST(SettingsPathTest, TheEnvironmentChoosesTheFileElseTheConfigurationFolder) {

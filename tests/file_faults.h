@@ -1,0 +1,216 @@
+#pragma once
+// Faults of the file system between the choice of a file and its write, made for real:
+// a folder without write permission, a full disk, a folder where the file should be, a
+// folder that disappears. The one place of the tests that changes the user or mounts.
+//
+// Root ignores permissions, and CI runs the tests as root: a step that must meet a
+// permission runs inside an UnprivilegedUser scope, as the user nobody. A full disk is a
+// tmpfs of 64 KiB mounted for the test (root only); where that cannot be done the test
+// skips and says why.
+
+#include <grp.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vertikon::testing {
+
+// As root: the effective user is nobody, in the group nogroup and no other, while the
+// scope lasts, and root with its groups again when it ends, also when a failed assertion
+// or an exception leaves the test. Otherwise nothing changes. Whatever the steps touch must
+// be open to others: nobody owns none of it and is in none of its groups.
+class UnprivilegedUser {
+ public:
+  UnprivilegedUser() {
+    if (geteuid() != 0) return;
+    groups_.resize(static_cast<std::size_t>(getgroups(0, nullptr)));
+    if (getgroups(static_cast<int>(groups_.size()), groups_.data()) < 0) groups_.clear();
+    group_ = getegid();
+    if (setgroups(0, nullptr) != 0 || setegid(kNogroup) != 0 || seteuid(kNobody) != 0) {
+      Restore();
+      return;
+    }
+    switched_ = true;
+  }
+  ~UnprivilegedUser() {
+    if (switched_) Restore();
+  }
+  UnprivilegedUser(const UnprivilegedUser&) = delete;
+  UnprivilegedUser& operator=(const UnprivilegedUser&) = delete;
+
+  // False when the steps would still run as root (the switch was refused).
+  bool PermissionsApply() const { return geteuid() != 0; }
+
+ private:
+  void Restore() {
+    // Going on as nobody would turn every later failure into a riddle.
+    if (seteuid(0) != 0 || setegid(group_) != 0 || setgroups(groups_.size(), groups_.data()) != 0)
+      std::abort();
+  }
+
+  static constexpr uid_t kNobody = 65534;
+  static constexpr gid_t kNogroup = 65534;
+  std::vector<gid_t> groups_;
+  gid_t group_ = 0;
+  bool switched_ = false;
+};
+
+inline constexpr char kStillRoot[] =
+    "running as root and the switch to the user nobody was refused, so permissions do not apply";
+
+enum class FileFault { UnwritableFolder, FullDisk, TargetIsAFolder, FolderVanished };
+
+// What a write meets with each fault: the end of the error message after the file's name.
+struct WriteFaultCase {
+  const char* name;
+  FileFault fault;
+  const char* reason;
+  friend void PrintTo(const WriteFaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+inline constexpr WriteFaultCase kWriteFaults[] = {
+    {"UnwritableFolder", FileFault::UnwritableFolder, "Permission denied"},
+    {"FullDisk", FileFault::FullDisk, "No space left on device"},
+    {"TargetIsAFolder", FileFault::TargetIsAFolder, "это папка"},
+    {"FolderVanished", FileFault::FolderVanished, "No such file or directory"},
+};
+
+inline std::string WriteFailure(const std::string& path, const char* reason) {
+  return "Не удалось записать файл \"" + path + "\": " + reason;
+}
+
+// Every file under root, by its path relative to root, with its bytes.
+inline std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  if (!std::filesystem::exists(root)) return files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files[std::filesystem::relative(entry.path(), root).string()] = bytes.str();
+  }
+  return files;
+}
+
+// A folder "place" in a fresh temporary folder, open to others, with the target file
+// "place/<name>" holding its old bytes (a folder of that name for TargetIsAFolder) and a
+// file "place/neighbour"; then the fault, in two steps: what is there before the file is
+// chosen (the constructor) and what happens after (Strike).
+class FaultyFolder {
+ public:
+  FaultyFolder(FileFault fault, const std::string& targetName, const std::string& oldBytes)
+      : fault_(fault) {
+    std::filesystem::permissions(
+        Root(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                    std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                    std::filesystem::perms::others_exec);
+    std::filesystem::create_directory(Place());
+    if (fault_ == FileFault::FullDisk && !MountSmallDisk()) return;
+    target_ = Place() / targetName;
+    if (fault_ == FileFault::TargetIsAFolder) {
+      std::filesystem::create_directory(target_);
+      Write(target_ / "inside", "kept inside");
+    } else {
+      Write(target_, oldBytes);
+      // The file itself may be written by anyone; only its folder refuses.
+      std::filesystem::permissions(
+          target_, std::filesystem::perms::all & ~std::filesystem::perms::owner_exec &
+                       ~std::filesystem::perms::group_exec & ~std::filesystem::perms::others_exec);
+    }
+    Write(Place() / "neighbour", "a neighbour");
+    if (fault_ == FileFault::UnwritableFolder) {
+      UnprivilegedUser probe;
+      if (!probe.PermissionsApply()) unavailable_ = kStillRoot;
+    }
+  }
+  ~FaultyFolder() {
+    Heal();
+    std::error_code ignored;
+    std::filesystem::permissions(Place(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    if (mounted_) umount2(Place().c_str(), MNT_DETACH);
+  }
+  FaultyFolder(const FaultyFolder&) = delete;
+  FaultyFolder& operator=(const FaultyFolder&) = delete;
+
+  // Why the fault cannot be made here; empty when it can.
+  const std::string& Unavailable() const { return unavailable_; }
+  std::filesystem::path Root() const { return root_.path().toStdString(); }
+  std::filesystem::path Place() const { return Root() / "place"; }
+  std::string Target() const { return target_.string(); }
+
+  // After the file was chosen, before it is written. From here to Heal (or the end of the
+  // folder's life) the process runs as nobody where the fault is a permission.
+  void Strike() {
+    switch (fault_) {
+      case FileFault::UnwritableFolder:
+        std::filesystem::permissions(Place(),
+                                     std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_write |
+                                         std::filesystem::perms::others_write,
+                                     std::filesystem::perm_options::remove);
+        unprivileged_.emplace();
+        break;
+      case FileFault::FullDisk:
+        FillTheDisk();
+        break;
+      case FileFault::TargetIsAFolder:
+        break;
+      case FileFault::FolderVanished:
+        std::filesystem::remove_all(Place());
+        break;
+    }
+  }
+
+  // The user the test started as again.
+  void Heal() { unprivileged_.reset(); }
+
+ private:
+  static void Write(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  bool MountSmallDisk() {
+    if (mount("tmpfs", Place().c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+      unavailable_ = std::string("cannot mount a small tmpfs to fill up (") + std::strerror(errno) +
+                     "); it needs root";
+      return false;
+    }
+    mounted_ = true;
+    return true;
+  }
+
+  void FillTheDisk() {
+    std::FILE* filler = std::fopen((Place() / "filler").c_str(), "wb");
+    if (filler == nullptr) return;
+    std::setvbuf(filler, nullptr, _IONBF, 0);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+    }
+    while (std::fputc('f', filler) != EOF) {
+    }
+    std::fclose(filler);
+  }
+
+  FileFault fault_;
+  QTemporaryDir root_;
+  std::filesystem::path target_;
+  bool mounted_ = false;
+  std::string unavailable_;
+  std::optional<UnprivilegedUser> unprivileged_;
+};
+
+}  // namespace vertikon::testing
