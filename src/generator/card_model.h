@@ -93,9 +93,12 @@ struct Example {
 // the max-number list at the start of the run; an empty text fails on first use.
 class CardModel {
  public:
-  explicit CardModel(RandomSource& random) : random_(&random) {}
+  explicit CardModel(RandomSource& random) { SetRandomSource(random); }
 
-  void SetRandomSource(RandomSource& random) { random_ = &random; }
+  void SetRandomSource(RandomSource& random) {
+    random_ = &random;
+    seeded_ = dynamic_cast<SeededRandom*>(&random);
+  }
   void Seed(std::uint64_t seed) { random_->Seed(seed); }
   void SetMaxNumberText(std::string_view text);
   void SetNumberType(NumberType type) { numberType_ = type; }
@@ -105,7 +108,7 @@ class CardModel {
   std::int32_t MaxDigits() const { return static_cast<std::int32_t>(maxNumberText_.size()); }
   bool Integers() const { return numberType_ == NumberType::Integers; }
 
-  std::int32_t Random(std::int32_t n) { return random_->Random(n); }
+  std::int32_t Random(std::int32_t n) { return seeded_ ? seeded_->Draw(n) : random_->Random(n); }
   // lo + Random(hi - lo + 1): uniform over lo..hi.
   std::int32_t Uniform(std::int32_t lo, std::int32_t hi) { return lo + Random(hi - lo + 1); }
 
@@ -126,7 +129,8 @@ class CardModel {
   std::int32_t DigitCount = 0;
 
  private:
-  RandomSource* random_;
+  RandomSource* random_ = nullptr;
+  SeededRandom* seeded_ = nullptr;  // the usual source, drawn from without a virtual call
   std::string maxNumberText_;
   std::int32_t maxNumber_ = 0;
   bool maxNumberValid_ = false;

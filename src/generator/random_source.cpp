@@ -1,5 +1,6 @@
 #include "random_source.h"
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -14,8 +15,6 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
 void RequirePositiveBound(std::int32_t n) {
   if (n < 1) throw std::invalid_argument("Random(n) needs n >= 1, got " + std::to_string(n));
 }
@@ -26,31 +25,9 @@ void SeededRandom::Seed(std::uint64_t seed) {
   for (auto& word : state_) word = SplitMix64(seed);
 }
 
-std::uint64_t SeededRandom::Next() {
-  const std::uint64_t result = RotateLeft(state_[1] * 5, 7) * 9;
-  const std::uint64_t t = state_[1] << 17;
-  state_[2] ^= state_[0];
-  state_[3] ^= state_[1];
-  state_[1] ^= state_[2];
-  state_[0] ^= state_[3];
-  state_[2] ^= t;
-  state_[3] = RotateLeft(state_[3], 45);
-  return result;
-}
-
-std::int32_t SeededRandom::Random(std::int32_t n) {
+void SeededRandom::RefuseBound(std::int32_t n) {
   RequirePositiveBound(n);
-  const auto bound = static_cast<std::uint32_t>(n);
-  std::uint64_t product = (Next() >> 32) * bound;
-  auto low = static_cast<std::uint32_t>(product);
-  if (low < bound) {
-    const std::uint32_t threshold = (0U - bound) % bound;
-    while (low < threshold) {
-      product = (Next() >> 32) * bound;
-      low = static_cast<std::uint32_t>(product);
-    }
-  }
-  return static_cast<std::int32_t>(product >> 32);
+  std::abort();  // RequirePositiveBound has thrown for every n below 1
 }
 
 std::int32_t ScriptedRandom::Random(std::int32_t n) {

@@ -21,10 +21,34 @@ class SeededRandom final : public RandomSource {
  public:
   explicit SeededRandom(std::uint64_t seed = 0) { Seed(seed); }
   void Seed(std::uint64_t seed) override;
-  std::int32_t Random(std::int32_t n) override;
+  std::int32_t Random(std::int32_t n) override { return Draw(n); }
+  // Random(n) without the virtual call, for the card model's rejection loops.
+  std::int32_t Draw(std::int32_t n) {
+    if (n < 1) RefuseBound(n);
+    const auto bound = static_cast<std::uint32_t>(n);
+    std::uint64_t product = (Next() >> 32) * bound;
+    if (static_cast<std::uint32_t>(product) < bound) {
+      const std::uint32_t threshold = (0U - bound) % bound;
+      while (static_cast<std::uint32_t>(product) < threshold) product = (Next() >> 32) * bound;
+    }
+    return static_cast<std::int32_t>(product >> 32);
+  }
 
  private:
-  std::uint64_t Next();
+  static std::uint64_t RotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+  std::uint64_t Next() {
+    const std::uint64_t result = RotateLeft(state_[1] * 5, 7) * 9;
+    const std::uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = RotateLeft(state_[3], 45);
+    return result;
+  }
+  [[noreturn]] static void RefuseBound(std::int32_t n);
+
   std::uint64_t state_[4] = {};
 };
 
