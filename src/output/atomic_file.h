@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vertikon {
 
@@ -15,5 +16,14 @@ class FileWriteError : public std::runtime_error {
 
 // Throws FileWriteError with a Russian message that names the file.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+struct FileBytes {
+  std::string path;
+  std::string_view bytes;
+};
+
+// Several files that belong together: all are written out before any replaces its target,
+// so a failure while writing leaves every target as it was.
+void WriteFilesAtomically(const std::vector<FileBytes>& files);
 
 }  // namespace vertikon

@@ -97,8 +97,10 @@ int Run(const ToolOptions& options) {
   // Files first, so a failed file write leaves standard output without half a result.
   const std::string cardText = PaneOutput(options.cardsPath, cards);
   const std::string answerText = PaneOutput(options.answersPath, answers);
-  if (options.cardsPath != "-") Emit(options.cardsPath, cardText);
-  if (options.answersPath != "-") Emit(options.answersPath, answerText);
+  std::vector<FileBytes> files;
+  if (options.cardsPath != "-") files.push_back({options.cardsPath, cardText});
+  if (options.answersPath != "-") files.push_back({options.answersPath, answerText});
+  WriteFilesAtomically(files);
   if (options.cardsPath == "-") Emit("-", cardText);
   if (options.answersPath == "-") Emit("-", answerText);
   FlushStandardOutput();

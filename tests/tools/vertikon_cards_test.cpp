@@ -98,10 +98,13 @@ TEST_F(VertikonCardsTest, AnUnwritableFileFailsWithoutLeavingAnything) {
   fs::create_directories(dir / "folder.txt");
   std::ofstream(dir / "plain") << "x";
   for (const fs::path& target : {dir / "folder.txt", dir / "plain" / "cards.txt"}) {
-    const Outcome outcome = Run("--kind 1 --answers " + target.string());
+    // The cards file would be fine; it is not written either when the answers cannot be.
+    const Outcome outcome =
+        Run("--kind 1 --cards " + (dir / "cards.txt").string() + " --answers " + target.string());
     EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_FALSE(fs::exists(dir / "cards.txt"));
     EXPECT_NE(outcome.err.find(target.string()), std::string::npos) << outcome.err;
-    EXPECT_EQ(outcome.out, "");  // not even the cards, which were bound for standard output
+    EXPECT_EQ(outcome.out, "");
   }
   EXPECT_TRUE(fs::is_empty(dir / "folder.txt"));
   EXPECT_EQ(ReadFile(dir / "plain"), "x");
