@@ -2,6 +2,7 @@
 // Real files and folders for the output tests.
 
 #include <QTemporaryDir>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,17 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// Standard output of a shell command.
+inline std::string RunCommand(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    out.append(buffer, n);
+  if (pipe != nullptr) pclose(pipe);
+  return out;
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {

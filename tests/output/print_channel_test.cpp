@@ -125,16 +125,6 @@ TEST(PrinterFont, IsThePaneFontInTheRegularFace) {
 
 // --- Jobs on PDF files ---------------------------------------------------------------
 
-std::string RunCommand(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    out.append(buffer, n);
-  if (pipe != nullptr) pclose(pipe);
-  return out;
-}
-
 bool PopplerInstalled() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 
 // Qt writes each page object uncompressed as "/Type /Page".
@@ -145,7 +135,7 @@ int PageCount(const std::string& pdf) {
 
 std::string PageText(const std::string& pdf, int page) {
   const std::string n = std::to_string(page);
-  return RunCommand("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' -");
+  return testing::RunCommand("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' -");
 }
 
 std::set<std::string> BaseFonts(const std::string& pdf) {
@@ -216,8 +206,8 @@ struct WordOnPaper {
 };
 
 std::vector<WordOnPaper> WordsOnFirstPage(const std::string& pdf) {
-  const QString html =
-      QString::fromStdString(RunCommand("pdftotext -bbox -f 1 -l 1 '" + pdf + "' - 2>/dev/null"));
+  const QString html = QString::fromStdString(
+      testing::RunCommand("pdftotext -bbox -f 1 -l 1 '" + pdf + "' - 2>/dev/null"));
   std::vector<WordOnPaper> words;
   const QRegularExpression word("<word [^>]*yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
   for (const auto& match : word.globalMatch(html))

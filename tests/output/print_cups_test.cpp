@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "file_helpers.h"
 #include "generated_cards.h"
 #include "output.h"
 #include "qt_application.h"
@@ -20,19 +21,10 @@ namespace {
 
 constexpr char kPrinter[] = "CUPS-PDF";
 
-std::string RunCommand(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    out.append(buffer, n);
-  if (pipe != nullptr) pclose(pipe);
-  return out;
-}
-
 // Job ids ("CUPS-PDF-12") of the printer's jobs that are in the given state.
 std::set<std::string> Jobs(const std::string& which) {
-  std::istringstream lines(RunCommand("lpstat -W " + which + " -o " + kPrinter + " 2>/dev/null"));
+  std::istringstream lines(
+      testing::RunCommand("lpstat -W " + which + " -o " + kPrinter + " 2>/dev/null"));
   std::set<std::string> jobs;
   for (std::string line; std::getline(lines, line);) {
     const std::string id = line.substr(0, line.find(' '));
@@ -49,8 +41,8 @@ QStringList Lines(const MemoryPane& pane) {
 
 TEST(PrintThroughCups, CardsAndAnswersAreTwoJobs) {
   // Only ever a cups-pdf printer: a real one on a developer's machine is left alone.
-  if (RunCommand(std::string("lpstat -v ") + kPrinter + " 2>/dev/null").find("cups-pdf:/") ==
-      std::string::npos)
+  if (testing::RunCommand(std::string("lpstat -v ") + kPrinter + " 2>/dev/null")
+          .find("cups-pdf:/") == std::string::npos)
     GTEST_SKIP() << "no CUPS scheduler with the PDF printer " << kPrinter
                  << " (ctest starts one with scripts/cups.sh when run as root with the Debian "
                     "packages cups and printer-driver-cups-pdf)";

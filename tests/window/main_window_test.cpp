@@ -11,6 +11,7 @@
 #include "bevel_panel.h"
 #include "descriptions.h"
 #include "gauge.h"
+#include "generated_cards.h"
 #include "generation_run.h"
 #include "spin_edit.h"
 #include "status_bar.h"
@@ -54,18 +55,9 @@ const WindowState kChosenAfterRun{
 // The same run into memory panes: what the window's panes must hold after Generate.
 std::pair<PaneContent, PaneContent> ExpectedRun(int kind, int first, int last,
                                                 const std::string& maxNumber, std::uint64_t seed) {
-  SeededRandom random;
-  CardModel model(random);
-  MemoryPane cards, answers;
-  MemoryProgress progress;
-  RunParameters parameters;
-  parameters.kind = kind;
-  parameters.first = first;
-  parameters.last = last;
-  parameters.maxNumberText = maxNumber;
-  parameters.seed = seed;
-  GenerationRun(parameters, model, cards, answers, progress);
-  return {cards.Content(), answers.Content()};
+  testing::GeneratedCards run;
+  testing::Generate(run, kind, first, last, maxNumber, seed);
+  return {run.cards.Content(), run.answers.Content()};
 }
 
 using MainWindowTest = WindowTest;

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "file_faults.h"
-#include "generation_run.h"
+#include "generated_cards.h"
 #include "rtf_writer.h"
 #include "save_flow.h"
 #include "spin_edit.h"
@@ -77,14 +77,10 @@ TEST_F(SavePrintTest, SaveWritesBothPanesAsTheToolWouldUnderTheProposedNames) {
                                "Сохранение ответов | СЦЧ_1000_1-30_ответы",
                            }));
   // The same cards in memory panes, as the headless tool makes them.
-  SeededRandom random;
-  CardModel model(random);
-  MemoryPane cards, answers;
-  MemoryProgress progress;
-  GenerationRun({kAddition, 1, 30, "1000", NumberType::Integers, 7}, model, cards, answers,
-                progress);
-  EXPECT_EQ(ReadBytes(Path("карточки.rtf")), WriteRtf(cards.Content()));
-  EXPECT_EQ(ReadBytes(Path("ответы.rtf")), WriteRtf(answers.Content()));
+  testing::GeneratedCards run;
+  testing::Generate(run, kAddition, 1, 30, "1000", 7);
+  EXPECT_EQ(ReadBytes(Path("карточки.rtf")), WriteRtf(run.cards.Content()));
+  EXPECT_EQ(ReadBytes(Path("ответы.rtf")), WriteRtf(run.answers.Content()));
 }
 
 TEST_F(SavePrintTest, TheNamesFollowTheControlsAtTheMomentOfSaving) {

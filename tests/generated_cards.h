@@ -1,5 +1,6 @@
 #pragma once
-// Cards and answers of a seeded generation run, in memory panes, for the output tests.
+// Cards and answers of a seeded generation run, in memory panes: what the window and the
+// output floor are compared with.
 
 #include <cstdint>
 #include <string>
