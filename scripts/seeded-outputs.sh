@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Prints a SHA-256 line for each seeded output of vertikon-cards: the cards and answers as
+# text and as RTF, and the operand slots, for every kind and maximum, cards 1..300 and
+# 9700..9999. With a second argument, compares the lines with that file instead and fails
+# on any difference: the cards of a seed are a promise to the teachers who printed them.
+# Usage: seeded-outputs.sh VERTIKON_CARDS [EXPECTED_FILE]
+set -euo pipefail
+tool=$1
+expected=${2:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+hashes() {
+  for kind in 1 2 3 4 5 6 7; do
+    for max in 100 1000 10000 100000 1000000; do
+      for range in "1 300" "9700 9999"; do
+        set -- $range
+        run=(--kind "$kind" --max "$max" --first "$1" --last "$2" --seed 7)
+        tag="kind=$kind max=$max cards=$1-$2"
+        "$tool" "${run[@]}" --cards "$work/c.txt" --answers "$work/a.txt" 2>/dev/null
+        "$tool" "${run[@]}" --cards "$work/c.rtf" --answers "$work/a.rtf" 2>/dev/null
+        "$tool" "${run[@]}" --slots --cards "$work/s.txt" 2>/dev/null
+        for file in c.txt a.txt c.rtf a.rtf s.txt; do
+          echo "$(sha256sum <"$work/$file" | cut -c1-64) $tag $file"
+        done
+      done
+    done
+  done
+}
+
+if [ -z "$expected" ]; then
+  hashes
+else
+  hashes >"$work/actual"
+  if ! diff -u "$expected" "$work/actual"; then
+    echo "seeded outputs differ from $expected"
+    exit 1
+  fi
+  echo "seeded outputs: $(wc -l <"$work/actual") hashes identical"
+fi
