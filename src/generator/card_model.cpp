@@ -13,7 +13,7 @@ namespace {
 constexpr std::array<std::array<Operation, kSlotCount>, 7> kSlotOperations = [] {
   using enum Operation;
   std::array<std::array<Operation, kSlotCount>, 7> table{};
-  for (int slot = 0; slot < kSlotCount; ++slot) {
+  for (std::size_t slot = 0; slot < std::size_t{kSlotCount}; ++slot) {
     table[0][slot] = Add;
     table[1][slot] = Subtract;
     table[2][slot] = slot < 6 ? Add : Subtract;

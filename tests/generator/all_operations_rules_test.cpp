@@ -231,7 +231,9 @@ TEST(AllOperationsRules, SignsAndSpecialCasesRepeatEveryTwelveCards) {
     // Slots 3 and 7 may put their zero or unit factor on either side: compare the signs
     // without their order.
     for (auto& layout : layouts)
-      for (const int slot : {3, 7}) std::sort(layout[slot - 1].begin(), layout[slot - 1].end());
+      for (const int slot : {3, 7})
+        std::sort(layout[static_cast<std::size_t>(slot - 1)].begin(),
+                  layout[static_cast<std::size_t>(slot - 1)].end());
     for (int slot = 1; slot <= kSlotCount; ++slot)
       EXPECT_EQ(testing::FirstLayoutBreak(layouts, slot, 12), 0)
           << "max " << maximum << ", slot " << slot;

@@ -49,8 +49,9 @@ TEST_P(CardSpace, EveryCardOfTheKindIsSoundAndLaidOut) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, CardSpace, ::testing::Range(1, 8),
-                         [](const auto& info) { return "Kind" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(AllKinds, CardSpace, ::testing::Range(1, 8), [](const auto& testInfo) {
+  return "Kind" + std::to_string(testInfo.param);
+});
 
 }  // namespace
 }  // namespace vertikon

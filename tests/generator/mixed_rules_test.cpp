@@ -145,11 +145,13 @@ int SmallFactorDigits(int L, int card) {
 int ByParity(int card, std::array<int, 2> oddEven) { return oddEven[card % 2 == 1 ? 0 : 1]; }
 int TwoDigitFactorDigits(int L, int card) {
   return std::array{ByParity(card, {1, 1}), ByParity(card, {2, 2}), ByParity(card, {3, 3}),
-                    ByParity(card, {3, 4}), ByParity(card, {4, 5})}[L - 3];
+                    ByParity(card, {3, 4}),
+                    ByParity(card, {4, 5})}[static_cast<std::size_t>(L - 3)];
 }
 int ZeroFreeFactorDigits(int L, int card) {
   return std::array{ByParity(card, {1, 1}), ByParity(card, {2, 2}), ByParity(card, {2, 2}),
-                    ByParity(card, {3, 3}), ByParity(card, {3, 4})}[L - 3];
+                    ByParity(card, {3, 3}),
+                    ByParity(card, {3, 4})}[static_cast<std::size_t>(L - 3)];
 }
 int QuotientDigits(int slot, int L, int card) {
   static constexpr std::array<std::array<std::array<int, 2>, 5>, 3> kSummary = {{
@@ -157,7 +159,8 @@ int QuotientDigits(int slot, int L, int card) {
       {{{1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 4}}},  // slot 11
       {{{2, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 3}}},  // slot 12
   }};
-  return ByParity(card, kSummary[static_cast<std::size_t>(slot - 10)][L - 3]);
+  return ByParity(card,
+                  kSummary[static_cast<std::size_t>(slot - 10)][static_cast<std::size_t>(L - 3)]);
 }
 
 void CheckDigitCounts(const FilledCard& c, Properties& p) {

@@ -162,7 +162,7 @@ void CheckFactorForms(const FilledCard& c, Properties& p) {
     p.Expect(kPairs.count({a, b}) == 1, c, 5, "one of the eight pairs of MaxNumber 100");
     p.Expect(OneEach(
                  c[6], [](std::int64_t k) { return k >= 2 && k <= 9; },
-                 [](std::int64_t b) { return b >= 11 && b <= 99 && b % 10 != 0; }),
+                 [](std::int64_t m) { return m >= 11 && m <= 99 && m % 10 != 0; }),
              c, 6, "2..9 times a two-digit number");
   }
   p.Expect(OneEach(
@@ -227,10 +227,12 @@ PlanDigits PlanDigitsFor(int maxDigits, int card) {
     case 5:
       return {odd ? 3 : 4, odd ? 3 : 4, 3, 2, 3};
     case 6:
-      return {odd ? 4 : 5, std::array{5, 3, 4}[card % 3], odd ? 3 : 4, 3, 2};
+      return {odd ? 4 : 5, std::array{5, 3, 4}[static_cast<std::size_t>(card % 3)], odd ? 3 : 4, 3,
+              2};
     default:
-      return {std::array{6, 4, 5}[card % 3], std::array{6, 3, 4, 5}[card % 4], odd ? 4 : 5,
-              odd ? 3 : 4, 3};
+      return {std::array{6, 4, 5}[static_cast<std::size_t>(card % 3)],
+              std::array{6, 3, 4, 5}[static_cast<std::size_t>(card % 4)], odd ? 4 : 5, odd ? 3 : 4,
+              3};
   }
 }
 

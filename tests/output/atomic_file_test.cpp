@@ -54,8 +54,8 @@ std::vector<AtomicFaultCase> AtomicFaultCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, AtomicWriteFault, ::testing::ValuesIn(AtomicFaultCases()),
-                         [](const auto& info) {
-                           return std::string(info.param.fault.name) + info.param.size;
+                         [](const auto& testInfo) {
+                           return std::string(testInfo.param.fault.name) + testInfo.param.size;
                          });
 
 }  // namespace

@@ -73,9 +73,9 @@ TEST(LayOutJob, CharacterWiderThanTheLineGoesOnALineOfItsOwn) {
 TEST(LayOutJob, NewSheetOnceTextLinesPassTheHeightLessTwoAdvances) {
   const JobLayout layout = LayOutJob(Lines(17), TestMetrics());
   ASSERT_EQ(layout.pieces.size(), 17u);
-  for (int i = 0; i < 17; ++i) {
-    EXPECT_EQ(layout.pieces[i].sheet, i / 8) << i;
-    EXPECT_EQ(layout.pieces[i].y, i % 8 * 22) << i;
+  for (std::size_t i = 0; i < 17; ++i) {
+    EXPECT_EQ(layout.pieces[i].sheet, static_cast<int>(i / 8)) << i;
+    EXPECT_EQ(layout.pieces[i].y, static_cast<int>(i % 8 * 22)) << i;
   }
   EXPECT_EQ(layout.sheets, 3);
 }

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 kRegular}}),
                  "\\pard\\ql a\\u-3\\'3fb\\u-3\\'3f\\u-3\\'3fc\\u-3\\'3f\\u-3\\'3f\\u-3\\'3fd"
                  "\\u-3\\'3f\\par\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Every character of the Windows-1251 code page, as the C library's iconv knows it,
 // goes out as its own byte.
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WriteRtfOfGeneratedCards,
                          ::testing::Values(RunCase{"Addition100", 1, "100"},
                                            RunCase{"Subtraction10000", 2, "10000"},
                                            RunCase{"AdditionSubtraction1000000", 3, "1000000"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(WriteRtf, CentredPaneReadsBackCentred) {
   GeneratedCards run;

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
             "DecimalSeparatorIsNotAWholeNumber", {2, kIntegers, "100", "2,5", "7"}, "ВЦЧ_100_1-7"},
         StemCase{
             "SignedTextsKeepTheirValue", {3, kIntegers, "100", "+12", "-3"}, "СВЦЧ_100_12--3"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Plays the user's part: answers each dialog from a script and remembers what it saw.
 class ScriptedDialogs final : public SaveDialogs {
@@ -274,9 +274,9 @@ std::vector<SaveFaultCase> SaveFaultCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFault, ::testing::ValuesIn(SaveFaultCases()),
-                         [](const auto& info) {
-                           return std::string(info.param.fault.name) +
-                                  (info.param.inTheAnswers ? "InTheAnswers" : "InTheCards");
+                         [](const auto& testInfo) {
+                           return std::string(testInfo.param.fault.name) +
+                                  (testInfo.param.inTheAnswers ? "InTheAnswers" : "InTheCards");
                          });
 
 TEST_F(SaveCardsAndAnswersTest, AFileThatVanishedWhileTheDialogWasOpenIsWrittenWhole) {

@@ -143,7 +143,7 @@ TEST_P(SaveFaultInTheWindow, IsShownAndKeepsThePanesAndTheFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveFaultInTheWindow, ::testing::ValuesIn(testing::kWriteFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(SavePrintTest, PrintSendsThePanesToTheChosenPrinterAndCancelPrintsNothing) {
   GenerateAdditionCards();

@@ -105,7 +105,7 @@ TEST_P(ParametersFileFault, NamesTheFileAndLeavesEveryFileAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Faults, ParametersFileFault,
                          ::testing::ValuesIn(std::begin(testing::kWriteFaults),
                                              std::end(testing::kWriteFaults) - 1),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -196,7 +196,7 @@ TEST_P(SettingsFaultOnClose, IsReportedAndLeavesEveryFileAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Faults, SettingsFaultOnClose,
                          ::testing::ValuesIn(std::begin(testing::kWriteFaults),
                                              std::end(testing::kWriteFaults) - 1),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace vertikon
