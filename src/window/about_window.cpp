@@ -56,10 +56,14 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
   Panel1 = new BevelPanel(this, 5, 5);
   Panel1->setGeometry(rect());
   Memo1 = MakeMemo(Panel1);
+  setAccessibleName(QStringLiteral("О программе"));
+  Memo1->setAccessibleName(QStringLiteral("Сведения о программе"));
 
   BitBtn1 = new QPushButton(QStringLiteral("Х"), Panel1);
   BitBtn1->setGeometry(294, 187, 23, 22);
   BitBtn1->setFont(SansFont(10, true));
+  // The caption is a letter standing for a cross; a screen reader says what it does.
+  BitBtn1->setAccessibleName(QStringLiteral("Закрыть"));
   QPalette palette = BitBtn1->palette();
   palette.setColor(QPalette::ButtonText, kNavy);
   BitBtn1->setPalette(palette);

@@ -1,5 +1,7 @@
 #include "gauge.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <algorithm>
 
@@ -7,7 +9,54 @@
 
 namespace vertikon {
 
+namespace {
+
+QString PercentText(int percent) { return QString::number(percent) + u'%'; }
+
+// What a screen reader hears of the gauge: a progress bar whose value is the percentage
+// it shows.
+class GaugeAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit GaugeAccessible(Gauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return PercentText(Percent());
+    return QAccessibleWidget::text(kind);
+  }
+
+  // QAccessibleValueInterface: read-only, 0 to 100.
+  QVariant currentValue() const override { return Percent(); }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return 100; }
+  QVariant minimumValue() const override { return 0; }
+  QVariant minimumStepSize() const override { return 1; }
+
+ private:
+  int Percent() const { return static_cast<const Gauge*>(object())->PercentDone(); }
+};
+
+// Gauge has no meta-object of its own, so Qt asks the factories with its base's class name.
+QAccessibleInterface* GaugeAccessibleFactory(const QString&, QObject* object) {
+  if (auto* gauge = dynamic_cast<Gauge*>(object)) return new GaugeAccessible(gauge);
+  return nullptr;
+}
+
+void AnnouncePercent(Gauge* gauge) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleValueChangeEvent event(gauge, gauge->PercentDone());
+  QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
 Gauge::Gauge(QWidget* parent) : QWidget(parent) {
+  static const bool accessibleInstalled =
+      (QAccessible::installFactory(&GaugeAccessibleFactory), true);
+  Q_UNUSED(accessibleInstalled);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFont(SansFont(8));
 }
@@ -32,7 +81,9 @@ void Gauge::SetMaximum(std::int64_t maximum) {
 }
 
 void Gauge::RepaintIfPercentChanged(int previousPercent) {
-  if (PercentDone() != previousPercent && isVisible()) repaint();
+  if (PercentDone() == previousPercent) return;
+  AnnouncePercent(this);
+  if (isVisible()) repaint();
 }
 
 void Gauge::paintEvent(QPaintEvent*) {
@@ -46,7 +97,7 @@ void Gauge::paintEvent(QPaintEvent*) {
   painter.fillRect(fill, kNavy);
 
   // The text shows navy on the face and in the face colour where the bar has reached it.
-  const QString text = QString::number(percent) + u'%';
+  const QString text = PercentText(percent);
   painter.setClipRect(empty);
   painter.setPen(kNavy);
   painter.drawText(rect(), Qt::AlignCenter, text);

@@ -118,6 +118,29 @@ void SetCaption(QLabel* label, const QString& text) {
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
+// What a screen reader says of the controls whose caption is elsewhere or missing. A
+// button's tooltip is its description unless one is set. The panes are named by their
+// titles, which change with the window's state.
+void DescribeForScreenReaders(TForm1& form) {
+  form.SpinEdit1->setAccessibleName(QStringLiteral("Начальный №"));
+  form.SpinEdit1->setAccessibleDescription(QStringLiteral("Номер первой карточки, от 1 до 9999"));
+  form.SpinEdit2->setAccessibleName(QStringLiteral("Конечный №"));
+  form.SpinEdit2->setAccessibleDescription(
+      QStringLiteral("Номер последней карточки, от 1 до 9999"));
+  form.ComboBox1->setAccessibleName(QStringLiteral("Максимальное число"));
+  form.ComboBox1->setAccessibleDescription(QStringLiteral("Наибольшее по модулю число в примерах"));
+  form.BitBtn2->setAccessibleName(QStringLiteral("Сохранить"));
+  form.BitBtn3->setAccessibleName(QStringLiteral("Печать"));
+  form.BitBtn3->setAccessibleDescription(QStringLiteral("Напечатать карточки и ответы"));
+  form.Label6->setBuddy(form.RichEdit1);
+  form.RichEdit1->setAccessibleDescription(
+      QStringLiteral("Описание, виды примеров выбранного действия или сформированные карточки"));
+  form.Label7->setBuddy(form.RichEdit2);
+  form.RichEdit2->setAccessibleDescription(QStringLiteral("Ответы к сформированным карточкам"));
+  form.Gauge1->setAccessibleName(QStringLiteral("Ход формирования"));
+  form.Gauge1->setAccessibleDescription(QStringLiteral("Доля сформированных примеров"));
+}
+
 }  // namespace
 
 void DblClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -134,6 +157,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   setFont(SansFont(8));
   resize(kDesignClientSize);
   BuildControls();
+  DescribeForScreenReaders(*this);
   SetTabOrder();
   Connect();
   Guarded(this, [this] { FormCreate(); });

@@ -31,6 +31,8 @@ class AcceptedCharactersValidator : public QValidator {
 QToolButton* MakeArrow(QWidget* parent, Qt::ArrowType arrow) {
   auto* button = new QToolButton(parent);
   button->setArrowType(arrow);
+  button->setAccessibleName(arrow == Qt::UpArrow ? QStringLiteral("Больше на единицу")
+                                                 : QStringLiteral("Меньше на единицу"));
   button->setFocusPolicy(Qt::NoFocus);
   button->setAutoRepeat(true);
   button->setCursor(Qt::ArrowCursor);
