@@ -45,6 +45,7 @@ QAccessibleInterface* GaugeAccessibleFactory(const QString&, QObject* object) {
   return nullptr;
 }
 
+// Only while a screen reader listens: Qt delivers the news to nobody else.
 void AnnouncePercent(Gauge* gauge) {
   if (!QAccessible::isActive()) return;
   QAccessibleValueChangeEvent event(gauge, gauge->PercentDone());

@@ -119,9 +119,13 @@ void SetCaption(QLabel* label, const QString& text) {
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
 // What a screen reader says of the controls whose caption is elsewhere or missing. A
-// button's tooltip is its description unless one is set. The panes are named by their
-// titles, which change with the window's state.
+// button's tooltip is its description unless one is set. A label's buddy is the control it
+// labels; the panes take their names from their titles, which change with the window's
+// state, and on Linux the list is named by its current item and labelled by its caption.
 void DescribeForScreenReaders(TForm1& form) {
+  form.Label2->setBuddy(form.SpinEdit1);
+  form.Label1->setBuddy(form.SpinEdit2);
+  form.Label10->setBuddy(form.ComboBox1);
   form.SpinEdit1->setAccessibleName(QStringLiteral("Начальный №"));
   form.SpinEdit1->setAccessibleDescription(QStringLiteral("Номер первой карточки, от 1 до 9999"));
   form.SpinEdit2->setAccessibleName(QStringLiteral("Конечный №"));
