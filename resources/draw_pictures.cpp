@@ -1,5 +1,6 @@
-// Draws the program's icon and button pictures into the current folder, and the icon in
-// the desktop theme's sizes under hicolor/. Not part of the build; the PNG files it makes
+// Draws the program's icon and button pictures into the current folder, each also at twice
+// the resolution for screens scaled by two ("@2x", which QIcon picks by itself), and the
+// icon in the desktop theme's sizes under hicolor/. Not part of the build; the PNG files it makes
 // are committed (resources/ and packaging/icons/). To redraw them:
 //   g++ -std=c++20 -fPIC draw_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw
 //   cd resources && QT_QPA_PLATFORM=offscreen /tmp/draw
@@ -14,16 +15,19 @@
 
 namespace {
 
-QImage Blank(int size) {
-  QImage image(size, size, QImage::Format_ARGB32);
+// A square picture of size logical pixels at the device pixel ratio: a painter on it draws
+// in logical pixels, each ratio device pixels wide.
+QImage Blank(int size, int ratio = 1) {
+  QImage image(size * ratio, size * ratio, QImage::Format_ARGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(Qt::transparent);
   return image;
 }
 
 // A grey gear wheel: ten teeth around a rim, a hole in the middle; drawn on a 32-pixel
 // grid and scaled to size.
-QImage Gear(int size = 32) {
-  QImage image = Blank(size);
+QImage Gear(int size = 32, int ratio = 1) {
+  QImage image = Blank(size, ratio);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(size / 32.0, size / 32.0);
@@ -49,61 +53,61 @@ QImage Gear(int size = 32) {
   return image;
 }
 
+// A box of whole logical pixels with a one-pixel edge. Filled rather than stroked, so that
+// the edge is exactly one logical pixel wide at every device pixel ratio.
+void Framed(QPainter& p, QRect box, QColor edge, QColor inside) {
+  p.fillRect(box, edge);
+  p.fillRect(box.adjusted(1, 1, -1, -1), inside);
+}
+
 // A sheet with a red arrow going down into a diskette.
-QImage Save() {
-  QImage image = Blank(16);
+QImage Save(int ratio) {
+  QImage image = Blank(16, ratio);
   QPainter p(&image);
   // the diskette
   p.fillRect(QRect(3, 7, 13, 9), QColor(0, 0, 128));
   p.fillRect(QRect(6, 7, 7, 4), Qt::white);
   p.fillRect(QRect(6, 13, 7, 3), QColor(192, 192, 192));
   p.fillRect(QRect(10, 13, 2, 2), QColor(0, 0, 128));
-  // the sheet
-  p.setPen(Qt::black);
-  p.setBrush(Qt::white);
-  p.drawRect(QRect(0, 0, 7, 8));
-  p.setPen(QColor(128, 128, 128));
-  for (int y = 2; y <= 6; y += 2) p.drawLine(2, y, 5, y);
+  // the sheet with three lines of text
+  Framed(p, QRect(0, 0, 8, 9), Qt::black, Qt::white);
+  for (int y = 2; y <= 6; y += 2) p.fillRect(QRect(2, y, 4, 1), QColor(128, 128, 128));
   // the arrow from the sheet into the diskette
+  p.fillRect(QRect(9, 1, 2, 5), QColor(220, 0, 0));
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(220, 0, 0));
-  p.drawRect(QRect(9, 1, 2, 5));
   const QPoint head[] = {{7, 5}, {13, 5}, {10, 9}};
   p.drawPolygon(head, 3);
   return image;
 }
 
 // A printer with a sheet coming out of its top.
-QImage Print() {
-  QImage image = Blank(16);
+QImage Print(int ratio) {
+  QImage image = Blank(16, ratio);
   QPainter p(&image);
-  p.setPen(Qt::black);
-  p.setBrush(Qt::white);
-  p.drawRect(QRect(4, 0, 7, 7));
-  p.setPen(QColor(128, 128, 128));
-  p.drawLine(6, 2, 9, 2);
-  p.drawLine(6, 4, 9, 4);
-  p.setPen(Qt::black);
-  p.setBrush(QColor(192, 192, 192));
-  p.drawRect(QRect(0, 7, 15, 6));
+  Framed(p, QRect(4, 0, 8, 8), Qt::black, Qt::white);
+  p.fillRect(QRect(6, 2, 4, 1), QColor(128, 128, 128));
+  p.fillRect(QRect(6, 4, 4, 1), QColor(128, 128, 128));
+  Framed(p, QRect(0, 7, 16, 7), Qt::black, QColor(192, 192, 192));
   p.fillRect(QRect(1, 13, 14, 2), QColor(128, 128, 128));
   p.fillRect(QRect(3, 9, 9, 1), Qt::black);
   p.fillRect(QRect(12, 9, 2, 1), QColor(0, 160, 0));
   return image;
 }
 
-// The greyed variant: the shape in the shadow colour with a light edge, as disabled
-// buttons have always shown their pictures.
+// The greyed variant: the shape in the shadow colour with a light edge one logical pixel
+// below and to the right, as disabled buttons have always shown their pictures.
 QImage Greyed(const QImage& image) {
-  QImage result = Blank(image.width());
+  const int ratio = static_cast<int>(image.devicePixelRatio());
+  QImage result = Blank(image.width() / ratio, ratio);
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) {
       const QColor c = image.pixelColor(x, y);
       if (c.alpha() == 0) continue;
       const bool dark = qGray(c.rgb()) < 200;
-      if (dark && x + 1 < image.width() && y + 1 < image.height() &&
-          result.pixelColor(x + 1, y + 1).alpha() == 0)
-        result.setPixelColor(x + 1, y + 1, Qt::white);
+      if (dark && x + ratio < image.width() && y + ratio < image.height() &&
+          result.pixelColor(x + ratio, y + ratio).alpha() == 0)
+        result.setPixelColor(x + ratio, y + ratio, Qt::white);
       result.setPixelColor(x, y, dark ? QColor(128, 128, 128) : QColor(192, 192, 192, 0));
     }
   return result;
@@ -113,17 +117,20 @@ QImage Greyed(const QImage& image) {
 
 int main(int argc, char** argv) {
   QGuiApplication application(argc, argv);
-  Gear().save("gear.png");
   QDir().mkpath("hicolor");
   for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
     const QString folder = QString("hicolor/%1x%1/apps").arg(size);
     QDir().mkpath(folder);
     Gear(size).save(folder + "/vertikon.png");
   }
-  const QImage save = Save(), print = Print();
-  save.save("save.png");
-  Greyed(save).save("save_disabled.png");
-  print.save("print.png");
-  Greyed(print).save("print_disabled.png");
+  for (const int ratio : {1, 2}) {
+    const QString suffix = ratio == 1 ? QString() : QString("@%1x").arg(ratio);
+    const QImage save = Save(ratio), print = Print(ratio);
+    Gear(32, ratio).save("gear" + suffix + ".png");
+    save.save("save" + suffix + ".png");
+    Greyed(save).save("save_disabled" + suffix + ".png");
+    print.save("print" + suffix + ".png");
+    Greyed(print).save("print_disabled" + suffix + ".png");
+  }
   return 0;
 }

@@ -94,10 +94,23 @@ SpinEdit* MakeSpinEdit(QWidget* parent, QRect rect) {
   return edit;
 }
 
+// A picture as drawn for one device pixel a pixel and for two: a screen scaled by two shows
+// the second, not the first enlarged.
+void AddPicture(QIcon& icon, const QString& name, QIcon::Mode mode = QIcon::Normal) {
+  icon.addFile(QStringLiteral(":/pictures/%1.png").arg(name), {}, mode);
+  icon.addFile(QStringLiteral(":/pictures/%1@2x.png").arg(name), {}, mode);
+}
+
 QIcon ButtonIcon(const QString& name) {
   QIcon icon;
-  icon.addFile(QStringLiteral(":/pictures/%1.png").arg(name), {}, QIcon::Normal);
-  icon.addFile(QStringLiteral(":/pictures/%1_disabled.png").arg(name), {}, QIcon::Disabled);
+  AddPicture(icon, name);
+  AddPicture(icon, name + QStringLiteral("_disabled"), QIcon::Disabled);
+  return icon;
+}
+
+QIcon WindowIcon() {
+  QIcon icon;
+  AddPicture(icon, QStringLiteral("gear"));
   return icon;
 }
 
@@ -155,7 +168,7 @@ void DblClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
   InitPictures();
   setWindowTitle(QStringLiteral("Вертикон"));
-  setWindowIcon(QIcon(QStringLiteral(":/pictures/gear.png")));
+  setWindowIcon(WindowIcon());
   setAutoFillBackground(true);
   setBackgroundRole(QPalette::Button);
   setFont(SansFont(8));
