@@ -220,6 +220,10 @@ void TForm1::BuildParameterPanel() {
   Label2 = MakeLabel(GroupBox2, QStringLiteral("Начальный №:"), {20, 24, 74, 13});
   SpinEdit1 = MakeSpinEdit(GroupBox2, {101, 19, 60, 22});
   Label1 = MakeLabel(GroupBox2, QStringLiteral("Конечный №:"), {27, 55, 67, 13});
+  // Text runs a little wider on a scaled screen, where the font is not squeezed onto the
+  // pixel grid: the two captions are never cut off.
+  for (QLabel* label : {Label2, Label1})
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
   SpinEdit2 = MakeSpinEdit(GroupBox2, {101, 51, 60, 22});
   Label10 = MakeLabel(GroupBox2, QStringLiteral("Максимальное число:"), {14, 80, 80, 26});
   Label10->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
