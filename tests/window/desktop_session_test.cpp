@@ -127,6 +127,9 @@ struct SessionCase {
 };
 
 TEST(GraphicalSessionTest, AnyOfTheSessionVariablesMakesOne) {
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
+  GTEST_SKIP() << "here the window always has a screen";
+#endif
   const SessionCase cases[] = {
       {"nothing set", {nullptr, nullptr, nullptr}, false},
       {"all set but empty", {"", "", ""}, false},
@@ -141,6 +144,9 @@ TEST(GraphicalSessionTest, AnyOfTheSessionVariablesMakesOne) {
 }
 
 TEST(GraphicalSessionTest, WithoutOneTheWindowSaysSoInRussianAndStops) {
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
+  GTEST_SKIP() << "here the window always has a screen";
+#endif
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* variable : SessionEnvironment::kVariables)
     environment.remove(QString::fromLatin1(variable));
