@@ -2,6 +2,7 @@
 // The window floor (Qt Widgets) on top of the generator and output floors.
 //
 //   main.cpp          start-up: application, fonts, TForm1, event loop
+//   desktop_session   a graphical session to start in, Qt's own texts in Russian
 //   main_window       TForm1: the controls, the three states (Start, Operation chosen,
 //                     Generated), the named handlers, each guarded so that an error
 //                     ends the handler in a message box (error_report)
