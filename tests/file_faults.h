@@ -81,10 +81,10 @@ struct WriteFaultCase {
 };
 
 inline constexpr WriteFaultCase kWriteFaults[] = {
-    {"UnwritableFolder", FileFault::UnwritableFolder, "Permission denied"},
-    {"FullDisk", FileFault::FullDisk, "No space left on device"},
+    {"UnwritableFolder", FileFault::UnwritableFolder, "нет прав доступа"},
+    {"FullDisk", FileFault::FullDisk, "на диске нет места"},
     {"TargetIsAFolder", FileFault::TargetIsAFolder, "это папка"},
-    {"FolderVanished", FileFault::FolderVanished, "No such file or directory"},
+    {"FolderVanished", FileFault::FolderVanished, "нет такой папки"},
 };
 
 inline std::string WriteFailure(const std::string& path, const char* reason) {

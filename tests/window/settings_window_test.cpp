@@ -145,7 +145,7 @@ TEST_F(SettingsFileTest, AFileInAnUnwritableFolderIsReportedAndKeepsItsBytes) {
   QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(errors_,
             (std::vector<std::string>{"Не удалось записать файл \"" + SettingsPath().toStdString() +
-                                      "\": Permission denied"}));
+                                      "\": нет прав доступа"}));
   EXPECT_EQ(ReadSettings(), before);
   EXPECT_FALSE(w.isVisible());
 }
@@ -166,7 +166,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNotReplacedByTheFourKeys) {
   QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_EQ(errors_,
             (std::vector<std::string>{"Не удалось прочитать файл \"" +
-                                      SettingsPath().toStdString() + "\": Permission denied"}));
+                                      SettingsPath().toStdString() + "\": нет прав доступа"}));
   EXPECT_EQ(ReadSettings(), before);
 }
 
