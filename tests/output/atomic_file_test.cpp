@@ -74,6 +74,7 @@ struct StandingCase {
   const char* reason;       // nullptr: written
   fs::file_type after;      // what the path names afterwards, links not followed
   const char* writtenInto;  // the file that holds the new bytes, if any
+  friend void PrintTo(const StandingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string Nothing(const testing::TempFolder&) { return {}; }
