@@ -170,6 +170,20 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNotReplacedByTheFourKeys) {
   EXPECT_EQ(ReadSettings(), before);
 }
 
+// Opening a FIFO in the usual way waits for a writer: the window would never appear.
+TEST_F(SettingsFileTest, AFifoInThePlaceOfTheFileIsNeitherWaitedForNorReplaced) {
+  const std::string fifo = SettingsPath().toStdString();
+  if (const std::string unavailable = testing::MakeFifo(fifo); !unavailable.empty())
+    GTEST_SKIP() << unavailable;
+  TForm1& w = Window();
+  EXPECT_EQ(w.CurrentParameters(), Parameters{});
+  w.close();
+  EXPECT_EQ(errors_, (std::vector<std::string>{"Не удалось прочитать файл \"" + fifo +
+                                               "\": это именованный канал, а не обычный файл"}));
+  EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+  EXPECT_FALSE(w.isVisible());
+}
+
 class SettingsFaultOnClose : public WindowTest,
                              public ::testing::WithParamInterface<testing::WriteFaultCase> {};
 
