@@ -61,6 +61,21 @@ INSTANTIATE_TEST_SUITE_P(Faults, AtomicWriteFault, ::testing::ValuesIn(AtomicFau
                            return std::string(testInfo.param.fault.name) + testInfo.param.size;
                          });
 
+// A disk with room for part of the file: the first writes go through, then one is short.
+TEST(AtomicWriteTest, ADiskThatFillsUpHalfwaySaysItIsFull) {
+  testing::FaultyFolder folder(testing::FileFault::FullDisk, "target.rtf", "old");
+  if (!folder.Unavailable().empty()) GTEST_SKIP() << folder.Unavailable();
+  const auto before = testing::FilesUnder(folder.Root());
+  std::string message = "<no error>";
+  try {
+    WriteFileAtomically(folder.Target(), std::string(256 * 1024, 'n'));
+  } catch (const FileWriteError& error) {
+    message = error.what();
+  }
+  EXPECT_EQ(message, testing::WriteFailure(folder.Target(), "на диске нет места"));
+  EXPECT_EQ(testing::FilesUnder(folder.Root()), before);
+}
+
 namespace fs = std::filesystem;
 
 // What stands at the path before the write, made in the test's folder under the name
