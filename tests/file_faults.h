@@ -1,7 +1,9 @@
 #pragma once
 // Faults of the file system between the choice of a file and its write, made for real:
 // a folder without write permission, a full disk, a folder where the file should be, a
-// folder that disappears. The one place of the tests that changes the user or mounts.
+// folder that disappears; and things that are no regular file standing where one is
+// expected (device nodes, FIFOs, sockets), always made inside a test's own folder. The one
+// place of the tests that changes the user, mounts or makes special files.
 //
 // Root ignores permissions, and CI runs the tests as root: a step that must meet a
 // permission runs inside an UnprivilegedUser scope, as the user nobody. A full disk is a
@@ -10,6 +12,10 @@
 
 #include <grp.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -23,6 +29,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace vertikon::testing {
@@ -81,10 +88,10 @@ struct WriteFaultCase {
 };
 
 inline constexpr WriteFaultCase kWriteFaults[] = {
-    {"UnwritableFolder", FileFault::UnwritableFolder, "Permission denied"},
-    {"FullDisk", FileFault::FullDisk, "No space left on device"},
+    {"UnwritableFolder", FileFault::UnwritableFolder, "нет прав доступа"},
+    {"FullDisk", FileFault::FullDisk, "на диске нет места"},
     {"TargetIsAFolder", FileFault::TargetIsAFolder, "это папка"},
-    {"FolderVanished", FileFault::FolderVanished, "No such file or directory"},
+    {"FolderVanished", FileFault::FolderVanished, "нет такой папки"},
 };
 
 inline std::string WriteFailure(const std::string& path, const char* reason) {
@@ -96,7 +103,8 @@ inline std::map<std::string, std::string> FilesUnder(const std::filesystem::path
   std::map<std::string, std::string> files;
   if (!std::filesystem::exists(root)) return files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
+    std::error_code unreadable;  // a link in a circle, say
+    if (!entry.is_regular_file(unreadable)) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -212,5 +220,49 @@ class FaultyFolder {
   std::string unavailable_;
   std::optional<UnprivilegedUser> unprivileged_;
 };
+
+// Special files for a test to meet at a path it chose (never anywhere but its own folder,
+// since a wrong write would go to the machine's device). Each returns why it cannot be made
+// here, or an empty string.
+inline std::string MakeDeviceNode(const std::filesystem::path& path, mode_t type, unsigned major,
+                                  unsigned minor) {
+  if (::mknod(path.c_str(), type | 0666, makedev(major, minor)) == 0) return {};
+  return "cannot make a device node (" + std::string(std::strerror(errno)) + "); it needs root";
+}
+// The devices the tests write into, by what Linux has under these numbers.
+inline std::string MakeNullDevice(const std::filesystem::path& path) {
+  return MakeDeviceNode(path, S_IFCHR, 1, 3);
+}
+inline std::string MakeZeroDevice(const std::filesystem::path& path) {
+  return MakeDeviceNode(path, S_IFCHR, 1, 5);
+}
+inline std::string MakeFullDevice(const std::filesystem::path& path) {
+  return MakeDeviceNode(path, S_IFCHR, 1, 7);
+}
+// The first RAM disk: harmless, and refused before it is opened.
+inline std::string MakeBlockDevice(const std::filesystem::path& path) {
+  return MakeDeviceNode(path, S_IFBLK, 1, 0);
+}
+
+inline std::string MakeFifo(const std::filesystem::path& path) {
+  if (::mkfifo(path.c_str(), 0666) == 0) return {};
+  return "cannot make a FIFO (" + std::string(std::strerror(errno)) + ")";
+}
+
+// A socket bound to the path; it stays after its descriptor is closed.
+inline std::string MakeSocket(const std::filesystem::path& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.native().size() >= sizeof address.sun_path) return "the socket's path is too long";
+  std::strcpy(address.sun_path, path.c_str());
+  const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  const bool bound =
+      descriptor >= 0 &&
+      ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  const std::string reason =
+      bound ? "" : "cannot bind a socket (" + std::string(std::strerror(errno)) + ")";
+  if (descriptor >= 0) ::close(descriptor);
+  return reason;
+}
 
 }  // namespace vertikon::testing

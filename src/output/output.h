@@ -8,6 +8,8 @@
 //                  rtf_writer    PaneContent → RTF bytes (standard C++, shared with
 //                                vertikon-cards)
 //                  atomic_file   the bytes into the chosen file, replacing it only whole
+//                  file_access   what a path names, the Russian reason of a failure
+//                                (shared with the settings file and vertikon-cards)
 //   BitBtn3Click ─ print_channel PrintPanes: the print dialog, then LayOutJob (lines →
 //                                sheets and positions in printer dots) drawn on QPrinter,
 //                                one job for the cards and one for the answers

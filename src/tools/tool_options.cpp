@@ -19,8 +19,10 @@ const char* const kToolUsage =
     "  --cards FILE   куда записать карточки (- или не задано: стандартный вывод);\n"
     "                 файл с окончанием .rtf получает документ RTF, как при сохранении\n"
     "                 в окне программы\n"
-    "  --answers FILE куда записать ответы (- или не задано: стандартный вывод; .rtf: RTF)\n"
+    "  --answers FILE куда записать ответы (- или не задано: стандартный вывод; .rtf: RTF);\n"
+    "                 не тот же файл, что --cards\n"
     "  --slots        вместо карточек вывести таблицу операндов каждой карточки\n"
+    "                 (в --cards; без --answers)\n"
     "  --help         эта справка\n";
 
 namespace {
@@ -48,6 +50,7 @@ std::int32_t ParseCardNumber(std::string_view option, std::string_view text) {
 ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   ToolOptions options;
   bool lastGiven = false;
+  bool answersGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     auto value = [&]() -> const std::string& {
@@ -85,10 +88,15 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       options.cardsPath = value();
     } else if (option == "--answers") {
       options.answersPath = value();
+      answersGiven = true;
     } else {
       throw UsageError("vertikon-cards: неизвестный параметр \"" + option + "\"");
     }
   }
+  if (options.slots && answersGiven)
+    throw UsageError(
+        "vertikon-cards: параметр --answers не сочетается с --slots: ответов нет, таблица "
+        "операндов пишется в --cards");
   if (!lastGiven) options.last = options.first;
   if (options.last < options.first)
     throw UsageError("vertikon-cards: конечный номер " + std::to_string(options.last) +

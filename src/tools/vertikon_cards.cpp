@@ -4,15 +4,18 @@
 #include <cctype>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "../generator/generation_run.h"
 #include "../generator/integer_text.h"
 #include "../generator/memory_pane.h"
 #include "../output/atomic_file.h"
+#include "../output/file_access.h"
 #include "../output/rtf_writer.h"
 #include "tool_options.h"
 
@@ -71,6 +74,19 @@ void FlushStandardOutput() {
   if (!std::cout) throw FileWriteError("Не удалось записать стандартный вывод");
 }
 
+// Two outputs in one file would leave only the second, so the command line is refused
+// before the run. A character device (/dev/null, a terminal) takes both, one after the other.
+void RefuseOneFileForBoth(const ToolOptions& options) {
+  if (options.cardsPath == "-" || options.answersPath == "-") return;
+  const std::filesystem::path cards = PathOfBytes(options.cardsPath);
+  if (!SameFile(cards, PathOfBytes(options.answersPath))) return;
+  std::error_code ignored;
+  if (std::filesystem::status(cards, ignored).type() == std::filesystem::file_type::character)
+    return;
+  throw UsageError("vertikon-cards: --cards \"" + options.cardsPath + "\" и --answers \"" +
+                   options.answersPath + "\" называют один и тот же файл");
+}
+
 int Run(const ToolOptions& options) {
   SeededRandom random;
   CardModel model(random);
@@ -117,6 +133,7 @@ int main(int argc, char** argv) {
       FlushStandardOutput();
       return 0;
     }
+    RefuseOneFileForBoth(options);
     return Run(options);
   } catch (const UsageError& error) {
     std::cerr << error.what() << "\n(vertikon-cards --help: справка)\n";

@@ -2,13 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <system_error>
 #include <vector>
 
 #include "atomic_file.h"
+#include "file_access.h"
 #include "integer_text.h"
 
 namespace vertikon {
@@ -184,16 +185,33 @@ void IniText::WriteInteger(std::string_view section, std::string_view key, std::
   WriteString(section, key, IntToStr(value));
 }
 
+namespace {
+
+// Far beyond any real settings file; whatever is larger is no settings file of ours.
+constexpr std::size_t kSettingsFileLimit = 4 << 20;
+
+std::string PathBytes(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
+
+// The file's bytes; nothing when there is no file. A folder reads as nothing too: replacing
+// it is refused by the write, as the write it is.
+std::optional<std::string> ReadSettingsBytes(const QString& path, std::error_code& error) {
+  std::optional<std::string> bytes =
+      ReadSmallRegularFile(PathOfBytes(PathBytes(path)), kSettingsFileLimit, error);
+  if (error == MakeErrorCode(NotAFile::Folder)) error.clear();
+  return bytes;
+}
+
+}  // namespace
+
 IniText ReadIniFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return IniText();
-  return IniText(file.readAll().toStdString());
+  std::error_code ignored;
+  return IniText(ReadSettingsBytes(path, ignored).value_or(std::string()));
 }
 
 void WriteIniFile(const QString& path, const IniText& ini) {
   const QString folder = QFileInfo(path).absolutePath();
   QDir().mkpath(folder);  // a failure here shows as the write's own error
-  WriteFileAtomically(QDir::toNativeSeparators(path).toStdString(), ini.Bytes());
+  WriteFileAtomically(PathBytes(path), ini.Bytes(), SpecialFiles::Refuse);
 }
 
 namespace {
@@ -224,15 +242,11 @@ Parameters ReadParameters(const QString& path) {
 
 void WriteParameters(const QString& path, const Parameters& parameters) {
   // A file that exists but cannot be read must not be replaced by the four keys alone.
-  // A folder of that name is no such file: the write refuses it, as the write it is.
-  const QFileInfo info(path);
-  QFile existing(path);
-  if (info.exists() && !info.isDir() && !existing.open(QIODevice::ReadOnly))
-    throw FileWriteError("Не удалось прочитать файл \"" +
-                         QDir::toNativeSeparators(path).toStdString() +
-                         "\": " + existing.errorString().toStdString());
-  existing.close();
-  IniText ini = ReadIniFile(path);
+  std::error_code error;
+  IniText ini(ReadSettingsBytes(path, error).value_or(std::string()));
+  if (error)
+    throw FileWriteError("Не удалось прочитать файл \"" + PathBytes(path) +
+                         "\": " + FileErrorReason(error));
   for (const ParameterKey& k : kParameterKeys)
     ini.WriteInteger(k.section, k.key, parameters.*k.field);
   WriteIniFile(path, ini);

@@ -35,7 +35,8 @@ class IniText {
   std::string bytes_;
 };
 
-// Whole-file access; a missing or unreadable file reads as empty.
+// Whole-file access; a missing or unreadable file reads as empty, and so does anything that
+// is no regular file of a few MiB (a FIFO, a device), which is never waited for or read.
 IniText ReadIniFile(const QString& path);
 // Throws FileWriteError naming the file.
 void WriteIniFile(const QString& path, const IniText& ini);
@@ -50,7 +51,8 @@ struct Parameters {
 };
 
 Parameters ReadParameters(const QString& path);
-// Writes the four keys in one replacement of the file; throws FileWriteError.
+// Writes the four keys in one replacement of the file; throws FileWriteError, also when
+// what is there is not a regular file to read (it is then left as it is).
 void WriteParameters(const QString& path, const Parameters& parameters);
 
 // $VERTIKON_SETTINGS when set; otherwise the executable's base name with ".INI" in the

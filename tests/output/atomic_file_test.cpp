@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "file_faults.h"
+#include "file_helpers.h"
 
 namespace vertikon {
 namespace {
@@ -57,6 +60,139 @@ INSTANTIATE_TEST_SUITE_P(Faults, AtomicWriteFault, ::testing::ValuesIn(AtomicFau
                          [](const auto& testInfo) {
                            return std::string(testInfo.param.fault.name) + testInfo.param.size;
                          });
+
+// A disk with room for part of the file: the first writes go through, then one is short.
+TEST(AtomicWriteTest, ADiskThatFillsUpHalfwaySaysItIsFull) {
+  testing::FaultyFolder folder(testing::FileFault::FullDisk, "target.rtf", "old");
+  if (!folder.Unavailable().empty()) GTEST_SKIP() << folder.Unavailable();
+  const auto before = testing::FilesUnder(folder.Root());
+  std::string message = "<no error>";
+  try {
+    WriteFileAtomically(folder.Target(), std::string(256 * 1024, 'n'));
+  } catch (const FileWriteError& error) {
+    message = error.what();
+  }
+  EXPECT_EQ(message, testing::WriteFailure(folder.Target(), "на диске нет места"));
+  EXPECT_EQ(testing::FilesUnder(folder.Root()), before);
+}
+
+namespace fs = std::filesystem;
+
+// What stands at the path before the write, made in the test's folder under the name
+// "target"; the reason it cannot be made here, or an empty string.
+using Setup = std::function<std::string(const testing::TempFolder&)>;
+
+struct StandingCase {
+  const char* name;
+  Setup setup;
+  SpecialFiles special;
+  const char* reason;       // nullptr: written
+  fs::file_type after;      // what the path names afterwards, links not followed
+  const char* writtenInto;  // the file that holds the new bytes, if any
+  friend void PrintTo(const StandingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string Nothing(const testing::TempFolder&) { return {}; }
+
+const StandingCase kStandingCases[] = {
+    {"BlockDevice", [](const auto& f) { return testing::MakeBlockDevice(f / "target"); },
+     SpecialFiles::WriteInto, "это блочное устройство, а не обычный файл", fs::file_type::block,
+     nullptr},
+    {"Socket", [](const auto& f) { return testing::MakeSocket(f / "target"); },
+     SpecialFiles::WriteInto, "это сокет, а не обычный файл", fs::file_type::socket, nullptr},
+    {"DeviceWhereOnlyAFileWillDo",
+     [](const auto& f) { return testing::MakeNullDevice(f / "target"); }, SpecialFiles::Refuse,
+     "это устройство, а не обычный файл", fs::file_type::character, nullptr},
+    {"FifoWhereOnlyAFileWillDo", [](const auto& f) { return testing::MakeFifo(f / "target"); },
+     SpecialFiles::Refuse, "это именованный канал, а не обычный файл", fs::file_type::fifo,
+     nullptr},
+    {"LinkToItself",
+     [](const auto& f) {
+       fs::create_symlink("target", f / "target");
+       return std::string();
+     },
+     SpecialFiles::WriteInto, "символические ссылки замкнуты в кольцо", fs::file_type::symlink,
+     nullptr},
+    {"LinksInACircle",
+     [](const auto& f) {
+       fs::create_symlink("other", f / "target");
+       fs::create_symlink("target", f / "other");
+       return std::string();
+     },
+     SpecialFiles::WriteInto, "символические ссылки замкнуты в кольцо", fs::file_type::symlink,
+     nullptr},
+    // The link stays a link; the file it points to is replaced, or made.
+    {"LinkToAFile",
+     [](const auto& f) {
+       testing::WriteFile(f / "real.rtf", "old");
+       fs::create_symlink("real.rtf", f / "target");
+       return std::string();
+     },
+     SpecialFiles::Refuse, nullptr, fs::file_type::symlink, "real.rtf"},
+    {"LinkToNothingYet",
+     [](const auto& f) {
+       fs::create_directory(f / "sub");
+       fs::create_symlink("sub/new.rtf", f / "target");
+       return std::string();
+     },
+     SpecialFiles::Refuse, nullptr, fs::file_type::symlink, "sub/new.rtf"},
+    {"NothingYet", Nothing, SpecialFiles::Refuse, nullptr, fs::file_type::regular, "target"},
+};
+
+class WhatStandsAtThePath : public ::testing::TestWithParam<StandingCase> {};
+
+TEST_P(WhatStandsAtThePath, DecidesWhetherItIsReplacedWrittenIntoOrRefused) {
+  const StandingCase& c = GetParam();
+  const testing::TempFolder folder;
+  if (const std::string unavailable = c.setup(folder); !unavailable.empty())
+    GTEST_SKIP() << unavailable;
+  const std::string path = folder / "target";
+  std::string message = "<no error>";
+  try {
+    WriteFileAtomically(path, "new bytes", c.special);
+  } catch (const FileWriteError& error) {
+    message = error.what();
+  }
+  EXPECT_EQ(message, c.reason ? testing::WriteFailure(path, c.reason) : "<no error>");
+  EXPECT_EQ(fs::symlink_status(path).type(), c.after);
+  if (c.writtenInto) {
+    EXPECT_EQ(testing::ReadFile(folder / c.writtenInto), "new bytes");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WhatStandsAtThePath, ::testing::ValuesIn(kStandingCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The second of two files cannot replace its target after the first has replaced its own:
+// the first gets its old bytes back (or goes, if it is new). In a sticky folder, nobody may
+// write a file beside root's but not replace it.
+TEST(WriteFilesAtomicallyTest, AFailedSecondReplacementPutsTheFirstFileBack) {
+  for (const bool firstExisted : {true, false}) {
+    SCOPED_TRACE(firstExisted ? "the first file existed" : "the first file was new");
+    const testing::TempFolder folder;
+    const fs::path sticky = folder.Path() / "sticky";
+    fs::create_directory(sticky);
+    fs::permissions(sticky, fs::perms::all | fs::perms::sticky_bit);
+    const std::string first = (sticky / "c.rtf").string(), second = (sticky / "a.rtf").string();
+    testing::WriteFile(second, "root's answers");
+    fs::permissions(second, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                ~fs::perms::others_exec);
+    std::string message = "<no error>";
+    {
+      testing::UnprivilegedUser unprivileged;
+      if (!unprivileged.PermissionsApply()) GTEST_SKIP() << testing::kStillRoot;
+      if (firstExisted) testing::WriteFile(first, "nobody's cards");
+      const auto before = testing::FilesUnder(sticky);
+      try {
+        WriteFilesAtomically({{first, "new cards"}, {second, "new answers"}});
+      } catch (const FileWriteError& error) {
+        message = error.what();
+      }
+      EXPECT_EQ(testing::FilesUnder(sticky), before);
+    }
+    EXPECT_EQ(message, testing::WriteFailure(second, "нет прав на это действие"));
+  }
+}
 
 }  // namespace
 }  // namespace vertikon

@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_faults.h"
 #include "tool_options.h"
 
 namespace vertikon {
@@ -39,10 +43,12 @@ class VertikonCardsTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Outcome Run(const std::string& arguments) {
+  // before: shell commands ahead of the tool's (a cd, or a reader started in the background,
+  // which is waited for).
+  Outcome Run(const std::string& arguments, const std::string& before = "") {
     const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string command =
-        std::string(VERTIKON_CARDS) + " " + arguments + " >" + out.string() + " 2>" + err.string();
+    const std::string command = before + std::string(VERTIKON_CARDS) + " " + arguments + " >" +
+                                out.string() + " 2>" + err.string() + "; s=$?; wait; exit $s";
     const int status = std::system(command.c_str());
     return {WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
   }
@@ -111,6 +117,151 @@ TEST_F(VertikonCardsTest, AnUnwritableFileFailsWithoutLeavingAnything) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 4);
 }
 
+// Text in which "DIR" stands for the test's folder.
+std::string InFolder(std::string text, const fs::path& dir) {
+  for (std::size_t at; (at = text.find("DIR")) != std::string::npos;)
+    text.replace(at, 3, dir.string());
+  return text;
+}
+
+using Make = std::function<std::string(const fs::path& dir)>;  // why it cannot be, or ""
+
+struct SpecialOutputCase {
+  const char* name;
+  Make make;  // what stands at DIR/cards
+  const char* before;
+  const char* arguments;
+  int exitCode;
+  const char* err;
+  fs::file_type cardsAfter;  // links not followed
+  const char* readBack;      // a file that must hold the cards, if any
+  friend void PrintTo(const SpecialOutputCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const SpecialOutputCase kSpecialOutputs[] = {
+    {"NullDevice", [](const fs::path& d) { return testing::MakeNullDevice(d / "cards"); }, "",
+     "--cards DIR/cards", 0, "", fs::file_type::character, nullptr},
+    {"BothIntoOneNullDevice",
+     [](const fs::path& d) { return testing::MakeNullDevice(d / "cards"); }, "",
+     "--cards DIR/cards --answers DIR/cards", 0, "", fs::file_type::character, nullptr},
+    {"FullDevice", [](const fs::path& d) { return testing::MakeFullDevice(d / "cards"); }, "",
+     "--cards DIR/cards", 1,
+     "vertikon-cards: Не удалось записать файл \"DIR/cards\": на диске нет места\n",
+     fs::file_type::character, nullptr},
+    {"FifoWithAReader", [](const fs::path& d) { return testing::MakeFifo(d / "cards"); },
+     "timeout 10 cat DIR/cards >DIR/read & ", "--cards DIR/cards", 0, "", fs::file_type::fifo,
+     "read"},
+    {"LinkInACircle",
+     [](const fs::path& d) {
+       fs::create_symlink("cards", d / "cards");
+       return std::string();
+     },
+     "", "--cards DIR/cards", 1,
+     "vertikon-cards: Не удалось записать файл \"DIR/cards\": символические ссылки замкнуты в "
+     "кольцо\n",
+     fs::file_type::symlink, nullptr},
+};
+
+class SpecialOutput : public VertikonCardsTest,
+                      public ::testing::WithParamInterface<SpecialOutputCase> {};
+
+// A device or FIFO is written into, as by any command-line program, never replaced by a
+// file; a chain of links that never ends is an error.
+TEST_P(SpecialOutput, IsWrittenIntoOrRefusedAndStaysWhatItWas) {
+  const SpecialOutputCase& c = GetParam();
+  if (const std::string unavailable = c.make(dir); !unavailable.empty())
+    GTEST_SKIP() << unavailable;
+  const Outcome outcome = Run(InFolder(c.arguments, dir), InFolder(c.before, dir));
+  EXPECT_EQ(outcome.exitCode, c.exitCode);
+  EXPECT_EQ(outcome.err, InFolder(c.err, dir));
+  EXPECT_EQ(fs::symlink_status(dir / "cards").type(), c.cardsAfter);
+  if (c.readBack) {
+    EXPECT_TRUE(ReadFile(dir / c.readBack).starts_with("Вариант 1.1.\n"))
+        << ReadFile(dir / c.readBack);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialOutput, ::testing::ValuesIn(kSpecialOutputs),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The names of what is in the folder.
+std::set<std::string> NamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+struct OneFileCase {
+  const char* name;
+  Make make;  // in DIR
+  const char* before;
+  const char* cards;
+  const char* answers;
+};
+
+// Both outputs in one file would leave only the answers: the command line is refused
+// before anything is written.
+TEST_F(VertikonCardsTest, TwoOutputsNamingOneFileAreRefused) {
+  const auto file = [](const fs::path& d) {
+    std::ofstream(d / "s.rtf") << "old";
+    return std::string();
+  };
+  const OneFileCase cases[] = {
+      {"the same name, new", [](const fs::path&) { return std::string(); }, "", "DIR/s.rtf",
+       "DIR/s.rtf"},
+      {"./ before the name", file, "cd DIR && ", "s.rtf", "./s.rtf"},
+      {"a hard link",
+       [&](const fs::path& d) {
+         file(d);
+         fs::create_hard_link(d / "s.rtf", d / "h.rtf");
+         return std::string();
+       },
+       "", "DIR/s.rtf", "DIR/h.rtf"},
+      {"a symbolic link",
+       [&](const fs::path& d) {
+         file(d);
+         fs::create_symlink("s.rtf", d / "l.rtf");
+         return std::string();
+       },
+       "", "DIR/l.rtf", "DIR/s.rtf"},
+      {"a symbolic link to a file not there yet",
+       [](const fs::path& d) {
+         fs::create_symlink("s.rtf", d / "l.rtf");
+         return std::string();
+       },
+       "", "DIR/s.rtf", "DIR/l.rtf"},
+  };
+  for (const OneFileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path place = dir / "place";
+    fs::remove_all(place);
+    fs::create_directory(place);
+    c.make(place);
+    const auto before = testing::FilesUnder(place);
+    const auto names = NamesIn(place);
+    const std::string cards = InFolder(c.cards, place), answers = InFolder(c.answers, place);
+    const Outcome outcome =
+        Run("--cards " + cards + " --answers " + answers, InFolder(c.before, place));
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.err,
+              "vertikon-cards: --cards \"" + cards + "\" и --answers \"" + answers +
+                  "\" называют один и тот же файл\n(vertikon-cards --help: справка)\n");
+    EXPECT_EQ(testing::FilesUnder(place), before);
+    EXPECT_EQ(NamesIn(place), names);
+  }
+}
+
+// A name is the bytes given, UTF-8 or not: written under another name, it could replace
+// another file.
+TEST_F(VertikonCardsTest, ANameThatIsNotUtf8IsWrittenUnderItsOwnBytes) {
+  const std::string name = "\xff\xfe.rtf";
+  fs::create_directory(dir / "place");
+  const Outcome outcome = Run("--cards '" + (dir / "place" / name).string() + "'");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(NamesIn(dir / "place"), std::set<std::string>{name});
+  EXPECT_TRUE(ReadFile(dir / "place" / name).starts_with("{\\rtf1"));
+}
+
 TEST_F(VertikonCardsTest, AFullStandardOutputFailsAndSaysSo) {
   struct Case {
     const char* name;
@@ -170,6 +321,10 @@ TEST(ParseToolArguments, RefusesBadInputNamingTheValue) {
       {"negative seed",
        {"--seed", "-1"},
        "vertikon-cards: значение \"-1\" параметра --seed не является целым числом"},
+      {"answers beside slot tables",
+       {"--slots", "--answers", "x.txt"},
+       "vertikon-cards: параметр --answers не сочетается с --slots: ответов нет, таблица "
+       "операндов пишется в --cards"},
       {"last before first",
        {"--first", "5", "--last", "4"},
        "vertikon-cards: конечный номер 4 меньше начального 5"},

@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -150,6 +152,74 @@ TEST(SettingsPathTest, TheEnvironmentChoosesTheFileElseTheConfigurationFolder) {
   const QFileInfo path(SettingsFilePath());
   EXPECT_EQ(path.fileName().toStdString(), "settings_file_test.INI");
 }
+
+namespace fs = std::filesystem;
+
+// Things that are no settings file, standing in its place: made in the test's folder under
+// the file's name; each returns why it cannot be made here, or an empty string.
+struct NotASettingsFileCase {
+  const char* name;
+  std::function<std::string(const fs::path& file)> make;
+  const char* reason;
+  friend void PrintTo(const NotASettingsFileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string LinkTo(const fs::path& link, const fs::path& target,
+                   const std::function<std::string(const fs::path&)>& make) {
+  fs::create_symlink(target, link);
+  return make(link.parent_path() / target);
+}
+
+const NotASettingsFileCase kNotASettingsFile[] = {
+    // Opening it for reading in the usual way waits for a writer for ever.
+    {"Fifo", testing::MakeFifo, "это именованный канал, а не обычный файл"},
+    // Reading all of it never ends.
+    {"LinkToAZeroDevice",
+     [](const fs::path& file) { return LinkTo(file, "zero", testing::MakeZeroDevice); },
+     "это устройство, а не обычный файл"},
+    {"LinkToANullDevice",
+     [](const fs::path& file) { return LinkTo(file, "null", testing::MakeNullDevice); },
+     "это устройство, а не обычный файл"},
+    {"LinksInACircle",
+     [](const fs::path& file) {
+       fs::create_symlink(file.filename(), file);
+       return std::string();
+     },
+     "символические ссылки замкнуты в кольцо"},
+    {"FileOfSixteenMebibytes",
+     [](const fs::path& file) {
+       std::ofstream(file).close();
+       fs::resize_file(file, std::uintmax_t{16} << 20);
+       return std::string();
+     },
+     "файл слишком велик"},
+};
+
+class NotASettingsFile : public ::testing::TestWithParam<NotASettingsFileCase> {};
+
+// Read as no file at the start; at the close an error naming it, and it stays what it was.
+TEST_P(NotASettingsFile, GivesTheDefaultsAndIsNeverReplaced) {
+  const QTemporaryDir folder;
+  const fs::path file = folder.filePath(QStringLiteral("vertikon.INI")).toStdString();
+  if (const std::string unavailable = GetParam().make(file); !unavailable.empty())
+    GTEST_SKIP() << unavailable;
+  const fs::file_type type = fs::symlink_status(file).type();
+  const auto before = testing::FilesUnder(folder.path().toStdString());
+  const QString path = QString::fromStdString(file.string());
+  EXPECT_EQ(ReadParameters(path), Parameters{});
+  std::string message = "<no error>";
+  try {
+    WriteParameters(path, kChanged);
+  } catch (const FileWriteError& error) {
+    message = error.what();
+  }
+  EXPECT_EQ(message, "Не удалось прочитать файл \"" + file.string() + "\": " + GetParam().reason);
+  EXPECT_EQ(fs::symlink_status(file).type(), type);
+  EXPECT_EQ(testing::FilesUnder(folder.path().toStdString()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotASettingsFile, ::testing::ValuesIn(kNotASettingsFile),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace vertikon

@@ -145,7 +145,7 @@ TEST_F(SettingsFileTest, AFileInAnUnwritableFolderIsReportedAndKeepsItsBytes) {
   QFile::setPermissions(folder_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(errors_,
             (std::vector<std::string>{"Не удалось записать файл \"" + SettingsPath().toStdString() +
-                                      "\": Permission denied"}));
+                                      "\": нет прав доступа"}));
   EXPECT_EQ(ReadSettings(), before);
   EXPECT_FALSE(w.isVisible());
 }
@@ -166,8 +166,22 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNotReplacedByTheFourKeys) {
   QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::WriteOwner);
   EXPECT_EQ(errors_,
             (std::vector<std::string>{"Не удалось прочитать файл \"" +
-                                      SettingsPath().toStdString() + "\": Permission denied"}));
+                                      SettingsPath().toStdString() + "\": нет прав доступа"}));
   EXPECT_EQ(ReadSettings(), before);
+}
+
+// Opening a FIFO in the usual way waits for a writer: the window would never appear.
+TEST_F(SettingsFileTest, AFifoInThePlaceOfTheFileIsNeitherWaitedForNorReplaced) {
+  const std::string fifo = SettingsPath().toStdString();
+  if (const std::string unavailable = testing::MakeFifo(fifo); !unavailable.empty())
+    GTEST_SKIP() << unavailable;
+  TForm1& w = Window();
+  EXPECT_EQ(w.CurrentParameters(), Parameters{});
+  w.close();
+  EXPECT_EQ(errors_, (std::vector<std::string>{"Не удалось прочитать файл \"" + fifo +
+                                               "\": это именованный канал, а не обычный файл"}));
+  EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+  EXPECT_FALSE(w.isVisible());
 }
 
 class SettingsFaultOnClose : public WindowTest,
