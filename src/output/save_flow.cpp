@@ -40,23 +40,15 @@ std::string KindAbbreviation(int kind, NumberType numberType) {
   return numberType == NumberType::Integers ? row.integers : row.decimalFractions;
 }
 
-std::int32_t SpinFieldValue(std::string_view text) {
-  try {
-    return StrToInt(text);
-  } catch (const ConversionError&) {
-    return 1;
-  }
-}
-
 std::string FileStem(const SaveControls& controls) {
   std::string stem =
       controls.numberType ? KindAbbreviation(controls.kind, *controls.numberType) : "";
   stem += '_';
   stem += controls.maxNumberText;
   stem += '_';
-  AppendInt(stem, SpinFieldValue(controls.firstCardText));
+  AppendInt(stem, controls.firstCard);
   stem += '-';
-  AppendInt(stem, SpinFieldValue(controls.lastCardText));
+  AppendInt(stem, controls.lastCard);
   return stem;
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "card_model.h"
 #include "memory_pane.h"
@@ -18,16 +17,12 @@ struct SaveControls {
   int kind = 0;                          // OperationKind 1..7; 0: no operation chosen
   std::optional<NumberType> numberType;  // none: no number type chosen
   std::string maxNumberText;             // the max-number list as shown, "" for none
-  std::string firstCardText;             // the text of the first-card field
-  std::string lastCardText;              // the text of the last-card field
+  std::int32_t firstCard = 1;            // the first-card field's value
+  std::int32_t lastCard = 1;             // the last-card field's value
 };
 
 // "СЦЧ", "УДДД", ...; "" for a kind outside 1..7.
 std::string KindAbbreviation(int kind, NumberType numberType);
-
-// A spin field's value: its text as an integer, 1 (the field's minimum) when the text is
-// not a whole number.
-std::int32_t SpinFieldValue(std::string_view text);
 
 // kind abbreviation + "_" + max number + "_" + first + "-" + last, e.g. СЦЧ_1000_1-30.
 std::string FileStem(const SaveControls& controls);

@@ -61,20 +61,16 @@ constexpr auto kIntegers = NumberType::Integers;
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileStemOf,
     ::testing::Values(
-        StemCase{
-            "AdditionIntegers1000Cards1To30", {1, kIntegers, "1000", "1", "30"}, "СЦЧ_1000_1-30"},
+        StemCase{"AdditionIntegers1000Cards1To30", {1, kIntegers, "1000", 1, 30}, "СЦЧ_1000_1-30"},
         StemCase{"AllOperationsDecimalFractions",
-                 {7, NumberType::DecimalFractions, "1000000", "125", "9999"},
+                 {7, NumberType::DecimalFractions, "1000000", 125, 9999},
                  "АДсДД_1000000_125-9999"},
-        StemCase{"NoOperationChosen", {0, kIntegers, "100", "1", "1"}, "_100_1-1"},
-        StemCase{"NoNumberTypeChosen", {4, std::nullopt, "100", "1", "1"}, "_100_1-1"},
-        StemCase{"NoMaxNumberChosen", {5, kIntegers, "", "3", "4"}, "ДЦЧ__3-4"},
-        StemCase{"FirstCardTextNotANumber", {1, kIntegers, "1000", "1x", "30"}, "СЦЧ_1000_1-30"},
-        StemCase{"EmptyCardTexts", {1, kIntegers, "1000", "", ""}, "СЦЧ_1000_1-1"},
-        StemCase{
-            "DecimalSeparatorIsNotAWholeNumber", {2, kIntegers, "100", "2,5", "7"}, "ВЦЧ_100_1-7"},
-        StemCase{
-            "SignedTextsKeepTheirValue", {3, kIntegers, "100", "+12", "-3"}, "СВЦЧ_100_12--3"}),
+        StemCase{"NoOperationChosen", {0, kIntegers, "100", 1, 1}, "_100_1-1"},
+        StemCase{"NoNumberTypeChosen", {4, std::nullopt, "100", 1, 1}, "_100_1-1"},
+        StemCase{"NoMaxNumberChosen", {5, kIntegers, "", 3, 4}, "ДЦЧ__3-4"},
+        StemCase{"CardNumbersOutsideTheRangeAsTheFieldsGiveThem",
+                 {3, kIntegers, "100", 12345, -3},
+                 "СВЦЧ_100_12345--3"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Plays the user's part: answers each dialog from a script and remembers what it saw.
@@ -107,7 +103,7 @@ class ScriptedDialogs final : public SaveDialogs {
   std::deque<std::optional<std::string>> answers_;
 };
 
-const SaveControls kControls{1, kIntegers, "1000", "1", "30"};
+const SaveControls kControls{1, kIntegers, "1000", 1, 30};
 const ScriptedDialogs::Shown kCardsDialog{"Сохранение карточек", "СЦЧ_1000_1-30_примеры"};
 const ScriptedDialogs::Shown kAnswersDialog{"Сохранение ответов", "СЦЧ_1000_1-30_ответы"};
 
