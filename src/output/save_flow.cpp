@@ -4,7 +4,6 @@
 
 #include "atomic_file.h"
 #include "integer_text.h"
-#include "rtf_writer.h"
 
 namespace vertikon {
 
@@ -27,9 +26,9 @@ constexpr std::array<Abbreviations, 7> kAbbreviations = {{
 }};
 
 void SavePane(SaveDialogs& dialogs, const std::string& title, const std::string& proposedName,
-              const PaneContent& pane) {
-  const std::optional<std::string> path = dialogs.AskForFile(title, proposedName);
-  if (path) WriteFileAtomically(*path, WriteRtf(pane));
+              const PaneContent& pane, const DocumentFormat& format) {
+  const std::optional<std::string> path = dialogs.AskForFile(title, proposedName, format);
+  if (path) WriteFileAtomically(*path, format.write(ContentSource(pane)));
 }
 
 }  // namespace
@@ -53,10 +52,11 @@ std::string FileStem(const SaveControls& controls) {
 }
 
 void SaveCardsAndAnswers(SaveDialogs& dialogs, const SaveControls& controls,
-                         const PaneContent& cards, const PaneContent& answers) {
+                         const PaneContent& cards, const PaneContent& answers,
+                         const DocumentFormat& format) {
   const std::string stem = FileStem(controls);
-  SavePane(dialogs, kCardsSaveTitle, stem + kCardsNameSuffix, cards);
-  SavePane(dialogs, kAnswersSaveTitle, stem + kAnswersNameSuffix, answers);
+  SavePane(dialogs, kCardsSaveTitle, stem + kCardsNameSuffix, cards, format);
+  SavePane(dialogs, kAnswersSaveTitle, stem + kAnswersNameSuffix, answers, format);
 }
 
 }  // namespace vertikon

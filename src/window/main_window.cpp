@@ -420,7 +420,8 @@ SaveControls TForm1::CurrentSaveControls() const {
 void TForm1::BitBtn2Click() {
   Guarded(this, [this] {
     SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : SaveDialog1;
-    SaveCardsAndAnswers(dialogs, CurrentSaveControls(), RichEdit1->Content(), RichEdit2->Content());
+    SaveCardsAndAnswers(dialogs, CurrentSaveControls(), RichEdit1->Content(), RichEdit2->Content(),
+                        kRtfFormat);
   });
 }
 
