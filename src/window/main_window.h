@@ -26,10 +26,8 @@
 #include <optional>
 
 #include "card_model.h"
-#include "print_channel.h"
+#include "output.h"
 #include "random_source.h"
-#include "save_dialog.h"
-#include "save_flow.h"
 #include "settings_file.h"
 
 class QComboBox;
