@@ -1,5 +1,6 @@
 #include "save_dialog.h"
 
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,8 @@ std::optional<std::string> FileSaveDialogs::AskForFile(const std::string& title,
   if (dialog_.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList files = dialog_.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
+  // A path typed in full leaves the dialog where it was; the next one starts beside the file.
+  dialog_.setDirectory(QFileInfo(files.front()).absolutePath());
   return files.front().toStdString();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // SaveDialog1: the save order's dialog on QFileDialog. One dialog serves both files and
-// every later save, so each dialog starts in the folder the last one ended in.
+// every later save, so each dialog starts in the folder of the file chosen in the last
+// one, however the user reached it, or where the user left the last one when cancelling.
 
 #include <QFileDialog>
 #include <optional>

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "file_helpers.h"
@@ -134,6 +135,21 @@ TEST_F(FileSaveDialogsTest, SecondDialogStartsInTheFolderOfTheFirst) {
   });
   Ask("Сохранение ответов", "b", [&] {
     EXPECT_EQ(Dialog().directory().absolutePath(), QDir(otherPath).absolutePath());
+    Dialog().reject();
+  });
+}
+
+TEST_F(FileSaveDialogsTest, SecondDialogStartsInTheFolderOfAFullPathTypedInTheFirst) {
+  TempFolder other;
+  const std::string typed = other / "карточки.rtf";
+  const auto chosen = Ask("Сохранение карточек", "a", [&] {
+    NameEdit()->setText(QString::fromStdString(typed));
+    Accept();
+  });
+  EXPECT_EQ(chosen, typed);
+  Ask("Сохранение ответов", "b", [&] {
+    EXPECT_EQ(Dialog().directory().absolutePath().toStdString(),
+              std::filesystem::canonical(other.Path()).string());
     Dialog().reject();
   });
 }
