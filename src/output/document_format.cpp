@@ -43,7 +43,7 @@ const DocumentFormat& FormatForFileName(std::string_view fileName) {
 
 std::string WritePlainText(const DocumentSource& source) {
   std::string text;
-  source.VisitPane([&](std::string_view run, TextStyle) { text += run; }, [&] { text += '\n'; });
+  source.AppendText(text);
   return text;
 }
 

@@ -2,6 +2,10 @@
 
 namespace vertikon {
 
+void DocumentSource::AppendText(std::string& out) const {
+  VisitPane([&](std::string_view text, TextStyle) { out += text; }, [&] { out += '\n'; });
+}
+
 void ContentSource::VisitPane(const RunVisitor& run,
                               const ParagraphEndVisitor& paragraphEnd) const {
   for (const Paragraph& paragraph : content_.paragraphs) {
@@ -15,6 +19,12 @@ void MemoryPaneSource::VisitPane(const RunVisitor& run,
   // The memory pane reports the boundaries between its paragraphs; text ends the last one.
   pane_.VisitParagraphs(run, paragraphEnd);
   if (!pane_.Text().empty()) paragraphEnd();
+}
+
+void MemoryPaneSource::AppendText(std::string& out) const {
+  const std::string& text = pane_.Text();
+  out += text;
+  if (!text.empty() && text.back() != '\n') out += '\n';
 }
 
 }  // namespace vertikon

@@ -4,6 +4,7 @@
 // and the memory pane is read in place rather than copied into paragraphs first.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "memory_pane.h"
@@ -20,6 +21,8 @@ class DocumentSource {
   // run(text, style) for each stretch of one style within a paragraph (neighbouring
   // stretches may share a style), paragraphEnd() after every paragraph, the last included.
   virtual void VisitPane(const RunVisitor& run, const ParagraphEndVisitor& paragraphEnd) const = 0;
+  // Appends the pane's text, every paragraph ended by '\n'.
+  virtual void AppendText(std::string& out) const;
 };
 
 class ContentSource final : public DocumentSource {
@@ -37,6 +40,8 @@ class MemoryPaneSource final : public DocumentSource {
   explicit MemoryPaneSource(const MemoryPane& pane) : pane_(pane) {}
   Alignment PaneAlignment() const override { return pane_.GetAlignment(); }
   void VisitPane(const RunVisitor& run, const ParagraphEndVisitor& paragraphEnd) const override;
+  // The pane's text as it is held, in one piece.
+  void AppendText(std::string& out) const override;
 
  private:
   const MemoryPane& pane_;
