@@ -1,7 +1,9 @@
 #pragma once
 // What a document is written from. A format reads the pane through this interface, so it
 // writes the same bytes from a window's pane content as from a headless run's memory pane,
-// and the memory pane is read in place rather than copied into paragraphs first.
+// and the memory pane is read in place rather than copied into paragraphs first. A format
+// laid out from the run's cards rather than from a pane's text reads them from here too,
+// once a source carries them.
 
 #include <functional>
 #include <string>
