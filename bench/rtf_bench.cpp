@@ -1,5 +1,6 @@
 // Time to write the RTF of cards 1 to 9999 and of their answers, for the smallest and the
-// largest numbers. Usage: rtf_bench [rounds]
+// largest numbers, from the panes' copied content and, as vertikon-cards does, from the
+// memory panes in place in each format. Usage: rtf_bench [rounds]
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "document_format.h"
 #include "generation_run.h"
 #include "memory_pane.h"
 #include "random_source.h"
@@ -29,16 +31,30 @@ double Milliseconds(Clock::duration duration) {
 }
 
 // The fastest of the rounds, in milliseconds, and the size of the document.
-std::pair<double, std::size_t> TimeWriteRtf(const PaneContent& content, int rounds) {
+template <class Write>
+std::pair<double, std::size_t> TimeWrite(const Write& write, int rounds) {
   double best = 1e300;
   std::size_t size = 0;
   for (int round = 0; round < rounds; ++round) {
     const auto start = Clock::now();
-    const std::string rtf = WriteRtf(content);
+    const std::string document = write();
     best = std::min(best, Milliseconds(Clock::now() - start));
-    size = rtf.size();
+    size = document.size();
   }
   return {best, size};
+}
+
+std::pair<double, std::size_t> TimeWriteRtf(const PaneContent& content, int rounds) {
+  return TimeWrite([&] { return WriteRtf(content); }, rounds);
+}
+
+// Both panes in the format, read in place.
+double TimeFormatInPlace(const DocumentFormat& format, const MemoryPane& cards,
+                         const MemoryPane& answers, int rounds) {
+  const auto write = [&](const MemoryPane& pane) {
+    return TimeWrite([&] { return format.write(MemoryPaneSource(pane)); }, rounds).first;
+  };
+  return write(cards) + write(answers);
 }
 
 }  // namespace
@@ -72,6 +88,9 @@ int main(int argc, char** argv) {
         "%-20s cards 1-9999: WriteRtf cards %7.1f ms (%zu bytes), answers %7.1f ms (%zu bytes), "
         "both %7.1f ms; Content() of both panes %6.1f ms\n",
         c.name, cardMs, cardBytes, answerMs, answerBytes, cardMs + answerMs, contentMs);
+    std::printf("%-20s both panes in place: RTF %7.1f ms, plain text %6.1f ms\n", "",
+                TimeFormatInPlace(kRtfFormat, cards, answers, rounds),
+                TimeFormatInPlace(kPlainTextFormat, cards, answers, rounds));
   }
   return 0;
 }

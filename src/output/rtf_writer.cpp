@@ -168,20 +168,30 @@ std::string_view AlignmentWord(Alignment alignment) {
 
 }  // namespace
 
-std::string WriteRtf(const PaneContent& content) {
+std::string WriteRtf(const DocumentSource& source) {
   std::string out(kHeader);
   RtfOut rtf(out);
-  const std::string_view alignment = AlignmentWord(content.alignment);
-  for (const Paragraph& paragraph : content.paragraphs) {
-    rtf.Control(alignment);
-    for (const TextRun& run : paragraph.runs) {
-      rtf.Style(run.style);
-      rtf.Text(run.text);
-    }
-    rtf.EndParagraph();
-  }
+  const std::string_view alignment = AlignmentWord(source.PaneAlignment());
+  bool paragraphStarted = false;
+  const auto startParagraph = [&] {
+    if (!paragraphStarted) rtf.Control(alignment);
+    paragraphStarted = true;
+  };
+  source.VisitPane(
+      [&](std::string_view text, TextStyle style) {
+        startParagraph();
+        rtf.Style(style);
+        rtf.Text(text);
+      },
+      [&] {
+        startParagraph();
+        rtf.EndParagraph();
+        paragraphStarted = false;
+      });
   out += "}\n";
   return out;
 }
+
+std::string WriteRtf(const PaneContent& content) { return WriteRtf(ContentSource(content)); }
 
 }  // namespace vertikon

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "document_source.h"
 #include "memory_pane.h"
 
 namespace vertikon {
@@ -13,6 +14,8 @@ namespace vertikon {
 // Text is UTF-8; a byte sequence that is not UTF-8 is written as U+FFFD. Windows-1251
 // characters go out as \'xx, all others as \uN with a '?' fallback. Every paragraph,
 // the last included, ends with \par; an empty pane gives a document without text.
+std::string WriteRtf(const DocumentSource& source);
+// The same for a content in hand.
 std::string WriteRtf(const PaneContent& content);
 
 }  // namespace vertikon

@@ -1,11 +1,13 @@
 #pragma once
 // SaveDialog1: the save order's dialog on QFileDialog. One dialog serves both files and
-// every later save, so each dialog starts in the folder the last one ended in.
+// every later save, so each dialog starts in the folder of the file chosen in the last
+// one, however the user reached it, or where the user left the last one when cancelling.
 
 #include <QFileDialog>
 #include <optional>
 #include <string>
 
+#include "document_format.h"
 #include "save_flow.h"
 
 class QWidget;
@@ -16,8 +18,10 @@ class FileSaveDialogs final : public SaveDialogs {
  public:
   explicit FileSaveDialogs(QWidget* parent = nullptr);
 
-  std::optional<std::string> AskForFile(const std::string& title,
-                                        const std::string& proposedName) override;
+  // Offers the format's file type, preselected, and appends its suffix to a name typed
+  // without one.
+  std::optional<std::string> AskForFile(const std::string& title, const std::string& proposedName,
+                                        const DocumentFormat& format) override;
 
   QFileDialog& Dialog() { return dialog_; }
 
@@ -25,7 +29,7 @@ class FileSaveDialogs final : public SaveDialogs {
   QFileDialog dialog_;
 };
 
-// "Текст в формате RTF (*.rtf)" first, then "Все файлы (*)".
-QStringList SaveNameFilters();
+// The format's file type first ("Текст в формате RTF (*.rtf)"), then "Все файлы (*)".
+QStringList SaveNameFilters(const DocumentFormat& format);
 
 }  // namespace vertikon

@@ -4,7 +4,6 @@
 
 #include "atomic_file.h"
 #include "integer_text.h"
-#include "rtf_writer.h"
 
 namespace vertikon {
 
@@ -27,9 +26,9 @@ constexpr std::array<Abbreviations, 7> kAbbreviations = {{
 }};
 
 void SavePane(SaveDialogs& dialogs, const std::string& title, const std::string& proposedName,
-              const PaneContent& pane) {
-  const std::optional<std::string> path = dialogs.AskForFile(title, proposedName);
-  if (path) WriteFileAtomically(*path, WriteRtf(pane));
+              const PaneContent& pane, const DocumentFormat& format) {
+  const std::optional<std::string> path = dialogs.AskForFile(title, proposedName, format);
+  if (path) WriteFileAtomically(*path, format.write(ContentSource(pane)));
 }
 
 }  // namespace
@@ -40,31 +39,24 @@ std::string KindAbbreviation(int kind, NumberType numberType) {
   return numberType == NumberType::Integers ? row.integers : row.decimalFractions;
 }
 
-std::int32_t SpinFieldValue(std::string_view text) {
-  try {
-    return StrToInt(text);
-  } catch (const ConversionError&) {
-    return 1;
-  }
-}
-
 std::string FileStem(const SaveControls& controls) {
   std::string stem =
       controls.numberType ? KindAbbreviation(controls.kind, *controls.numberType) : "";
   stem += '_';
   stem += controls.maxNumberText;
   stem += '_';
-  AppendInt(stem, SpinFieldValue(controls.firstCardText));
+  AppendInt(stem, controls.firstCard);
   stem += '-';
-  AppendInt(stem, SpinFieldValue(controls.lastCardText));
+  AppendInt(stem, controls.lastCard);
   return stem;
 }
 
 void SaveCardsAndAnswers(SaveDialogs& dialogs, const SaveControls& controls,
-                         const PaneContent& cards, const PaneContent& answers) {
+                         const PaneContent& cards, const PaneContent& answers,
+                         const DocumentFormat& format) {
   const std::string stem = FileStem(controls);
-  SavePane(dialogs, kCardsSaveTitle, stem + kCardsNameSuffix, cards);
-  SavePane(dialogs, kAnswersSaveTitle, stem + kAnswersNameSuffix, answers);
+  SavePane(dialogs, kCardsSaveTitle, stem + kCardsNameSuffix, cards, format);
+  SavePane(dialogs, kAnswersSaveTitle, stem + kAnswersNameSuffix, answers, format);
 }
 
 }  // namespace vertikon

@@ -1,14 +1,15 @@
 #pragma once
 // The Save button (BitBtn2Click): two save dialogs, the cards first and then the answers,
 // each under a name proposed from the window's controls at the moment of saving, and
-// each pane written as an RTF document through a temporary file.
+// each pane written as a document of the chosen format (the window's: RTF) through a
+// temporary file.
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "card_model.h"
+#include "document_format.h"
 #include "memory_pane.h"
 
 namespace vertikon {
@@ -18,16 +19,12 @@ struct SaveControls {
   int kind = 0;                          // OperationKind 1..7; 0: no operation chosen
   std::optional<NumberType> numberType;  // none: no number type chosen
   std::string maxNumberText;             // the max-number list as shown, "" for none
-  std::string firstCardText;             // the text of the first-card field
-  std::string lastCardText;              // the text of the last-card field
+  std::int32_t firstCard = 1;            // the first-card field's value
+  std::int32_t lastCard = 1;             // the last-card field's value
 };
 
 // "СЦЧ", "УДДД", ...; "" for a kind outside 1..7.
 std::string KindAbbreviation(int kind, NumberType numberType);
-
-// A spin field's value: its text as an integer, 1 (the field's minimum) when the text is
-// not a whole number.
-std::int32_t SpinFieldValue(std::string_view text);
 
 // kind abbreviation + "_" + max number + "_" + first + "-" + last, e.g. СЦЧ_1000_1-30.
 std::string FileStem(const SaveControls& controls);
@@ -41,16 +38,18 @@ inline constexpr char kAnswersNameSuffix[] = "_ответы";
 class SaveDialogs {
  public:
   virtual ~SaveDialogs() = default;
-  // Shows the dialog with the title and the proposed name (no folder); the chosen path,
-  // or none when the user cancels.
+  // Shows the dialog with the title, the proposed name (no folder) and the format's file
+  // type; the chosen path, or none when the user cancels.
   virtual std::optional<std::string> AskForFile(const std::string& title,
-                                                const std::string& proposedName) = 0;
+                                                const std::string& proposedName,
+                                                const DocumentFormat& format) = 0;
 };
 
 // BitBtn2Click. Cancelling a dialog skips that pane only. A failed write throws
 // FileWriteError (naming the file) at once, so after a failed save of the cards the
 // answers dialog is not shown; the file that was there stays as it was.
 void SaveCardsAndAnswers(SaveDialogs& dialogs, const SaveControls& controls,
-                         const PaneContent& cards, const PaneContent& answers);
+                         const PaneContent& cards, const PaneContent& answers,
+                         const DocumentFormat& format);
 
 }  // namespace vertikon

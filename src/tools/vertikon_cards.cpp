@@ -1,7 +1,7 @@
-// vertikon-cards: the generation run without a window, into memory panes, out as text or,
-// for a file name ending in .rtf, as the RTF document the window saves.
+// vertikon-cards: the generation run without a window, into memory panes, out in the
+// format that each file's name asks for: the RTF document the window saves for a name
+// ending in .rtf, the panes' text otherwise.
 
-#include <cctype>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -15,22 +15,13 @@
 #include "../generator/integer_text.h"
 #include "../generator/memory_pane.h"
 #include "../output/atomic_file.h"
+#include "../output/document_format.h"
 #include "../output/file_access.h"
-#include "../output/rtf_writer.h"
 #include "tool_options.h"
 
 namespace {
 
 using namespace vertikon;
-
-std::string JoinLines(const MemoryPane& pane) {
-  std::string text;
-  for (const std::string& line : pane.Lines()) {
-    text += line;
-    text += '\n';
-  }
-  return text;
-}
 
 // "CARD: a1 b1; a2 b2; ...; a12 b12"
 void AppendSlotLine(std::string& out, const CardModel& model) {
@@ -46,18 +37,9 @@ void AppendSlotLine(std::string& out, const CardModel& model) {
   out += '\n';
 }
 
-bool IsRtfPath(const std::string& path) {
-  static constexpr std::string_view kSuffix = ".rtf";
-  if (path.size() <= kSuffix.size()) return false;
-  const std::string_view end = std::string_view(path).substr(path.size() - kSuffix.size());
-  for (std::size_t i = 0; i < kSuffix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(end[i])) != kSuffix[i]) return false;
-  return true;
-}
-
-// What goes to path: the pane as RTF for an .rtf file, its lines otherwise.
+// What goes to path ("-" included): the pane in the format of the file's name.
 std::string PaneOutput(const std::string& path, const MemoryPane& pane) {
-  return IsRtfPath(path) ? WriteRtf(pane.Content()) : JoinLines(pane);
+  return FormatForFileName(path).write(MemoryPaneSource(pane));
 }
 
 void Emit(const std::string& path, const std::string& text) {

@@ -457,15 +457,16 @@ SaveControls TForm1::CurrentSaveControls() const {
   if (RadioButton8->isChecked()) controls.numberType = NumberType::Integers;
   if (RadioButton9->isChecked()) controls.numberType = NumberType::DecimalFractions;
   controls.maxNumberText = ComboBox1->currentText().toStdString();
-  controls.firstCardText = SpinEdit1->text().toStdString();
-  controls.lastCardText = SpinEdit2->text().toStdString();
+  controls.firstCard = SpinEdit1->Value();
+  controls.lastCard = SpinEdit2->Value();
   return controls;
 }
 
 void TForm1::BitBtn2Click() {
   Guarded(this, [this] {
     SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : SaveDialog1;
-    SaveCardsAndAnswers(dialogs, CurrentSaveControls(), RichEdit1->Content(), RichEdit2->Content());
+    SaveCardsAndAnswers(dialogs, CurrentSaveControls(), RichEdit1->Content(), RichEdit2->Content(),
+                        kRtfFormat);
   });
 }
 

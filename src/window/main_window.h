@@ -10,7 +10,7 @@
 //   gauge             Gauge1: the generator's ProgressSink, a vertical percentage bar
 //   spin_edit         SpinEdit1/SpinEdit2: the numeric spin fields
 //   status_bar        StatusBar1 with its simple text, blinked by Timer1
-//   settings_file     the INI file of the four Parameters (Qt Core only: vertikon_settings)
+//   (src/settings)    the INI file of the four Parameters (Qt Core only: vertikon_settings)
 //   descriptions      IntroText and the example-type descriptions of the seven kinds
 //   about_window      TForm2
 //   (src/output)      BitBtn2Click saves both panes as RTF, BitBtn3Click prints them
@@ -27,10 +27,8 @@
 #include <optional>
 
 #include "card_model.h"
-#include "print_channel.h"
+#include "output.h"
 #include "random_source.h"
-#include "save_dialog.h"
-#include "save_flow.h"
 #include "settings_file.h"
 
 class QComboBox;

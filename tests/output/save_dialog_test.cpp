@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "file_helpers.h"
@@ -32,9 +33,10 @@ class FileSaveDialogsTest : public ::testing::Test {
 
   // Runs the user's part once the dialog is up.
   std::optional<std::string> Ask(const std::string& title, const std::string& proposedName,
-                                 std::function<void()> user) {
+                                 std::function<void()> user,
+                                 const DocumentFormat& format = kRtfFormat) {
     QTimer::singleShot(0, [user = std::move(user)] { user(); });
-    return dialogs_.AskForFile(title, proposedName);
+    return dialogs_.AskForFile(title, proposedName, format);
   }
 
   // Answers the confirmation box that the dialog opens inside the next call.
@@ -52,23 +54,25 @@ class FileSaveDialogsTest : public ::testing::Test {
   QString confirmationText_;
 };
 
-TEST_F(FileSaveDialogsTest, IsASaveDialogForRtfThatConfirmsReplacing) {
+TEST_F(FileSaveDialogsTest, IsASaveDialogThatConfirmsReplacing) {
   EXPECT_EQ(Dialog().acceptMode(), QFileDialog::AcceptSave);
   EXPECT_EQ(Dialog().fileMode(), QFileDialog::AnyFile);
-  EXPECT_EQ(Dialog().nameFilters(), QStringList({"Текст в формате RTF (*.rtf)", "Все файлы (*)"}));
-  EXPECT_EQ(Dialog().defaultSuffix(), "rtf");
   EXPECT_FALSE(Dialog().testOption(QFileDialog::DontConfirmOverwrite));
   EXPECT_FALSE(Dialog().testOption(QFileDialog::ReadOnly));
   EXPECT_TRUE(Dialog().isSizeGripEnabled());
 }
 
 TEST_F(FileSaveDialogsTest, ShowsTitleAndProposedNameWithTheRtfFilterSelected) {
+  Dialog().setNameFilters(SaveNameFilters(kRtfFormat));
   Dialog().selectNameFilter(Dialog().nameFilters().back());  // as a previous user left it
   const auto chosen = Ask("Сохранение карточек", "СЦЧ_1000_1-30_примеры", [this] {
     EXPECT_TRUE(Dialog().isVisible());
     EXPECT_EQ(Dialog().windowTitle(), "Сохранение карточек");
     EXPECT_EQ(NameEdit()->text(), "СЦЧ_1000_1-30_примеры");
+    EXPECT_EQ(Dialog().nameFilters(),
+              QStringList({"Текст в формате RTF (*.rtf)", "Все файлы (*)"}));
     EXPECT_EQ(Dialog().selectedNameFilter(), "Текст в формате RTF (*.rtf)");
+    EXPECT_EQ(Dialog().defaultSuffix(), "rtf");
     Dialog().reject();
   });
   EXPECT_EQ(chosen, std::nullopt);
@@ -101,6 +105,27 @@ TEST_F(FileSaveDialogsTest, ExistingFileIsReplacedOnlyAfterConfirmation) {
   EXPECT_EQ(testing::ReadFile(folder_ / "старый.rtf"), "old") << "the dialog only chooses";
 }
 
+TEST_F(FileSaveDialogsTest, EachDialogOffersTheFormatItIsAskedFor) {
+  const auto typeName = [this] {
+    EXPECT_EQ(Dialog().selectedNameFilter(), Dialog().nameFilters().front());
+    NameEdit()->setText("имя");
+    Accept();
+  };
+  const auto text = Ask(
+      "Сохранение ответов", "a",
+      [&] {
+        EXPECT_EQ(Dialog().nameFilters(), QStringList({"Текст (*.txt)", "Все файлы (*)"}));
+        typeName();
+      },
+      kPlainTextFormat);
+  EXPECT_EQ(text, folder_ / "имя.txt");
+  const auto rtf = Ask("Сохранение ответов", "a", [&] {
+    EXPECT_EQ(Dialog().nameFilters(), SaveNameFilters(kRtfFormat));
+    typeName();
+  });
+  EXPECT_EQ(rtf, folder_ / "имя.rtf");
+}
+
 TEST_F(FileSaveDialogsTest, SecondDialogStartsInTheFolderOfTheFirst) {
   TempFolder other;
   const QString otherPath = QString::fromStdString(other.Path().string());
@@ -110,6 +135,21 @@ TEST_F(FileSaveDialogsTest, SecondDialogStartsInTheFolderOfTheFirst) {
   });
   Ask("Сохранение ответов", "b", [&] {
     EXPECT_EQ(Dialog().directory().absolutePath(), QDir(otherPath).absolutePath());
+    Dialog().reject();
+  });
+}
+
+TEST_F(FileSaveDialogsTest, SecondDialogStartsInTheFolderOfAFullPathTypedInTheFirst) {
+  TempFolder other;
+  const std::string typed = other / "карточки.rtf";
+  const auto chosen = Ask("Сохранение карточек", "a", [&] {
+    NameEdit()->setText(QString::fromStdString(typed));
+    Accept();
+  });
+  EXPECT_EQ(chosen, typed);
+  Ask("Сохранение ответов", "b", [&] {
+    EXPECT_EQ(Dialog().directory().absolutePath().toStdString(),
+              std::filesystem::canonical(other.Path()).string());
     Dialog().reject();
   });
 }

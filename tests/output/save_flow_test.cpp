@@ -61,20 +61,16 @@ constexpr auto kIntegers = NumberType::Integers;
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileStemOf,
     ::testing::Values(
-        StemCase{
-            "AdditionIntegers1000Cards1To30", {1, kIntegers, "1000", "1", "30"}, "СЦЧ_1000_1-30"},
+        StemCase{"AdditionIntegers1000Cards1To30", {1, kIntegers, "1000", 1, 30}, "СЦЧ_1000_1-30"},
         StemCase{"AllOperationsDecimalFractions",
-                 {7, NumberType::DecimalFractions, "1000000", "125", "9999"},
+                 {7, NumberType::DecimalFractions, "1000000", 125, 9999},
                  "АДсДД_1000000_125-9999"},
-        StemCase{"NoOperationChosen", {0, kIntegers, "100", "1", "1"}, "_100_1-1"},
-        StemCase{"NoNumberTypeChosen", {4, std::nullopt, "100", "1", "1"}, "_100_1-1"},
-        StemCase{"NoMaxNumberChosen", {5, kIntegers, "", "3", "4"}, "ДЦЧ__3-4"},
-        StemCase{"FirstCardTextNotANumber", {1, kIntegers, "1000", "1x", "30"}, "СЦЧ_1000_1-30"},
-        StemCase{"EmptyCardTexts", {1, kIntegers, "1000", "", ""}, "СЦЧ_1000_1-1"},
-        StemCase{
-            "DecimalSeparatorIsNotAWholeNumber", {2, kIntegers, "100", "2,5", "7"}, "ВЦЧ_100_1-7"},
-        StemCase{
-            "SignedTextsKeepTheirValue", {3, kIntegers, "100", "+12", "-3"}, "СВЦЧ_100_12--3"}),
+        StemCase{"NoOperationChosen", {0, kIntegers, "100", 1, 1}, "_100_1-1"},
+        StemCase{"NoNumberTypeChosen", {4, std::nullopt, "100", 1, 1}, "_100_1-1"},
+        StemCase{"NoMaxNumberChosen", {5, kIntegers, "", 3, 4}, "ДЦЧ__3-4"},
+        StemCase{"CardNumbersOutsideTheRangeAsTheFieldsGiveThem",
+                 {3, kIntegers, "100", 12345, -3},
+                 "СВЦЧ_100_12345--3"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Plays the user's part: answers each dialog from a script and remembers what it saw.
@@ -83,15 +79,16 @@ class ScriptedDialogs final : public SaveDialogs {
   struct Shown {
     std::string title;
     std::string proposedName;
+    std::string_view suffix;  // of the format offered
     friend bool operator==(const Shown&, const Shown&) = default;
   };
 
   explicit ScriptedDialogs(std::deque<std::optional<std::string>> answers)
       : answers_(std::move(answers)) {}
 
-  std::optional<std::string> AskForFile(const std::string& title,
-                                        const std::string& proposedName) override {
-    shown.push_back({title, proposedName});
+  std::optional<std::string> AskForFile(const std::string& title, const std::string& proposedName,
+                                        const DocumentFormat& format) override {
+    shown.push_back({title, proposedName, format.suffix});
     if (answers_.empty()) throw std::logic_error("an unexpected dialog");
     if (whileShown) whileShown(shown.size());
     auto answer = answers_.front();
@@ -107,9 +104,9 @@ class ScriptedDialogs final : public SaveDialogs {
   std::deque<std::optional<std::string>> answers_;
 };
 
-const SaveControls kControls{1, kIntegers, "1000", "1", "30"};
-const ScriptedDialogs::Shown kCardsDialog{"Сохранение карточек", "СЦЧ_1000_1-30_примеры"};
-const ScriptedDialogs::Shown kAnswersDialog{"Сохранение ответов", "СЦЧ_1000_1-30_ответы"};
+const SaveControls kControls{1, kIntegers, "1000", 1, 30};
+const ScriptedDialogs::Shown kCardsDialog{"Сохранение карточек", "СЦЧ_1000_1-30_примеры", "rtf"};
+const ScriptedDialogs::Shown kAnswersDialog{"Сохранение ответов", "СЦЧ_1000_1-30_ответы", "rtf"};
 
 class SaveCardsAndAnswersTest : public ::testing::Test {
  protected:
@@ -125,7 +122,7 @@ TEST_F(SaveCardsAndAnswersTest, WritesBothPanesAsRtfThatReadsBackAsThePanes) {
   const std::string cardsPath = folder_ / "СЦЧ_1000_1-30_примеры.rtf";
   const std::string answersPath = folder_ / "СЦЧ_1000_1-30_ответы.rtf";
   ScriptedDialogs dialogs({cardsPath, answersPath});
-  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers());
+  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers(), kRtfFormat);
 
   EXPECT_EQ(dialogs.shown, (std::vector{kCardsDialog, kAnswersDialog}));
   // The Cyrillic names are UTF-8 on disk.
@@ -141,7 +138,7 @@ TEST_F(SaveCardsAndAnswersTest, WritesBothPanesAsRtfThatReadsBackAsThePanes) {
 TEST_F(SaveCardsAndAnswersTest, CancellingTheCardsStillAsksForTheAnswers) {
   const std::string answersPath = folder_ / "a.rtf";
   ScriptedDialogs dialogs({std::nullopt, answersPath});
-  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers());
+  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers(), kRtfFormat);
   EXPECT_EQ(dialogs.shown, (std::vector{kCardsDialog, kAnswersDialog}));
   EXPECT_EQ(ReadFile(answersPath), WriteRtf(Answers()));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.Path()), {}), 1);
@@ -149,14 +146,24 @@ TEST_F(SaveCardsAndAnswersTest, CancellingTheCardsStillAsksForTheAnswers) {
 
 TEST_F(SaveCardsAndAnswersTest, CancellingBothWritesNothing) {
   ScriptedDialogs dialogs({std::nullopt, std::nullopt});
-  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers());
+  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers(), kRtfFormat);
   EXPECT_EQ(dialogs.shown.size(), 2u);
   EXPECT_TRUE(std::filesystem::is_empty(folder_.Path()));
 }
 
+TEST_F(SaveCardsAndAnswersTest, AnotherFormatIsOfferedByBothDialogsAndWritesBothFiles) {
+  ScriptedDialogs dialogs({folder_ / "c.txt", folder_ / "a.txt"});
+  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers(), kPlainTextFormat);
+  EXPECT_EQ(dialogs.shown, (std::vector<ScriptedDialogs::Shown>{
+                               {kCardsDialog.title, kCardsDialog.proposedName, "txt"},
+                               {kAnswersDialog.title, kAnswersDialog.proposedName, "txt"}}));
+  EXPECT_EQ(ReadFile(folder_ / "c.txt"), run_.cards.Text());
+  EXPECT_EQ(ReadFile(folder_ / "a.txt"), run_.answers.Text());
+}
+
 TEST_F(SaveCardsAndAnswersTest, EmptyPanesGiveDocumentsWithoutText) {
   ScriptedDialogs dialogs({folder_ / "c.rtf", folder_ / "a.rtf"});
-  SaveCardsAndAnswers(dialogs, kControls, PaneContent{}, PaneContent{});
+  SaveCardsAndAnswers(dialogs, kControls, PaneContent{}, PaneContent{}, kRtfFormat);
   for (const char* name : {"c.rtf", "a.rtf"}) {
     const auto read = ReadRtf(ReadFile(folder_ / name));
     EXPECT_TRUE(read.paragraphs.empty());
@@ -168,7 +175,7 @@ TEST_F(SaveCardsAndAnswersTest, ConfirmedReplaceOverwritesTheWholeFile) {
   const std::string cardsPath = folder_ / "c.rtf";
   WriteFile(cardsPath, std::string(1 << 20, 'x'));  // longer than the new document
   ScriptedDialogs dialogs({cardsPath, std::nullopt});
-  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers());
+  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers(), kRtfFormat);
   EXPECT_EQ(ReadFile(cardsPath), WriteRtf(Cards()));
 }
 
@@ -187,8 +194,8 @@ TEST_F(SaveCardsAndAnswersTest, FolderOfTheCardsNameFailsAndSkipsTheAnswersDialo
   std::filesystem::create_directory(cardsPath);
   WriteFile(folder_ / "c.rtf/inside", "kept");
   ScriptedDialogs dialogs({cardsPath});
-  ExpectFailureNaming([&] { SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers()); },
-                      cardsPath);
+  ExpectFailureNaming(
+      [&] { SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers(), kRtfFormat); }, cardsPath);
   EXPECT_EQ(dialogs.shown, (std::vector{kCardsDialog}));
   EXPECT_TRUE(std::filesystem::is_directory(cardsPath));
   EXPECT_EQ(ReadFile(folder_ / "c.rtf/inside"), "kept");
@@ -206,8 +213,9 @@ TEST_F(SaveCardsAndAnswersTest, UnwritableFolderLeavesTheOldFileByteForByte) {
   {
     testing::UnprivilegedUser unprivileged;
     if (!unprivileged.PermissionsApply()) GTEST_SKIP() << testing::kStillRoot;
-    ExpectFailureNaming([&] { SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers()); },
-                        cardsPath);
+    ExpectFailureNaming(
+        [&] { SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers(), kRtfFormat); },
+        cardsPath);
   }
   chmod(locked.c_str(), 0755);
   EXPECT_EQ(dialogs.shown, (std::vector{kCardsDialog}));
@@ -220,8 +228,9 @@ TEST_F(SaveCardsAndAnswersTest, FailedAnswersKeepTheSavedCards) {
   const std::string cardsPath = folder_ / "c.rtf";
   const std::string answersPath = folder_ / "missing-folder/a.rtf";
   ScriptedDialogs dialogs({cardsPath, answersPath});
-  ExpectFailureNaming([&] { SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers()); },
-                      answersPath);
+  ExpectFailureNaming(
+      [&] { SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers(), kRtfFormat); },
+      answersPath);
   EXPECT_EQ(ReadFile(cardsPath), WriteRtf(Cards()));
 }
 
@@ -253,7 +262,7 @@ TEST_P(SaveFault, NamesTheFileAndLeavesEveryFileAsItWas) {
   };
   std::string message = "<no error>";
   try {
-    SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers());
+    SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers(), kRtfFormat);
   } catch (const FileWriteError& error) {
     message = error.what();
   }
@@ -286,7 +295,7 @@ TEST_F(SaveCardsAndAnswersTest, AFileThatVanishedWhileTheDialogWasOpenIsWrittenW
   dialogs.whileShown = [&](std::size_t dialog) {
     if (dialog == 1) std::filesystem::remove(cardsPath);
   };
-  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers());
+  SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers(), kRtfFormat);
   EXPECT_EQ(ReadFile(cardsPath), WriteRtf(Cards()));
 }
 

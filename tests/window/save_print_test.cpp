@@ -32,9 +32,9 @@ std::string ReadBytes(const QString& path) {
 class ScriptedDialogs final : public SaveDialogs {
  public:
   explicit ScriptedDialogs(std::vector<std::string> answers) : answers_(std::move(answers)) {}
-  std::optional<std::string> AskForFile(const std::string& title,
-                                        const std::string& proposedName) override {
-    asked.push_back(title + " | " + proposedName);
+  std::optional<std::string> AskForFile(const std::string& title, const std::string& proposedName,
+                                        const DocumentFormat& format) override {
+    asked.push_back(title + " | " + proposedName + " | " + FileFilter(format));
     if (whileShown) whileShown();
     const std::string answer = asked.size() <= answers_.size() ? answers_[asked.size() - 1] : "";
     if (answer.empty()) return std::nullopt;
@@ -72,10 +72,11 @@ TEST_F(SavePrintTest, SaveWritesBothPanesAsTheToolWouldUnderTheProposedNames) {
   QTest::mouseClick(Window().BitBtn2, Qt::LeftButton);
 
   EXPECT_TRUE(errors_.empty()) << errors_.front();
-  EXPECT_EQ(dialogs.asked, (std::vector<std::string>{
-                               "Сохранение карточек | СЦЧ_1000_1-30_примеры",
-                               "Сохранение ответов | СЦЧ_1000_1-30_ответы",
-                           }));
+  EXPECT_EQ(dialogs.asked,
+            (std::vector<std::string>{
+                "Сохранение карточек | СЦЧ_1000_1-30_примеры | Текст в формате RTF (*.rtf)",
+                "Сохранение ответов | СЦЧ_1000_1-30_ответы | Текст в формате RTF (*.rtf)",
+            }));
   // The same cards in memory panes, as the headless tool makes them.
   testing::GeneratedCards run;
   testing::Generate(run, kAddition, 1, 30, "1000", 7);
@@ -90,10 +91,11 @@ TEST_F(SavePrintTest, TheNamesFollowTheControlsAtTheMomentOfSaving) {
   ScriptedDialogs dialogs({});
   Window().SetSaveDialogs(&dialogs);
   QTest::mouseClick(Window().BitBtn2, Qt::LeftButton);
-  EXPECT_EQ(dialogs.asked, (std::vector<std::string>{
-                               "Сохранение карточек | СЦЧ_1000000_1-30_примеры",
-                               "Сохранение ответов | СЦЧ_1000000_1-30_ответы",
-                           }));
+  EXPECT_EQ(dialogs.asked,
+            (std::vector<std::string>{
+                "Сохранение карточек | СЦЧ_1000000_1-30_примеры | Текст в формате RTF (*.rtf)",
+                "Сохранение ответов | СЦЧ_1000000_1-30_ответы | Текст в формате RTF (*.rtf)",
+            }));
   // Typing the lone sign was reported by the field's change handler, not by the save.
   EXPECT_EQ(errors_, (std::vector<std::string>{"'-' is not a valid integer value"}));
 }

@@ -146,8 +146,9 @@ TEST_F(SpinEditTest, ValueIsTheWholeNumberOrTheMinimum) {
     const char* text;
     std::int32_t value;
   };
-  const Case cases[] = {{"42", 42}, {"0", 0}, {"-3", -3}, {"123456", 123456},
-                        {"", 1},    {"-", 1}, {"1.5", 1}, {"abc", 1}};
+  const Case cases[] = {{"42", 42},         {"0", 0},   {"-3", -3}, {"+12", 12},
+                        {"123456", 123456}, {"", 1},    {"-", 1},   {"1.5", 1},
+                        {"2,5", 1},         {"abc", 1}, {"1x", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     SetText(c.text);
