@@ -49,6 +49,7 @@ struct Parameters {
   friend bool operator==(const Parameters&, const Parameters&) = default;
 };
 
+Parameters ParametersOf(const IniText& ini);
 Parameters ReadParameters(const QString& path);
 // Writes the four keys in one replacement of the file; throws FileWriteError.
 void WriteParameters(const QString& path, const Parameters& parameters);
