@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs them side by side, each for FUZZ_SECONDS
 # (default 60) on a copy of its corpus in fuzz/corpus/<target minus _fuzz>/, and reports
-# the inputs each executed. New inputs are not written back; an input that fails a target
+# the inputs each executed and the coverage they reached. New inputs are not written back; an input that fails a target
 # is kept in build-fuzz/artifacts/ and its path printed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,7 +37,9 @@ for i in "${!names[@]}"; do
   if wait "${pids[$i]}"; then
     executed=$(awk '/^stat::number_of_executed_units:/ {print $2}' "$log")
     added=$(awk '/^stat::new_units_added:/ {print $2}' "$log")
-    echo "fuzz: $name ${seconds}s, ${executed:-?} inputs executed, ${added:-?} new"
+    # libFuzzer's last "cov:" figure: the code edges the inputs reached.
+    coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
+    echo "fuzz: $name ${seconds}s, ${executed:-?} inputs executed, ${added:-?} new, cov ${coverage:-?}"
   else
     tail -n 60 "$log"
     grep -o "Test unit written to .*" "$log" || true

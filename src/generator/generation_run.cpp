@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 #include <string_view>
 
 #include "integer_text.h"
@@ -138,6 +139,13 @@ std::string AnswerHeaderOf(int kind, std::int32_t card) {
   return header;
 }
 
+void RequireCardNumberInRange(const char* which, std::int32_t card) {
+  if (card < kLowestCardNumber || card > kHighestCardNumber)
+    throw std::invalid_argument(std::string(which) + " номер карточки " + IntToStr(card) +
+                                " вне диапазона " + IntToStr(kLowestCardNumber) + ".." +
+                                IntToStr(kHighestCardNumber) + ".");
+}
+
 }  // namespace
 
 UnsupportedKind::UnsupportedKind(int kind)
@@ -156,6 +164,8 @@ bool ExampleIsSound(const CardModel& model, int kind, int slot) {
 
 RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichTextPane& cards,
                         RichTextPane& answers, ProgressSink& progress, const RunHooks& hooks) {
+  RequireCardNumberInRange("Начальный", parameters.first);
+  RequireCardNumberInRange("Конечный", parameters.last);
   const int kind = parameters.kind;
   const RuleSet ruleSet = hooks.ruleSet ? hooks.ruleSet : RuleSetFor(kind);
   if (ruleSet == nullptr && parameters.numberType == NumberType::Integers)

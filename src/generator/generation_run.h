@@ -17,10 +17,15 @@
 
 namespace vertikon {
 
+// The card numbers a run takes. The rotation tables are indexed by remainders of the card
+// number, which a number below 1 makes negative.
+inline constexpr std::int32_t kLowestCardNumber = 1;
+inline constexpr std::int32_t kHighestCardNumber = 9999;
+
 struct RunParameters {
-  int kind = 0;  // OperationKind 1..7
-  std::int32_t first = 1;
-  std::int32_t last = 1;
+  int kind = 0;               // OperationKind 1..7
+  std::int32_t first = 1;     // kLowestCardNumber..kHighestCardNumber, or the run refuses to start
+  std::int32_t last = 1;      // the same; below first the run makes no cards
   std::string maxNumberText;  // the text of the max-number list, "" when none is chosen
   NumberType numberType = NumberType::Integers;
   std::optional<std::uint64_t> seed;  // none: from the clock
@@ -43,6 +48,8 @@ class UnsupportedKind : public std::runtime_error {
   explicit UnsupportedKind(int kind);
 };
 
+// Throws std::invalid_argument, before anything is written, for a first or last card number
+// outside kLowestCardNumber..kHighestCardNumber.
 RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichTextPane& cards,
                         RichTextPane& answers, ProgressSink& progress, const RunHooks& hooks = {});
 

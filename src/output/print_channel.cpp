@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <algorithm>
+
+#include "print_submission.h"
 
 namespace vertikon {
 
@@ -99,9 +102,12 @@ QString PrinterDescription(const QPrinter& printer) {
   return QStringLiteral("принтер \"%1\"").arg(printer.printerName());
 }
 
-[[noreturn]] void Fail(const QPrinter& printer, const QString& what) {
+// The reason, when the print system gave one, follows the printer.
+[[noreturn]] void Fail(const QPrinter& printer, const QString& what, const QString& reason = {}) {
+  const QString where =
+      reason.isEmpty() ? PrinterDescription(printer) : PrinterDescription(printer) + ": " + reason;
   throw PrintError(QStringLiteral("Печать %1 не удалась: система печати не приняла задание (%2).")
-                       .arg(what, PrinterDescription(printer))
+                       .arg(what, where)
                        .toStdString());
 }
 
@@ -140,14 +146,19 @@ QFont PrinterFont(const QFont& paneFont) {
   return font;
 }
 
-void PrintJob(QPrinter& printer, const PaneLines& pane, const QString& what) {
+namespace {
+
+// Draws the job on target, which is the chosen printer itself or a PDF file set up like
+// it; the copies are those chosen for the printer.
+void DrawJob(QPrinter& target, const QPrinter& printer, const PaneLines& pane,
+             const QString& what) {
   QPainter painter;
-  if (!painter.begin(&printer)) Fail(printer, what);
+  if (!painter.begin(&target)) Fail(printer, what);
   painter.setFont(PrinterFont(pane.font));
   const QFontMetrics fontMetrics = painter.fontMetrics();
   PrintMetrics metrics;
-  metrics.pageWidth = printer.width();
-  metrics.pageHeight = printer.height();
+  metrics.pageWidth = target.width();
+  metrics.pageHeight = target.height();
   metrics.fontHeight = fontMetrics.height();
   metrics.textWidth = [&](const QString& text) { return fontMetrics.horizontalAdvance(text); };
   const JobLayout layout = LayOutJob(pane.lines, metrics);
@@ -159,12 +170,39 @@ void PrintJob(QPrinter& printer, const PaneLines& pane, const QString& what) {
 
   bool first = true;
   for (const int sheet : SheetOrder(printer, layout.sheets)) {
-    if (!first && !printer.newPage()) Fail(printer, what);
+    if (!first && !target.newPage()) Fail(printer, what);
     first = false;
     for (const PrintedPiece* piece : sheets[static_cast<std::size_t>(sheet)])
       painter.drawText(piece->x, piece->y + fontMetrics.ascent(), piece->text);
   }
-  if (!painter.end() || printer.printerState() == QPrinter::Error) Fail(printer, what);
+  if (!painter.end() || target.printerState() == QPrinter::Error) Fail(printer, what);
+}
+
+// The same page, margins and resolution as the printer, so the job lays out alike.
+void SetUpLike(QPrinter& pdf, const QPrinter& printer, const QString& path) {
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  pdf.setOutputFileName(path);
+  pdf.setResolution(printer.resolution());
+  pdf.setFullPage(printer.fullPage());
+  pdf.setPageLayout(printer.pageLayout());
+  pdf.setDocName(printer.docName());
+}
+
+}  // namespace
+
+void PrintJob(QPrinter& printer, const PaneLines& pane, const QString& what) {
+  if (!SubmitsPdfJobs(printer)) {
+    DrawJob(printer, printer, pane, what);
+    return;
+  }
+  QTemporaryDir folder;
+  if (!folder.isValid()) Fail(printer, what, folder.errorString());
+  const QString path = folder.filePath(QStringLiteral("job.pdf"));
+  QPrinter pdf(QPrinter::HighResolution);
+  SetUpLike(pdf, printer, path);
+  DrawJob(pdf, printer, pane, what);
+  const QString reason = SubmitPdfJob(printer, path);
+  if (!reason.isEmpty()) Fail(printer, what, reason);
 }
 
 void PrintCardsAndAnswers(QPrinter& printer, const PaneLines& cards, const PaneLines& answers,

@@ -63,7 +63,9 @@ struct PaneLines {
 QFont PrinterFont(const QFont& paneFont);
 
 // One job of the lines on the printer as it is set up, with the copies and collation
-// chosen for it. Throws PrintError, naming what (e.g. "карточек"), when it cannot print.
+// chosen for it; a CUPS printer's job is submitted as a PDF (print_submission.h). Throws
+// PrintError, naming what (e.g. "карточек") and the print system's reason when it gave
+// one, when the job cannot be printed or the print system does not take it.
 void PrintJob(QPrinter& printer, const PaneLines& pane, const QString& what);
 
 // Called before each of the two jobs (0: cards, 1: answers); tests send each job to its

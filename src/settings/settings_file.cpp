@@ -232,13 +232,14 @@ constexpr ParameterKey kParameterKeys[] = {
 
 }  // namespace
 
-Parameters ReadParameters(const QString& path) {
-  const IniText ini = ReadIniFile(path);
+Parameters ParametersOf(const IniText& ini) {
   Parameters parameters;
   for (const ParameterKey& k : kParameterKeys)
     parameters.*k.field = ini.ReadInteger(k.section, k.key, 1);
   return parameters;
 }
+
+Parameters ReadParameters(const QString& path) { return ParametersOf(ReadIniFile(path)); }
 
 void WriteParameters(const QString& path, const Parameters& parameters) {
   // A file that exists but cannot be read must not be replaced by the four keys alone.

@@ -50,6 +50,7 @@ struct Parameters {
   friend bool operator==(const Parameters&, const Parameters&) = default;
 };
 
+Parameters ParametersOf(const IniText& ini);
 Parameters ReadParameters(const QString& path);
 // Writes the four keys in one replacement of the file; throws FileWriteError, also when
 // what is there is not a regular file to read (it is then left as it is).

@@ -18,6 +18,7 @@
 #include "descriptions.h"
 #include "error_report.h"
 #include "gauge.h"
+#include "generate_choices.h"
 #include "generation_run.h"
 #include "integer_text.h"
 #include "output.h"
@@ -88,7 +89,7 @@ SpinEdit* MakeSpinEdit(QWidget* parent, QRect rect) {
   auto* edit = new SpinEdit(parent);
   edit->setGeometry(rect);
   MakeBlack(edit);
-  edit->SetRange(1, 9999);
+  edit->SetRange(kLowestCardNumber, kHighestCardNumber);
   edit->SetMaxTypedLength(4);
   edit->setText(QStringLiteral("1"));
   return edit;
@@ -231,8 +232,8 @@ void TForm1::BuildParameterPanel() {
   ComboBox1 = new QComboBox(GroupBox2);
   ComboBox1->setGeometry(101, 83, 92, 21);
   MakeBlack(ComboBox1);
-  ComboBox1->addItems({QStringLiteral("100"), QStringLiteral("1000"), QStringLiteral("10000"),
-                       QStringLiteral("100000"), QStringLiteral("1000000")});
+  for (const std::string_view text : kMaxNumberTexts)
+    ComboBox1->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   ComboBox1->setCurrentIndex(-1);
 
   GroupBox3 = MakeGroupBox(Panel2, QStringLiteral("Числа"), {8, 136, 210, 78});
@@ -427,13 +428,14 @@ void TForm1::BitBtn1Click() {
   Guarded(this, [this] {
     SetCaption(Label6, QStringLiteral("Карточки"));
     StopStatusBlink();
-    RunParameters parameters;
-    parameters.kind = SelectedKind();
-    parameters.first = SpinEdit1->Value();
-    parameters.last = SpinEdit2->Value();
-    parameters.maxNumberText = Utf8(ComboBox1->currentText());
-    parameters.numberType =
+    GenerateChoices choices;
+    choices.kind = SelectedKind();
+    choices.firstField = SpinEdit1->Value();
+    choices.lastField = SpinEdit2->Value();
+    choices.maxNumberText = Utf8(ComboBox1->currentText());
+    choices.numberType =
         RadioButton9->isChecked() ? NumberType::DecimalFractions : NumberType::Integers;
+    RunParameters parameters = RunParametersOf(choices);
     parameters.seed = runSeed_;
     {
       // Ends by an error too: what the run wrote before it stays visible.

@@ -10,7 +10,8 @@
 //   gauge             Gauge1: the generator's ProgressSink, a vertical percentage bar
 //   spin_edit         SpinEdit1/SpinEdit2: the numeric spin fields
 //   status_bar        StatusBar1 with its simple text, blinked by Timer1
-//   (src/settings)    the INI file of the four Parameters (Qt Core only: vertikon_settings)
+//   (src/settings)    the INI file of the four Parameters, and what Generate hands the run
+//                     (generate_choices); Qt Core only: vertikon_settings
 //   descriptions      IntroText and the example-type descriptions of the seven kinds
 //   about_window      TForm2
 //   (src/output)      BitBtn2Click saves both panes as RTF, BitBtn3Click prints them

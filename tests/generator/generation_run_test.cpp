@@ -130,6 +130,55 @@ TEST_F(GenerationRunTest, LastFurtherBelowFirstStopsAtTheGaugeWithPanesCleared) 
   EXPECT_FALSE(answers.Enabled());
 }
 
+TEST_F(GenerationRunTest, CardNumbersOutsideTheRangeAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    std::int32_t first;
+    std::int32_t last;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a negative first", -7, 1, "Начальный номер карточки -7 вне диапазона 1..9999."},
+      {"a first of zero", 0, 5, "Начальный номер карточки 0 вне диапазона 1..9999."},
+      {"the lowest int32 first", INT32_MIN, 1,
+       "Начальный номер карточки -2147483648 вне диапазона 1..9999."},
+      {"a last one beyond", 1, 10000, "Конечный номер карточки 10000 вне диапазона 1..9999."},
+      {"a last of millions", 1, 178956970,
+       "Конечный номер карточки 178956970 вне диапазона 1..9999."},
+      {"both at the top of int32", 2147483640, INT32_MAX,
+       "Начальный номер карточки 2147483640 вне диапазона 1..9999."},
+      {"a last below one", 1, -1, "Конечный номер карточки -1 вне диапазона 1..9999."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cards.Clear();
+    answers.Clear();
+    cards.AppendLine("описание");
+    answers.AppendLine("старые ответы");
+    try {
+      Run(kAddition, c.first, c.last);
+      ADD_FAILURE() << "no error";
+    } catch (const std::invalid_argument& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+    EXPECT_EQ(cards.Lines(), std::vector<std::string>{"описание"});
+    EXPECT_EQ(answers.Lines(), std::vector<std::string>{"старые ответы"});
+    EXPECT_EQ(scripted.Remaining(), 0u);
+  }
+}
+
+TEST_F(GenerationRunTest, TheEndsOfTheRangeMakeCards) {
+  SeededRandom seeded;
+  model.SetRandomSource(seeded);
+  for (const auto& [first, last] :
+       {std::pair{1, 1}, std::pair{9999, 9999}, std::pair{9998, 9999}}) {
+    SCOPED_TRACE(first);
+    Run(kAllOperations, first, last);
+    EXPECT_EQ(cards.Lines().front(), "Вариант 7." + IntToStr(first) + ".");
+    EXPECT_EQ(answers.Lines().size(), 3u * static_cast<std::size_t>(last - first + 1));
+  }
+}
+
 TEST_F(GenerationRunTest, AnEmptyMaxNumberStopsInsideTheFirstCardAfterItsHeaders) {
   for (const int kind : {kAddition, kSubtraction, kAdditionSubtraction}) {
     script.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});

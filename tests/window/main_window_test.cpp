@@ -182,6 +182,42 @@ TEST_F(MainWindowTest, LastOneBelowFirstGivesEmptyEnabledPanesAndDone) {
   EXPECT_TRUE(w.RichEdit2->Content().paragraphs.empty());
 }
 
+// Card numbers stored far outside 1..9999 (a number typed and not yet corrected when the
+// window closed, or an edited file): the fields show them as stored, and the run takes
+// them as the fields correct them on losing the focus.
+TEST_F(MainWindowTest, StoredCardNumbersOutOfRangeRunClampedAndStayShownAsStored) {
+  struct Case {
+    const char* name;
+    const char* firstStored;
+    const char* lastStored;
+    int first;
+    int last;
+  };
+  const Case cases[] = {
+      {"a negative first card", "-7", "1", 1, 1},
+      {"both below one", "-2147483648", "0", 1, 1},
+      {"a range that ends at the top of 32 bits", "2147483640", "2147483647", 9999, 9999},
+      {"a last card that means millions of cards", "9990", "178956970", 9990, 9999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings(std::string("[BegNumber]\nBNumber=") + c.firstStored +
+                  "\n[EndNumber]\nENumber=" + c.lastStored + "\n");
+    window_.reset();
+    TForm1& w = Window();
+    ClickRadio(w.RadioButton1);
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(errors_, std::vector<std::string>{});
+    ExpectState(w, kGenerated);
+    const auto [cards, answers] = ExpectedRun(1, c.first, c.last, "1000", 7);
+    EXPECT_EQ(w.RichEdit1->Content(), cards);
+    EXPECT_EQ(w.RichEdit2->Content(), answers);
+    EXPECT_EQ(w.SpinEdit1->text().toStdString(), c.firstStored);
+    EXPECT_EQ(w.SpinEdit2->text().toStdString(), c.lastStored);
+    errors_.clear();
+  }
+}
+
 TEST_F(MainWindowTest, TypingALoneMinusReportsTheConversionAndKeepsTheNumber) {
   TForm1& w = Window();
   w.SpinEdit1->setText(QStringLiteral("12"));

@@ -83,18 +83,21 @@ class PanePairTest : public testing::Test {
 TEST_F(PanePairTest, AGeneratedRunGivesTheContentOfMemoryPanes) {
   struct Case {
     int kind;
+    int first;
     int last;
     const char* maxNumber;
     std::uint64_t seed;
   };
   const Case cases[] = {
-      {1, 1, "100", 1},     {1, 40, "1000", 7},    {2, 17, "10000", 42},
-      {3, 33, "100000", 3}, {3, 5, "1000000", 99}, {2, 0, "100", 5},
+      {1, 1, 1, "100", 1},     {1, 1, 40, "1000", 7},    {2, 1, 17, "10000", 42},
+      {3, 1, 33, "100000", 3}, {3, 1, 5, "1000000", 99}, {2, 2, 1, "100", 5},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " cards " << c.last << " max "
-                                    << c.maxNumber << " seed " << c.seed);
-    const auto [memoryError, qtError] = RunBoth(Parameters(c.kind, c.last, c.maxNumber, c.seed));
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " cards " << c.first << ".." << c.last
+                                    << " max " << c.maxNumber << " seed " << c.seed);
+    RunParameters parameters = Parameters(c.kind, c.last, c.maxNumber, c.seed);
+    parameters.first = c.first;
+    const auto [memoryError, qtError] = RunBoth(parameters);
     EXPECT_EQ(memoryError, "");
     EXPECT_EQ(qtError, "");
     ExpectSameContent();
