@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "decimal_descriptions.h"
+
 namespace vertikon {
 namespace {
 
@@ -112,6 +114,16 @@ INSTANTIATE_TEST_SUITE_P(
         // beyond the range of the count
         ArithmeticCase{"OverflowRefused", 4000000000000, 4000000000000, kNone, 1000}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST(DecimalKindDescription, SpeaksOfDecimalFractionsForEveryKindAndOfNothingElse) {
+  for (int kind = 1; kind <= 7; ++kind) {
+    const auto lines = DecimalKindDescription(kind);
+    ASSERT_FALSE(lines.empty()) << "kind " << kind;
+    EXPECT_NE(lines.front().find("десятичн"), std::string_view::npos) << "kind " << kind;
+  }
+  EXPECT_TRUE(DecimalKindDescription(0).empty());
+  EXPECT_TRUE(DecimalKindDescription(8).empty());
+}
 
 }  // namespace
 }  // namespace vertikon
