@@ -12,31 +12,21 @@ namespace {
 
 using Try = std::optional<DecimalCandidate>;
 
-Decimal Signed(int sign, Decimal x) { return sign < 0 ? -x : x; }
-
 Decimal DrawShape(DecimalCard& card, Shape shape) {
   return card.Draws().Free(shape.length, shape.places);
-}
-
-// Places the special operand of a type of either order, with the signs of the positions.
-DecimalCandidate InOrder(const DecimalCard& card, int slot, Decimal special, Role specialRole,
-                         Decimal other, Signs signs) {
-  if (card.SpecialSecond(slot))
-    return {Signed(signs.first, other), Signed(signs.second, special), Role::Counted, specialRole};
-  return {Signed(signs.first, special), Signed(signs.second, other), specialRole, Role::Counted};
 }
 
 Try DifferentPlaces(DecimalCard& card, int slot) {
   const Signs signs = card.FreeSigns(slot);
   const Decimal a = DrawShape(card, card.FirstFree(slot));
   const Decimal b = DrawShape(card, card.SecondFree(slot));
-  return DecimalCandidate{Signed(signs.first, a), Signed(signs.second, b)};
+  return DecimalCandidate{WithSign(signs.first, a), WithSign(signs.second, b)};
 }
 
 Try WholeAndDecimal(DecimalCard& card, int slot) {
   const Decimal whole = card.Draws().Free(card.DigitRule(slot), 0);
   const Decimal decimal = DrawShape(card, card.SecondFree(slot));
-  return InOrder(card, slot, whole, Role::Counted, decimal, card.FreeSigns(slot));
+  return InEitherOrder(card, slot, whole, Role::Counted, decimal, card.FreeSigns(slot));
 }
 
 // b takes the fraction that makes the sum whole, and a drawn whole part.
@@ -52,18 +42,18 @@ Try WholeSum(DecimalCard& card, int slot) {
   const Decimal b =
       Decimal::Whole(whole) + Decimal{sameSigns ? kThousandthsPerUnit - fraction : fraction};
   if (b == a) return std::nullopt;  // a sum of 0
-  return DecimalCandidate{Signed(signs.first, a), Signed(signs.second, b)};
+  return DecimalCandidate{WithSign(signs.first, a), WithSign(signs.second, b)};
 }
 
 Try OppositeNumbers(DecimalCard& card, int slot) {
-  const Decimal a = Signed(card.FreeSigns(slot).first, DrawShape(card, card.FirstFree(slot)));
+  const Decimal a = WithSign(card.FreeSigns(slot).first, DrawShape(card, card.FirstFree(slot)));
   return DecimalCandidate{a, -a, Role::Counted, Role::Tied};
 }
 
 Try Zero(DecimalCard& card, int slot) {
   const Decimal x = DrawShape(card, card.FirstFree(slot));
   const int sign = card.FreeSigns(slot).first;
-  return InOrder(card, slot, Decimal{}, Role::Constant, x, {sign, sign});
+  return InEitherOrder(card, slot, Decimal{}, Role::Constant, x, {sign, sign});
 }
 
 // b differs from a by less than 0,1 in modulus and has the other sign.
@@ -73,7 +63,7 @@ Try NearlyZero(DecimalCard& card, int slot) {
   const Decimal gap{1 + card.Draws().Random(99)};
   const Decimal b = card.Draws().Random(2) == 0 ? a + gap : a - gap;
   if (b.thousandths <= 0 || IsWhole(b)) return std::nullopt;
-  return DecimalCandidate{Signed(signs.first, a), Signed(signs.second, b)};
+  return DecimalCandidate{WithSign(signs.first, a), WithSign(signs.second, b)};
 }
 
 Try InnerZero(DecimalCard& card, int slot) {
@@ -82,7 +72,7 @@ Try InnerZero(DecimalCard& card, int slot) {
   const Decimal a =
       Scaled(card.Draws().DigitsWithInnerZero(std::max(first.length, 3)), first.places);
   const Decimal b = DrawShape(card, card.SecondFree(slot));
-  return DecimalCandidate{Signed(signs.first, a), Signed(signs.second, b)};
+  return DecimalCandidate{WithSign(signs.first, a), WithSign(signs.second, b)};
 }
 
 // |b| = |a| + a second free operand, so the sum takes b's sign.
@@ -91,7 +81,7 @@ Try SignChange(DecimalCard& card, int slot) {
   const Decimal a = DrawShape(card, card.FirstFree(slot));
   const Decimal b = a + DrawShape(card, card.SecondFree(slot));
   if (IsWhole(b)) return std::nullopt;
-  return DecimalCandidate{Signed(signs.first, a), Signed(signs.second, b)};
+  return DecimalCandidate{WithSign(signs.first, a), WithSign(signs.second, b)};
 }
 
 Try BothNegative(DecimalCard& card, int slot) {
@@ -103,7 +93,7 @@ Try BothNegative(DecimalCard& card, int slot) {
 Try PlusOrMinusMax(DecimalCard& card, int slot) {
   const int sign = card.Turn(slot) % 2 == 0 ? 1 : -1;
   const Decimal a = DrawShape(card, card.FirstFree(slot));
-  return DecimalCandidate{Signed(sign, a), Signed(sign, card.Max() - a)};
+  return DecimalCandidate{WithSign(sign, a), WithSign(sign, card.Max() - a)};
 }
 
 Try BothBelowOne(DecimalCard& card, int slot) {
@@ -113,11 +103,11 @@ Try BothBelowOne(DecimalCard& card, int slot) {
   };
   const Decimal a = below(card.FirstFree(slot));
   const Decimal b = below(card.SecondFree(slot));
-  return DecimalCandidate{Signed(signs.first, a), Signed(signs.second, b)};
+  return DecimalCandidate{WithSign(signs.first, a), WithSign(signs.second, b)};
 }
 
 Try EqualNumbers(DecimalCard& card, int slot) {
-  const Decimal a = Signed(card.FreeSigns(slot).first, DrawShape(card, card.FirstFree(slot)));
+  const Decimal a = WithSign(card.FreeSigns(slot).first, DrawShape(card, card.FirstFree(slot)));
   return DecimalCandidate{a, a, Role::Counted, Role::Tied};
 }
 

@@ -13,15 +13,13 @@ namespace {
 
 using Try = std::optional<DecimalCandidate>;
 
-Decimal Signed(int sign, Decimal x) { return sign < 0 ? -x : x; }
-
 DecimalCandidate WithSigns(Signs signs, Decimal a, Decimal b) {
-  return {Signed(signs.first, a), Signed(signs.second, b)};
+  return {WithSign(signs.first, a), WithSign(signs.second, b)};
 }
 
 // a : 10^k, or a : 10^-k: the dividend with P's first sign.
 DecimalCandidate ByConstant(const DecimalCard& card, int slot, Decimal a, Decimal constant) {
-  return {Signed(card.FreeSigns(slot).first, a), constant, Role::Counted, Role::Constant};
+  return {WithSign(card.FreeSigns(slot).first, a), constant, Role::Counted, Role::Constant};
 }
 
 // a = r · b, or nothing when that product is whole though the type wants a decimal dividend.
@@ -64,7 +62,7 @@ Try EqualModuli(DecimalCard& card, int slot) {
 Try ZeroDividend(DecimalCard& card, int slot) {
   const Shape shape = card.FirstFree(slot);
   const Decimal b = card.Draws().Free(shape.length, shape.places);
-  return DecimalCandidate{Decimal{}, Signed(card.FreeSigns(slot).second, b), Role::Constant,
+  return DecimalCandidate{Decimal{}, WithSign(card.FreeSigns(slot).second, b), Role::Constant,
                           Role::Counted};
 }
 

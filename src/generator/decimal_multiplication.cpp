@@ -11,20 +11,11 @@ namespace {
 
 using Try = std::optional<DecimalCandidate>;
 
-Decimal Signed(int sign, Decimal x) { return sign < 0 ? -x : x; }
-
-DecimalCandidate InOrder(const DecimalCard& card, int slot, Decimal special, Role specialRole,
-                         Decimal other, Signs signs) {
-  if (card.SpecialSecond(slot))
-    return {Signed(signs.first, other), Signed(signs.second, special), Role::Counted, specialRole};
-  return {Signed(signs.first, special), Signed(signs.second, other), specialRole, Role::Counted};
-}
-
 // The free operand of a type whose other factor is fixed, with P's first sign on it.
 DecimalCandidate ByConstant(const DecimalCard& card, int slot, Decimal constant, Decimal x) {
   const int sign = card.FreeSigns(slot).first;
   const Signs signs = card.SpecialSecond(slot) ? Signs{sign, 1} : Signs{1, sign};
-  return InOrder(card, slot, constant, Role::Constant, x, signs);
+  return InEitherOrder(card, slot, constant, Role::Constant, x, signs);
 }
 
 // Two decimal factors whose places add up to 3, so that every product is exact: a takes 1 or
@@ -98,7 +89,7 @@ Try SmallProduct(DecimalCard& card, int slot) {
   const Decimal b = below(card.SecondFree(slot).length, places.b);
   const std::optional<Decimal> r = Product(a, b);
   if (!r || r->thousandths <= 0 || *r >= Scaled(1, 1)) return std::nullopt;
-  return DecimalCandidate{Signed(signs.first, a), Signed(signs.second, b)};
+  return DecimalCandidate{WithSign(signs.first, a), WithSign(signs.second, b)};
 }
 
 // a = 5^n·u / 10^p and b = 2^n·v / 10^q with n = p + q: the product u·v is whole, and u odd,
@@ -120,15 +111,15 @@ Try WholeProduct(DecimalCard& card, int slot) {
   const Decimal withFives = Scaled(fives * u, fivesPlaces);
   const Decimal withTwos = Scaled(twos * v, twosPlaces);
   const bool fivesFirst = (t / 3) % 2 == 0;
-  return DecimalCandidate{Signed(signs.first, fivesFirst ? withFives : withTwos),
-                          Signed(signs.second, fivesFirst ? withTwos : withFives)};
+  return DecimalCandidate{WithSign(signs.first, fivesFirst ? withFives : withTwos),
+                          WithSign(signs.second, fivesFirst ? withTwos : withFives)};
 }
 
 Try DecimalByWhole(DecimalCard& card, int slot) {
   const Shape shape = card.FirstFree(slot);
   const Decimal x = card.Draws().Free(shape.length, shape.places);
   const Decimal whole = Decimal::Whole(card.Draws().SmallFactor());
-  return InOrder(card, slot, whole, Role::Counted, x, card.FreeSigns(slot));
+  return InEitherOrder(card, slot, whole, Role::Counted, x, card.FreeSigns(slot));
 }
 
 // Both above one: at least one whole digit each, and no more than 10^W in the product.
@@ -140,7 +131,7 @@ Try DecimalByDecimal(DecimalCard& card, int slot) {
   const int wholeB = std::clamp(card.SecondFree(slot).length - places.b, 1, w - wholeA);
   const Decimal a = card.Draws().Free(wholeA + places.a, places.a);
   const Decimal b = card.Draws().Free(wholeB + places.b, places.b);
-  return DecimalCandidate{Signed(signs.first, a), Signed(signs.second, b)};
+  return DecimalCandidate{WithSign(signs.first, a), WithSign(signs.second, b)};
 }
 
 Try InnerZeroByDigit(DecimalCard& card, int slot) {
@@ -148,7 +139,7 @@ Try InnerZeroByDigit(DecimalCard& card, int slot) {
   const Decimal x =
       Scaled(card.Draws().DigitsWithInnerZero(std::max(shape.length, 3)), shape.places);
   const Decimal digit = Decimal::Whole(2 + card.Draws().Random(8));
-  return InOrder(card, slot, x, Role::Counted, digit, card.FreeSigns(slot));
+  return InEitherOrder(card, slot, x, Role::Counted, digit, card.FreeSigns(slot));
 }
 
 // One place only, since the square of a last digit never ends in 0; short enough that the
@@ -156,7 +147,7 @@ Try InnerZeroByDigit(DecimalCard& card, int slot) {
 Try Square(DecimalCard& card, int slot) {
   const int sign = card.Turn(slot) % 2 == 0 ? 1 : -1;
   const int length = std::min(card.DigitRule(slot), 1 + card.Widest() / 2);
-  const Decimal x = Signed(sign, card.Draws().Free(length, 1));
+  const Decimal x = WithSign(sign, card.Draws().Free(length, 1));
   return DecimalCandidate{x, x, Role::Counted, Role::Tied};
 }
 
@@ -180,7 +171,7 @@ Try VanishingZero(DecimalCard& card, int slot) {
   const Decimal x = Scaled(a, places.a), y = Scaled(b, places.b);
   const std::optional<Decimal> r = Product(x, y);
   if (!r || IsWhole(*r)) return std::nullopt;
-  return DecimalCandidate{Signed(signs.first, x), Signed(signs.second, y)};
+  return DecimalCandidate{WithSign(signs.first, x), WithSign(signs.second, y)};
 }
 
 using TypeDraw = Try (*)(DecimalCard&, int);

@@ -142,6 +142,15 @@ void DecimalCard::CountTry(int slot) {
   if (tries_) ++(*tries_)[static_cast<std::size_t>(slot - 1)];
 }
 
+DecimalCandidate InEitherOrder(const DecimalCard& card, int slot, Decimal special, Role specialRole,
+                               Decimal other, Signs signs) {
+  if (card.SpecialSecond(slot))
+    return {WithSign(signs.first, other), WithSign(signs.second, special), Role::Counted,
+            specialRole};
+  return {WithSign(signs.first, special), WithSign(signs.second, other), specialRole,
+          Role::Counted};
+}
+
 void FillDecimalAdditionSlots(DecimalCard& card, DecimalOperands& table) {
   FillPlan(kAddition, kAdditivePlan, card, table);
 }

@@ -90,6 +90,13 @@ struct DecimalCandidate {
   Role bRole = Role::Counted;
 };
 
+// x with the given sign (+1 or -1) in place of its own.
+inline Decimal WithSign(int sign, Decimal x) { return sign < 0 ? -x : x; }
+// The pair of a type of either order: the special operand second on an odd turn, first on an
+// even one, each position with its sign.
+DecimalCandidate InEitherOrder(const DecimalCard& card, int slot, Decimal special, Role specialRole,
+                               Decimal other, Signs signs);
+
 // One try of type 1..12 of a family for a slot: nothing when the try is rejected.
 std::optional<DecimalCandidate> DrawAdditiveType(int type, DecimalCard& card, int slot);
 std::optional<DecimalCandidate> DrawMultiplicationType(int type, DecimalCard& card, int slot);

@@ -18,14 +18,14 @@ struct TextCase {
   const char* text;
 };
 
-class WrittenForm : public ::testing::TestWithParam<TextCase> {};
+class DecimalWrittenForm : public ::testing::TestWithParam<TextCase> {};
 
-TEST_P(WrittenForm, UsesTheDecimalCommaWithoutTrailingZeros) {
+TEST_P(DecimalWrittenForm, UsesTheDecimalCommaWithoutTrailingZeros) {
   EXPECT_EQ(DecimalText(Decimal{GetParam().thousandths}), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, WrittenForm,
+    Cases, DecimalWrittenForm,
     ::testing::Values(
         TextCase{"Zero", 0, "0"}, TextCase{"NegativeZeroIsZero", -0, "0"},
         TextCase{"Thousandth", 5, "0,005"}, TextCase{"NegativeThousandth", -5, "-0,005"},
@@ -45,16 +45,16 @@ struct DigitsCase {
   bool innerZero;
 };
 
-class Digits : public ::testing::TestWithParam<DigitsCase> {};
+class DecimalDigits : public ::testing::TestWithParam<DigitsCase> {};
 
-TEST_P(Digits, CountAsWritten) {
+TEST_P(DecimalDigits, CountAsWritten) {
   const Decimal x{GetParam().thousandths};
   EXPECT_EQ(Places(x), GetParam().places);
   EXPECT_EQ(Length(x), GetParam().length);
   EXPECT_EQ(HasInnerZero(x), GetParam().innerZero);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Digits,
+INSTANTIATE_TEST_SUITE_P(Cases, DecimalDigits,
                          ::testing::Values(DigitsCase{"TwelveAndAHalf", 12500, 1, 3, false},
                                            DigitsCase{"QuarterBelowOne", 250, 2, 2, false},
                                            DigitsCase{"LeadingZerosAfterComma", 25, 3, 2, false},
@@ -76,9 +76,9 @@ struct ArithmeticCase {
   std::optional<std::int64_t> quotient;
 };
 
-class Arithmetic : public ::testing::TestWithParam<ArithmeticCase> {};
+class DecimalArithmetic : public ::testing::TestWithParam<ArithmeticCase> {};
 
-TEST_P(Arithmetic, IsExactOrRefused) {
+TEST_P(DecimalArithmetic, IsExactOrRefused) {
   const ArithmeticCase& c = GetParam();
   const std::optional<Decimal> product = Product(Decimal{c.a}, Decimal{c.b});
   const std::optional<Decimal> quotient = Quotient(Decimal{c.a}, Decimal{c.b});
@@ -89,7 +89,7 @@ TEST_P(Arithmetic, IsExactOrRefused) {
 constexpr std::nullopt_t kNone = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, Arithmetic,
+    Cases, DecimalArithmetic,
     ::testing::Values(
         // 2,5 · 0,4 = 1; 2,5 : 0,4 = 6,25
         ArithmeticCase{"WholeProduct", 2500, 400, 1000, 6250},
