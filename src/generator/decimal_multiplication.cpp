@@ -102,8 +102,12 @@ Try WholeProduct(DecimalCard& card, int slot) {
   const int n = fivesPlaces + twosPlaces;
   std::int64_t fives = 1, twos = 1;
   for (int i = 0; i < n; ++i) fives *= 5, twos *= 2;
+  // The factor with the fives stays near 10^ceil(W/2), so that the other has room too, yet
+  // keeps ten values at least to choose from, so that a card cannot run out of them.
   const std::int64_t m = card.MaxNumber();
-  const std::int64_t odds = (m * TenTo(fivesPlaces) / fives + 1) / 2;
+  const std::int64_t scale = TenTo(fivesPlaces);
+  const std::int64_t near = std::min(m, TenTo((card.Widest() + 1) / 2)) * scale / fives;
+  const std::int64_t odds = (std::min(m * scale / fives, std::max<std::int64_t>(10, near)) + 1) / 2;
   const std::int64_t u = 2 * card.Draws().Random(static_cast<std::int32_t>(odds)) + 1;
   const std::int64_t vBound = std::min(m * TenTo(twosPlaces) / twos, m / u);
   const std::int64_t i = card.Draws().Random(static_cast<std::int32_t>(vBound - vBound / 5));

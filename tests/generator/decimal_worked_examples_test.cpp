@@ -134,7 +134,7 @@ const WorkedCard kCards[] = {
        s.Digits(163);                                           // P3: 1 · 1,63
        s.Digits(81);                                            // P4: 0,081 · 0
        s.Digits(3).Digits(21);                                  // P5: -0,3 · 0,21
-       s.Raw(80, 1).Raw(267, 5);                                // P6: u = 3, v = 7
+       s.Raw(8, 1).Raw(267, 5);                                 // P6: u = 3, v = 7
        s.Digits(592).Raw(97, 10);                               // P7: 13 · 0,592
        s.Digits(417).Digits(253);                               // P8: 4,17 · -25,3
        s.Digits(638).Raw(1, 0).Raw(8, 3);                       // P9: -6,08 · 5
@@ -188,7 +188,7 @@ const WorkedCard kCards[] = {
        s.Digits(375);                                           // P1
        s.Digits(42);                                            // P2
        s.Digits(6).Digits(12);                                  // P5: 0,6 · 0,12
-       s.Raw(400, 0).Raw(800, 10);                              // P6: u = 1, v = 13
+       s.Raw(40, 0).Raw(800, 10);                               // P6: u = 1, v = 13
        s.Digits(456).Raw(1, 0).Raw(8, 0);                       // P9: -40,6 · 2
        s.DigitsBeforeLast(75).Raw(4, 0).DigitsBeforeLast(312);  // P12: -0,75 · -31,2
        s.Digits(591);                                           // Q1: 591 : 1000
@@ -220,7 +220,7 @@ const WorkedCard kCards[] = {
        s.Digits(222).Digits(18);            // S8: 22,2 and -22,38
        s.Digits(94);                        // S12: -0,94 twice
        s.Digits(482);                       // P2: 0,001 · 482
-       s.Raw(400, 2).Raw(160, 3);           // P6: u = 5, v = 4
+       s.Raw(40, 2).Raw(160, 3);            // P6: u = 5, v = 4
        s.Raw(4, 3).DigitsBeforeLast(248).DigitsBeforeLast(15);  // P12: -24,8 · 0,15
        s.Digits(47);                                            // Q2: -0,047 : 0,001
        s.Digits(135).Raw(73, 1);                                // Q7: 40,5 : 13,5
