@@ -37,11 +37,14 @@ Try WholeSum(DecimalCard& card, int slot) {
   const std::int64_t fraction = a.thousandths % kThousandthsPerUnit;
   const bool sameSigns = signs.first == signs.second;
   const int wholeDigits = std::max(0, card.SecondFree(slot).length - first.places);
-  const std::int64_t whole =
-      card.Draws().Random(static_cast<std::int32_t>(std::max<std::int64_t>(2, TenTo(wholeDigits))));
+  const std::int64_t bound = std::max<std::int64_t>(2, TenTo(wholeDigits));
+  // With opposite signs, b's whole part skips a's: equal moduli would sum to 0.
+  const std::int64_t skipped = sameSigns ? bound : a.thousandths / kThousandthsPerUnit;
+  std::int64_t whole =
+      card.Draws().Random(static_cast<std::int32_t>(skipped < bound ? bound - 1 : bound));
+  if (whole >= skipped) ++whole;
   const Decimal b =
       Decimal::Whole(whole) + Decimal{sameSigns ? kThousandthsPerUnit - fraction : fraction};
-  if (b == a) return std::nullopt;  // a sum of 0
   return DecimalCandidate{WithSign(signs.first, a), WithSign(signs.second, b)};
 }
 

@@ -152,8 +152,9 @@ Try BothNegative(DecimalCard& card, int slot) {
   const Shape shape = card.FirstFree(slot);
   const Decimal b = card.Draws().Free(shape.length, shape.places);
   const int quotientPlaces = (t / 3) % (4 - shape.places);
-  const Decimal r = card.Draws().Free(quotientPlaces + 1, quotientPlaces);
-  if (r == Decimal::Whole(1)) return std::nullopt;
+  // A quotient of 1 would be the equal moduli of another type: a whole quotient is 2..9.
+  const Decimal r = quotientPlaces == 0 ? Decimal::Whole(2 + card.Draws().Random(8))
+                                        : card.Draws().Free(quotientPlaces + 1, quotientPlaces);
   const std::optional<Decimal> a = DecimalDividend(r, b);
   if (!a) return std::nullopt;
   return DecimalCandidate{-*a, -b};

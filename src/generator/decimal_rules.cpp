@@ -73,12 +73,16 @@ bool BringsNewMagnitudes(const DecimalCard& card, const DecimalCandidate& c) {
   return !(aCounts && bCounts && Abs(c.a) == Abs(c.b));
 }
 
+// Far beyond what any slot needs on any card the tests sweep (a few tries on average): a
+// card whose earlier slots took every magnitude a slot can reach repeats one rather than hang.
+constexpr std::int64_t kTriesBeforeMagnitudesMayRepeat = 100000;
+
 DecimalCandidate DrawSlot(PlannedType planned, DecimalCard& card, int slot) {
-  for (;;) {
+  for (std::int64_t tries = 1;; ++tries) {
     card.CountTry(slot);
     const std::optional<DecimalCandidate> c = DrawType(planned, card, slot);
-    if (!c || !WithinLimits(planned.family, *c, card.Max()) || !BringsNewMagnitudes(card, *c))
-      continue;
+    if (!c || !WithinLimits(planned.family, *c, card.Max())) continue;
+    if (!BringsNewMagnitudes(card, *c) && tries < kTriesBeforeMagnitudesMayRepeat) continue;
     if (c->aRole == Role::Counted) card.RecordMagnitude(c->a);
     if (c->bRole == Role::Counted) card.RecordMagnitude(c->b);
     return *c;

@@ -441,6 +441,33 @@ TEST_P(DecimalCardSpace, EveryDrawAcceptsOneTryInAHundred) {
   }
 }
 
+// A source stuck at 0 draws the same magnitudes again and again: the card still ends, with a
+// repeated magnitude once a slot has tried long enough, and within the limits.
+class StuckRandom final : public RandomSource {
+ public:
+  void Seed(std::uint64_t) override {}
+  std::int32_t Random(std::int32_t) override { return 0; }
+};
+
+TEST(DecimalCardDraws, ASlotThatFindsNoNewMagnitudeRepeatsOneRatherThanHang) {
+  for (int kind = 1; kind <= 7; ++kind) {
+    StuckRandom random;
+    SlotTries tries{};
+    DecimalCard card(random, 1000, 4, 1, &tries);
+    DecimalOperands table{};
+    DecimalRuleSetFor(kind)(card, table);
+    EXPECT_EQ(*std::max_element(tries.begin(), tries.end()), 100000) << "kind " << kind;
+    for (int slot = 1; slot <= 12; ++slot) {
+      const auto& cells = table[static_cast<std::size_t>(slot - 1)];
+      const Decimal a{cells[0]}, b{Subtracts(kind, slot) ? -cells[1] : cells[1]};
+      const std::optional<Decimal> r =
+          testing::ExactResult(testing::kDecimalPlans[kind - 1][slot - 1][0], a, b);
+      ASSERT_TRUE(r) << "kind " << kind << ", slot " << slot;
+      EXPECT_LE(Abs(*r), Decimal::Whole(1000)) << "kind " << kind << ", slot " << slot;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllKinds, DecimalCardSpace, ::testing::Range(1, 8),
                          [](const auto& testInfo) {
                            return "Kind" + std::to_string(testInfo.param);

@@ -168,7 +168,7 @@ const WorkedCard kCards[] = {
        s.Digits(4).Raw(97, 20);              // Q9: quotient -0,04, divisor 23
        s.Digits(915).Raw(1, 0).Digits(128);  // Q10: quotient 9,05, divisor 12,8
        s.Raw(3, 1).Raw(9, 2).Raw(333, 11);   // Q11: e = 5, k = 3, n = 12
-       s.Digits(36).Digits(7);               // Q12: divisor -0,36, quotient 7
+       s.Digits(36).Raw(8, 5);               // Q12: divisor -0,36, quotient 7
      },
      {{{-247000, 1000000},
        {-530, 100},
@@ -213,7 +213,7 @@ const WorkedCard kCards[] = {
     {"AllOperations",
      7,
      [](DecimalScript& s) {
-       s.Digits(125).Raw(2, 1);             // S3: -0,125 and 1,125
+       s.Digits(125).Raw(1, 0);             // S3: -0,125 and 1,125
        s.Digits(35).Raw(99, 49).Raw(2, 0);  // S6: -3,5 and 3,55
        s.Digits(729);                       // S10: 7,29 and 992,71
        s.Digits(63);                        // S4: (0,063, -0,063), printed 0,063 - 0,063
