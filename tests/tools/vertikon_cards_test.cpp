@@ -28,6 +28,13 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
+// Standard error without the series code that every run prints first.
+std::string WithoutSeriesLine(const std::string& err) {
+  const std::string mark = "Серия: ";
+  if (err.compare(0, mark.size(), mark) != 0) return err;
+  return err.substr(err.find('\n') + 1);
+}
+
 class VertikonCardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,7 +62,8 @@ TEST_F(VertikonCardsTest, TheSameSeedPrintsTheSameCardsAndAnswers) {
   const Outcome second = Run("--kind 1 --first 1 --last 3 --max 100 --seed 7");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.out, second.out);
-  EXPECT_EQ(first.err, "");
+  // The series code is all that goes to standard error.
+  EXPECT_EQ(first.err, "Серия: " + EncodeSeries({1, 100, 1, 7}) + "\n");
   // Three cards of 14 lines, then three answer blocks of 3 lines.
   std::vector<std::string> lines;
   std::istringstream in(first.out);
@@ -129,7 +137,8 @@ TEST_F(VertikonCardsTest, AFullStandardOutputFailsAndSaysSo) {
         std::string(VERTIKON_CARDS) + " " + c.arguments + " >/dev/full 2>" + err.string();
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(ReadFile(err), "vertikon-cards: Не удалось записать стандартный вывод\n");
+    EXPECT_EQ(WithoutSeriesLine(ReadFile(err)),
+              "vertikon-cards: Не удалось записать стандартный вывод\n");
   }
 }
 
