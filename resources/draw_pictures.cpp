@@ -92,6 +92,32 @@ QImage Print() {
   return image;
 }
 
+// A sheet cut into four cards along dashed lines, scissors at its corner.
+QImage Sheets() {
+  QImage image = Blank(16);
+  QPainter p(&image);
+  p.setPen(Qt::black);
+  p.setBrush(Qt::white);
+  p.drawRect(QRect(1, 0, 12, 15));
+  p.setPen(QColor(128, 128, 128));
+  for (const int y : {3, 5, 10, 12}) {
+    p.drawLine(3, y, 5, y);
+    p.drawLine(9, y, 11, y);
+  }
+  p.setPen(QPen(QColor(0, 0, 128), 1, Qt::DotLine));
+  p.drawLine(7, 1, 7, 14);
+  p.drawLine(2, 7, 12, 7);
+  // the scissors' two red handles and blades
+  p.setPen(QColor(220, 0, 0));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRect(11, 11, 3, 3));
+  p.drawEllipse(QRect(11, 6, 3, 3));
+  p.setPen(Qt::black);
+  p.drawLine(12, 10, 15, 9);
+  p.drawLine(12, 10, 15, 11);
+  return image;
+}
+
 // The greyed variant: the shape in the shadow colour with a light edge, as disabled
 // buttons have always shown their pictures.
 QImage Greyed(const QImage& image) {
@@ -125,5 +151,8 @@ int main(int argc, char** argv) {
   Greyed(save).save("save_disabled.png");
   print.save("print.png");
   Greyed(print).save("print_disabled.png");
+  const QImage sheets = Sheets();
+  sheets.save("sheets.png");
+  Greyed(sheets).save("sheets_disabled.png");
   return 0;
 }

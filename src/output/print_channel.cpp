@@ -99,11 +99,15 @@ QString PrinterDescription(const QPrinter& printer) {
   return QStringLiteral("принтер \"%1\"").arg(printer.printerName());
 }
 
-[[noreturn]] void Fail(const QPrinter& printer, const QString& what) {
+}  // namespace
+
+void Fail(const QPrinter& printer, const QString& what) {
   throw PrintError(QStringLiteral("Печать %1 не удалась: система печати не приняла задание (%2).")
                        .arg(what, PrinterDescription(printer))
                        .toStdString());
 }
+
+namespace {
 
 // The order of the sheets on paper. Printers that make copies themselves get one set;
 // for the others the copies are drawn here, whole sets when collated, else each sheet

@@ -53,6 +53,10 @@ class PrintError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Throws the PrintError of a job that the printing system did not accept, naming what
+// was printed ("карточек") and the printer.
+[[noreturn]] void Fail(const QPrinter& printer, const QString& what);
+
 // What a pane gives to the printer: its lines as laid out and its font.
 struct PaneLines {
   QStringList lines;
