@@ -2,11 +2,14 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <array>
+#include <list>
 #include <memory>
 #include <unordered_map>
 
@@ -76,6 +79,77 @@ class FontCache {
   std::vector<std::pair<std::pair<int, double>, QFont>> fonts_;
 };
 
+// Text as glyph runs, one per font and size of a card or table row: the PDF then selects
+// a font a few times per card instead of once per piece, and no text is shaped again,
+// since every letter's place is already known from the layout. Blanks are not drawn,
+// only left as gaps.
+class GlyphBatches {
+ public:
+  GlyphBatches(FontCache& fonts, double scale) : fonts_(fonts), scale_(scale) {}
+
+  // The text's baseline starts at origin (points); letters advance by their measured
+  // widths.
+  void Add(const QString& text, TextStyle style, double size, QPointF origin,
+           const TextMeasure& measure) {
+    Batch& batch = BatchFor(style, size);
+    double x = origin.x();
+    for (const QChar c : text) {
+      const QString letter(c);
+      if (!c.isSpace()) {
+        batch.glyphs.push_back(GlyphOf(batch, c));
+        batch.positions.emplace_back(x * scale_, origin.y() * scale_);
+      }
+      x += measure.unitWidth(letter, style) * size;
+    }
+  }
+
+  void Draw(QPainter& painter) {
+    for (Batch& batch : batches_) {
+      if (batch.glyphs.empty()) continue;
+      QGlyphRun run;
+      run.setRawFont(batch.font);
+      run.setGlyphIndexes(batch.glyphs);
+      run.setPositions(batch.positions);
+      painter.drawGlyphRun(QPointF(0, 0), run);
+      batch.glyphs.clear();
+      batch.positions.clear();
+    }
+  }
+
+ private:
+  struct Batch {
+    int style;
+    double size;
+    QRawFont font;
+    std::unordered_map<char16_t, quint32> glyphOf;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+  };
+
+  Batch& BatchFor(TextStyle style, double size) {
+    const int index = StyleIndex(style);
+    for (Batch& batch : batches_)
+      if (batch.style == index && batch.size == size) return batch;
+    QRawFont font = QRawFont::fromFont(fonts_.Font(style, size));
+    font.setPixelSize(size * scale_);
+    batches_.push_back({index, size, font, {}, {}, {}});
+    return batches_.back();
+  }
+
+  static quint32 GlyphOf(Batch& batch, QChar c) {
+    const auto found = batch.glyphOf.find(c.unicode());
+    if (found != batch.glyphOf.end()) return found->second;
+    const QList<quint32> glyphs = batch.font.glyphIndexesForString(QString(c));
+    const quint32 glyph = glyphs.isEmpty() ? 0 : glyphs.front();
+    batch.glyphOf.emplace(c.unicode(), glyph);
+    return glyph;
+  }
+
+  FontCache& fonts_;
+  double scale_;
+  std::list<Batch> batches_;
+};
+
 class SheetPainter {
  public:
   SheetPainter(QPainter& painter, QPaintDevice& device, const SheetsDocument& document,
@@ -93,6 +167,7 @@ class SheetPainter {
           CardLines(document_.cards[sheet.cards[i]], layout_, layout_.cells[i],
                     document_.seriesCode, measure_);
       for (const DrawnLine& line : lines) Line(line);
+      glyphs_.Draw(painter_);
     }
   }
 
@@ -127,19 +202,18 @@ class SheetPainter {
   void Line(const DrawnLine& line) {
     double x = line.origin.x();
     for (const DrawnRun& run : line.runs) {
-      painter_.setFont(fonts_.Font(run.style, line.fontSize));
-      painter_.drawText(Point(x, line.origin.y()), run.text);
+      glyphs_.Add(run.text, run.style, line.fontSize, {x, line.origin.y()}, measure_);
       x += measure_.unitWidth(run.text, run.style) * line.fontSize;
     }
   }
 
   void Row(const std::vector<QString>& cells, double top, TextStyle style, double size) {
-    painter_.setFont(fonts_.Font(style, size));
     const double baseline = top + (layout_.rowHeight - measure_.unitLineSpacing * size) / 2 +
                             measure_.unitAscent * size;
     for (std::size_t i = 0; i < cells.size(); ++i)
-      painter_.drawText(Point(layout_.columnLefts[i] + 4 * size / kTableFontSize, baseline),
-                        cells[i]);
+      glyphs_.Add(cells[i], style, size,
+                  {layout_.columnLefts[i] + 4 * size / kTableFontSize, baseline}, measure_);
+    glyphs_.Draw(painter_);
   }
 
   void CutLines() {
@@ -166,6 +240,7 @@ class SheetPainter {
   double scale_;
   TextMeasure measure_;
   FontCache fonts_;
+  GlyphBatches glyphs_{fonts_, scale_};
 };
 
 }  // namespace
