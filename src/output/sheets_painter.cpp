@@ -3,8 +3,10 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
@@ -158,7 +160,9 @@ class SheetPainter {
         document_(document),
         layout_(layout),
         scale_(device.logicalDpiX() / 72.0),
-        measure_(MeasureOn(device)) {}
+        measure_(MeasureOn(device)),
+        glyphRuns_(painter.paintEngine() != nullptr &&
+                   painter.paintEngine()->type() == QPaintEngine::Pdf) {}
 
   void CardsSheet(const vertikon::CardsSheet& sheet) {
     if (layout_.options.cutLines) CutLines();
@@ -202,17 +206,25 @@ class SheetPainter {
   void Line(const DrawnLine& line) {
     double x = line.origin.x();
     for (const DrawnRun& run : line.runs) {
-      glyphs_.Add(run.text, run.style, line.fontSize, {x, line.origin.y()}, measure_);
+      Text(run.text, run.style, line.fontSize, {x, line.origin.y()});
       x += measure_.unitWidth(run.text, run.style) * line.fontSize;
     }
+  }
+
+  void Text(const QString& text, TextStyle style, double size, QPointF origin) {
+    if (glyphRuns_) {
+      glyphs_.Add(text, style, size, origin, measure_);
+      return;
+    }
+    painter_.setFont(fonts_.Font(style, size));
+    painter_.drawText(Point(origin.x(), origin.y()), text);
   }
 
   void Row(const std::vector<QString>& cells, double top, TextStyle style, double size) {
     const double baseline = top + (layout_.rowHeight - measure_.unitLineSpacing * size) / 2 +
                             measure_.unitAscent * size;
     for (std::size_t i = 0; i < cells.size(); ++i)
-      glyphs_.Add(cells[i], style, size,
-                  {layout_.columnLefts[i] + 4 * size / kTableFontSize, baseline}, measure_);
+      Text(cells[i], style, size, {layout_.columnLefts[i] + 4 * size / kTableFontSize, baseline});
     glyphs_.Draw(painter_);
   }
 
@@ -239,6 +251,9 @@ class SheetPainter {
   const SheetsLayout& layout_;
   double scale_;
   TextMeasure measure_;
+  // On PDF devices (files and the print system); the preview records pictures, which
+  // would keep glyph runs as outlines.
+  bool glyphRuns_;
   FontCache fonts_;
   GlyphBatches glyphs_{fonts_, scale_};
 };
@@ -286,29 +301,33 @@ void SetUpPages(QPagedPaintDevice& device, const SheetOptions& options) {
 }
 
 bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocument& document,
-                 const SheetsLayout& layout) {
+                 const SheetsLayout& layout, int sheetLimit) {
   SheetPainter sheets(painter, device, document, layout);
-  bool first = true;
+  int drawn = 0;
+  const auto limitReached = [&] { return sheetLimit >= 0 && drawn >= sheetLimit; };
   const auto nextPage = [&] {
-    if (!first && !device.newPage()) return false;
-    first = false;
+    if (drawn > 0 && !device.newPage()) return false;
+    ++drawn;
     return true;
   };
   for (const CardsSheet& sheet : layout.cardSheets) {
+    if (limitReached()) return true;
     if (!nextPage()) return false;
     sheets.CardsSheet(sheet);
   }
   for (const TableSheet& sheet : layout.tableSheets) {
+    if (limitReached()) return true;
     if (!nextPage()) return false;
     sheets.TableSheet(sheet);
   }
   return true;
 }
 
+QString PointSizeText(double size) { return QLocale(QLocale::Russian).toString(size); }
+
 QString FitMessage(const SheetsLayout& layout) {
   return QStringLiteral("Карточки не помещаются в клетки шрифтом %1 пт; помещаются шрифтом %2 пт.")
-      .arg(layout.fontSize)
-      .arg(layout.fittingFontSize);
+      .arg(PointSizeText(layout.fontSize), PointSizeText(layout.fittingFontSize));
 }
 
 std::string SheetsPdf(const SheetsDocument& document) {

@@ -36,10 +36,10 @@ TextMeasure MeasureOn(QPaintDevice& device);
 // Sets the device's page size, orientation and zero margins for the options.
 void SetUpPages(QPagedPaintDevice& device, const SheetOptions& options);
 
-// Draws every sheet on the painter, active on device. False when the device refuses a
-// new page.
+// Draws the sheets on the painter, active on device, up to sheetLimit of them (-1: all).
+// False when the device refuses a new page.
 bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocument& document,
-                 const SheetsLayout& layout);
+                 const SheetsLayout& layout, int sheetLimit = -1);
 
 // The PDF's bytes. Throws std::runtime_error when the cards do not fit at the chosen size.
 std::string SheetsPdf(const SheetsDocument& document);
@@ -50,5 +50,7 @@ class SheetsFitError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 QString FitMessage(const SheetsLayout& layout);
+// "10,5": a font size as a Russian text shows it.
+QString PointSizeText(double size);
 
 }  // namespace vertikon

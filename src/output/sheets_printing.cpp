@@ -30,10 +30,10 @@ void PrintSheets(QPrinter& printer, const SheetsDocument& document) {
   if (!painter.end() || printer.printerState() == QPrinter::Error) Fail(printer, what);
 }
 
-void PaintSheetsOn(QPrinter& printer, const SheetsDocument& document) {
+void PaintSheetsOn(QPrinter& printer, const SheetsDocument& document, int sheetLimit) {
   const SheetsLayout layout = PreparedLayout(printer, document);
   QPainter painter(&printer);
-  if (layout.fits) PaintSheets(painter, printer, document, layout);
+  if (layout.fits) PaintSheets(painter, printer, document, layout, sheetLimit);
 }
 
 }  // namespace vertikon

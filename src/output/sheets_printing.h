@@ -12,8 +12,8 @@ struct SheetsDocument;
 // SheetsFitError when the cards do not fit at the chosen size.
 void PrintSheets(QPrinter& printer, const SheetsDocument& document);
 
-// The preview's painting: the same pages on the preview's printer, nothing when the cards
-// do not fit.
-void PaintSheetsOn(QPrinter& printer, const SheetsDocument& document);
+// The preview's painting: the same pages on the preview's printer, the first sheetLimit
+// of them (-1: all), nothing when the cards do not fit.
+void PaintSheetsOn(QPrinter& printer, const SheetsDocument& document, int sheetLimit = -1);
 
 }  // namespace vertikon

@@ -136,7 +136,10 @@ int Run(const ToolOptions& options) {
 
   std::string slotLines;
   RunHooks hooks;
-  if (options.slots) hooks.onCardFilled = [&](const CardModel& m) { AppendSlotLine(slotLines, m); };
+  if (options.slots)
+    hooks.onCardFilled = [&](const CardModel& m) {
+      if (m.CardNumber >= options.keepFrom) AppendSlotLine(slotLines, m);
+    };
   const bool openFromStart = options.keepFrom == options.first;
   CardsFromPane keptCards(cards, openFromStart);
   CardsFromPane keptAnswers(answers, openFromStart);

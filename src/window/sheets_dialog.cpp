@@ -62,7 +62,7 @@ SheetsDialog::SheetsDialog(SheetsRun run, SheetOptions& options, QWidget* parent
 void SheetsDialog::BuildControls() {
   Preview = new QPrintPreviewWidget(&previewPrinter_, this);
   connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-    Guarded(this, [&] { PaintSheetsOn(*printer, document_); });
+    Guarded(this, [&] { PaintSheetsOn(*printer, document_, kPreviewSheetLimit); });
   });
   connect(Preview, &QPrintPreviewWidget::previewChanged, this, [this] { ShowSheetNumber(); });
 
@@ -210,6 +210,7 @@ std::vector<PrintedCard> SheetsDialog::CardsFor(const Series& series, std::int32
 void SheetsDialog::Refresh() {
   ReadOptions();
   ready_ = false;
+  sheetCount_ = 0;
   TakeFittingSize->hide();
   document_.options = options_;
   try {
@@ -220,12 +221,14 @@ void SheetsDialog::Refresh() {
         SheetsTitle(series.kind, series.maxNumber, FromCard->value(), ToCard->value());
     const SheetsLayout layout = LayOutSheets(document_.cards, options_, MeasureOn(previewPrinter_));
     fittingSize_ = layout.fittingFontSize;
+    sheetCount_ = layout.SheetCount();
     if (layout.fits) {
       Message->clear();
       ready_ = true;
     } else {
       Message->setText(FitMessage(layout));
-      TakeFittingSize->setText(QStringLiteral("Взять %1 пт").arg(layout.fittingFontSize));
+      TakeFittingSize->setText(
+          QStringLiteral("Взять %1 пт").arg(PointSizeText(layout.fittingFontSize)));
       TakeFittingSize->show();
     }
   } catch (const std::exception& error) {
@@ -238,8 +241,11 @@ void SheetsDialog::Refresh() {
 }
 
 void SheetsDialog::ShowSheetNumber() {
-  SheetNumber->setText(
-      QStringLiteral("лист %1 из %2").arg(Preview->currentPage()).arg(Preview->pageCount()));
+  QString text =
+      QStringLiteral("лист %1 из %2").arg(Preview->currentPage()).arg(Preview->pageCount());
+  if (sheetCount_ > Preview->pageCount())
+    text += QStringLiteral(" (показаны первые; всего листов %1)").arg(sheetCount_);
+  SheetNumber->setText(text);
 }
 
 std::string SheetsDialog::ProposedName() const {

@@ -38,6 +38,9 @@ struct SheetsRun {
 inline constexpr char kSheetsDialogTitle[] = "Листы для класса";
 inline constexpr char kSheetsSaveTitle[] = "Сохранение листов";
 inline constexpr char kSheetsNameSuffix[] = "_листы";
+// The preview shows the first sheets only: a whole run of 9999 cards would take seconds
+// and hundreds of megabytes at every change; the PDF and the print job hold them all.
+inline constexpr int kPreviewSheetLimit = 60;
 
 // The save dialog of the sheets: a PDF file.
 class PdfSaveDialog final : public SaveDialogs {
@@ -105,6 +108,7 @@ class SheetsDialog : public QDialog {
   SheetsDocument document_;
   bool ready_ = false;  // the document can be saved and printed
   double fittingSize_ = 0;
+  int sheetCount_ = 0;
 };
 
 }  // namespace vertikon

@@ -372,6 +372,12 @@ TEST_F(SheetsPdfTest, ASeriesReplaysItsCardsAndAnyOneOfThem) {
   expected += "\n" + card.answerHeader + "\n" + card.answerLine + "\n\n";
   EXPECT_EQ(one.out, expected);
 
+  // The operand tables too, from card 17 on.
+  const std::string slots = Run("--kind 6 --max 10000 --first 5 --last 25 --seed 99 --slots").out;
+  const std::string from17 = slots.substr(slots.find("\n17:") + 1);
+  EXPECT_EQ(Run("--series " + code + " --first 17 --last 18 --slots").out,
+            from17.substr(0, from17.find("\n19:") + 1));
+
   const fs::path pdf = dir / "one.pdf";
   ASSERT_EQ(Run("--series " + code + " --first 17 --last 17 --sheets " + pdf.string()).exitCode, 0);
   ExpectSheets(pdf, {card}, 17, code, {});
