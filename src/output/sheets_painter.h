@@ -41,7 +41,7 @@ void SetUpPages(QPagedPaintDevice& device, const SheetOptions& options);
 bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocument& document,
                  const SheetsLayout& layout, int sheetLimit = -1);
 
-// The PDF's bytes. Throws std::runtime_error when the cards do not fit at the chosen size.
+// The PDF's bytes. Throws SheetsFitError when the cards do not fit at the chosen size.
 std::string SheetsPdf(const SheetsDocument& document);
 
 // The cards do not fit their cells at the chosen size; the message offers the one that does.

@@ -2,10 +2,9 @@
 
 // Before Qt's headers, whose "slots" keyword would rename a member of the options.
 #include "tool_options.h"
-// clang-format off
+
 #include <QGuiApplication>
 #include <cstdio>
-// clang-format on
 
 #include "../output/sheets_painter.h"
 
