@@ -95,6 +95,30 @@ QImage Print(int ratio) {
   return image;
 }
 
+// A sheet cut into four cards along dashed lines, scissors at its corner.
+QImage Sheets(int ratio) {
+  QImage image = Blank(16, ratio);
+  QPainter p(&image);
+  Framed(p, QRect(1, 0, 12, 15), Qt::black, Qt::white);
+  for (const int y : {3, 5, 10, 12}) {
+    p.fillRect(QRect(3, y, 3, 1), QColor(128, 128, 128));
+    p.fillRect(QRect(9, y, 3, 1), QColor(128, 128, 128));
+  }
+  // the cut lines, dotted
+  for (int i = 1; i <= 14; i += 2) p.fillRect(QRect(7, i, 1, 1), QColor(0, 0, 128));
+  for (int i = 2; i <= 12; i += 2) p.fillRect(QRect(i, 7, 1, 1), QColor(0, 0, 128));
+  // the scissors' two red handles and blades
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(220, 0, 0), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QRectF(11.5, 11.5, 3, 3));
+  p.drawEllipse(QRectF(11.5, 6.5, 3, 3));
+  p.setPen(QPen(Qt::black, 1));
+  p.drawLine(QPointF(12.5, 10.5), QPointF(15.5, 9.5));
+  p.drawLine(QPointF(12.5, 10.5), QPointF(15.5, 11.5));
+  return image;
+}
+
 // The greyed variant: the shape in the shadow colour with a light edge one logical pixel
 // below and to the right, as disabled buttons have always shown their pictures.
 QImage Greyed(const QImage& image) {
@@ -131,6 +155,9 @@ int main(int argc, char** argv) {
     Greyed(save).save("save_disabled" + suffix + ".png");
     print.save("print" + suffix + ".png");
     Greyed(print).save("print_disabled" + suffix + ".png");
+    const QImage sheets = Sheets(ratio);
+    sheets.save("sheets" + suffix + ".png");
+    Greyed(sheets).save("sheets_disabled" + suffix + ".png");
   }
   return 0;
 }

@@ -14,8 +14,13 @@ namespace {
 
 constexpr std::string_view kNoBreakSpace = "\u00A0";
 
+// 40 bits of the clock, mixed: enough for runs never to meet, few enough for a short
+// series code.
 std::uint64_t ClockSeed() {
-  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  auto x = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+  return (x ^ (x >> 31)) & ((std::uint64_t{1} << 40) - 1);
 }
 
 struct Wrapping {
@@ -162,10 +167,13 @@ bool ExampleIsSound(const CardModel& model, int kind, int slot) {
   return true;
 }
 
-RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichTextPane& cards,
+RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichTextPane& cardsPane,
                         RichTextPane& answers, ProgressSink& progress, const RunHooks& hooks) {
   RequireCardNumberInRange("Начальный", parameters.first);
   RequireCardNumberInRange("Конечный", parameters.last);
+  // Recorded only for whoever asks for the cards; the panes get the same writes either way.
+  CardRecorder recorder(cardsPane);
+  RichTextPane& cards = hooks.onCardPrinted ? recorder : cardsPane;
   const int kind = parameters.kind;
   const RuleSet ruleSet = hooks.ruleSet ? hooks.ruleSet : RuleSetFor(kind);
   if (ruleSet == nullptr && parameters.numberType == NumberType::Integers)
@@ -204,6 +212,9 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
     answers.AppendLine(printer.AnswerLine());
     cards.AppendLine("");
     answers.AppendLine("");
+    if (hooks.onCardPrinted)
+      hooks.onCardPrinted(
+          recorder.TakeCard(kind, card, AnswerHeaderOf(kind, card), printer.AnswerLine()));
   }
 
   cards.Enable();

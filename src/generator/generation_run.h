@@ -12,6 +12,7 @@
 #include <string>
 
 #include "card_model.h"
+#include "printed_card.h"
 #include "rich_text.h"
 #include "rule_sets.h"
 
@@ -34,6 +35,8 @@ struct RunParameters {
 struct RunHooks {
   // Called after the rule set has filled a card's operand table.
   std::function<void(const CardModel&)> onCardFilled;
+  // Called with each card once it is written: the sheets are laid out from these.
+  std::function<void(PrintedCard&&)> onCardPrinted;
   // Replaces the kind's rule set (tests).
   RuleSet ruleSet = nullptr;
 };

@@ -102,14 +102,17 @@ QString PrinterDescription(const QPrinter& printer) {
   return QStringLiteral("принтер \"%1\"").arg(printer.printerName());
 }
 
-// The reason, when the print system gave one, follows the printer.
-[[noreturn]] void Fail(const QPrinter& printer, const QString& what, const QString& reason = {}) {
+}  // namespace
+
+void Fail(const QPrinter& printer, const QString& what, const QString& reason) {
   const QString where =
       reason.isEmpty() ? PrinterDescription(printer) : PrinterDescription(printer) + ": " + reason;
   throw PrintError(QStringLiteral("Печать %1 не удалась: система печати не приняла задание (%2).")
                        .arg(what, where)
                        .toStdString());
 }
+
+namespace {
 
 // The order of the sheets on paper. Printers that make copies themselves get one set;
 // for the others the copies are drawn here, whole sets when collated, else each sheet
@@ -190,9 +193,10 @@ void SetUpLike(QPrinter& pdf, const QPrinter& printer, const QString& path) {
 
 }  // namespace
 
-void PrintJob(QPrinter& printer, const PaneLines& pane, const QString& what) {
+void SubmitPrintJob(QPrinter& printer, const QString& what,
+                    const std::function<void(QPrinter& target)>& draw) {
   if (!SubmitsPdfJobs(printer)) {
-    DrawJob(printer, printer, pane, what);
+    draw(printer);
     return;
   }
   QTemporaryDir folder;
@@ -200,9 +204,13 @@ void PrintJob(QPrinter& printer, const PaneLines& pane, const QString& what) {
   const QString path = folder.filePath(QStringLiteral("job.pdf"));
   QPrinter pdf(QPrinter::HighResolution);
   SetUpLike(pdf, printer, path);
-  DrawJob(pdf, printer, pane, what);
+  draw(pdf);
   const QString reason = SubmitPdfJob(printer, path);
   if (!reason.isEmpty()) Fail(printer, what, reason);
+}
+
+void PrintJob(QPrinter& printer, const PaneLines& pane, const QString& what) {
+  SubmitPrintJob(printer, what, [&](QPrinter& target) { DrawJob(target, printer, pane, what); });
 }
 
 void PrintCardsAndAnswers(QPrinter& printer, const PaneLines& cards, const PaneLines& answers,

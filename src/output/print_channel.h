@@ -53,6 +53,10 @@ class PrintError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Throws the PrintError of a job that the printing system did not accept, naming what
+// was printed ("карточек") and the printer, and the print system's reason when it gave one.
+[[noreturn]] void Fail(const QPrinter& printer, const QString& what, const QString& reason = {});
+
 // What a pane gives to the printer: its lines as laid out and its font.
 struct PaneLines {
   QStringList lines;
@@ -67,6 +71,12 @@ QFont PrinterFont(const QFont& paneFont);
 // PrintError, naming what (e.g. "карточек") and the print system's reason when it gave
 // one, when the job cannot be printed or the print system does not take it.
 void PrintJob(QPrinter& printer, const PaneLines& pane, const QString& what);
+
+// One job drawn by draw: onto the printer itself, or, where the print system can say
+// whether it took a job (CUPS), into a PDF set up like the printer that is then submitted
+// and checked. Throws PrintError naming what was printed.
+void SubmitPrintJob(QPrinter& printer, const QString& what,
+                    const std::function<void(QPrinter& target)>& draw);
 
 // Called before each of the two jobs (0: cards, 1: answers); tests send each job to its
 // own file.

@@ -241,7 +241,8 @@ Parameters ParametersOf(const IniText& ini) {
 
 Parameters ReadParameters(const QString& path) { return ParametersOf(ReadIniFile(path)); }
 
-void WriteParameters(const QString& path, const Parameters& parameters) {
+void WriteParameters(const QString& path, const Parameters& parameters,
+                     const SheetOptions* sheets) {
   // A file that exists but cannot be read must not be replaced by the four keys alone.
   std::error_code error;
   IniText ini(ReadSettingsBytes(path, error).value_or(std::string()));
@@ -250,7 +251,48 @@ void WriteParameters(const QString& path, const Parameters& parameters) {
                          "\": " + FileErrorReason(error));
   for (const ParameterKey& k : kParameterKeys)
     ini.WriteInteger(k.section, k.key, parameters.*k.field);
+  if (sheets != nullptr) WriteSheetOptions(ini, *sheets);
   WriteIniFile(path, ini);
+}
+
+namespace {
+
+constexpr std::string_view kSheetsSection = "Sheets";
+
+struct SheetFlag {
+  std::string_view key;
+  bool SheetOptions::*field;
+};
+
+constexpr SheetFlag kSheetFlags[] = {
+    {"AnswerBlanks", &SheetOptions::answerBlanks}, {"NameLine", &SheetOptions::nameLine},
+    {"CutLines", &SheetOptions::cutLines},         {"MarkingTable", &SheetOptions::markingTable},
+    {"Landscape", &SheetOptions::landscape},
+};
+
+}  // namespace
+
+SheetOptions ReadSheetOptions(const IniText& ini) {
+  SheetOptions sheets;
+  const SheetOptions defaults;
+  const std::int32_t perSheet = ini.ReadInteger(kSheetsSection, "PerSheet", defaults.cardsPerSheet);
+  if (IsCardsPerSheetChoice(perSheet)) sheets.cardsPerSheet = perSheet;
+  const std::int32_t fontSize = ini.ReadInteger(kSheetsSection, "FontSize", defaults.fontSize);
+  if (fontSize == 0 || IsFontSizeChoice(fontSize)) sheets.fontSize = fontSize;
+  for (const SheetFlag& flag : kSheetFlags) {
+    const std::int32_t value = ini.ReadInteger(kSheetsSection, flag.key, defaults.*flag.field);
+    if (value == 0 || value == 1) sheets.*flag.field = value == 1;
+  }
+  sheets.paper = ini.ReadInteger(kSheetsSection, "Paper", 0) == 1 ? Paper::Letter : Paper::A4;
+  return sheets;
+}
+
+void WriteSheetOptions(IniText& ini, const SheetOptions& sheets) {
+  ini.WriteInteger(kSheetsSection, "PerSheet", sheets.cardsPerSheet);
+  ini.WriteInteger(kSheetsSection, "FontSize", sheets.fontSize);
+  for (const SheetFlag& flag : kSheetFlags)
+    ini.WriteInteger(kSheetsSection, flag.key, sheets.*flag.field ? 1 : 0);
+  ini.WriteInteger(kSheetsSection, "Paper", sheets.paper == Paper::Letter ? 1 : 0);
 }
 
 QString SettingsFilePath() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "sheet_options.h"
+
 namespace vertikon {
 
 class IniText {
@@ -52,9 +54,19 @@ struct Parameters {
 
 Parameters ParametersOf(const IniText& ini);
 Parameters ReadParameters(const QString& path);
-// Writes the four keys in one replacement of the file; throws FileWriteError, also when
-// what is there is not a regular file to read (it is then left as it is).
-void WriteParameters(const QString& path, const Parameters& parameters);
+// Writes the four keys, and the section of the sheets' options when given, in one
+// replacement of the file; throws FileWriteError, also when what is there is not a regular
+// file to read (it is then left as it is).
+void WriteParameters(const QString& path, const Parameters& parameters,
+                     const SheetOptions* sheets = nullptr);
+
+// The options of the sheets for a class, in a section of their own ("Sheets"); a missing
+// key or a value that is not one of the choices reads as the default.
+SheetOptions ReadSheetOptions(const IniText& ini);
+void WriteSheetOptions(IniText& ini, const SheetOptions& sheets);
+inline SheetOptions ReadSheetOptions(const QString& path) {
+  return ReadSheetOptions(ReadIniFile(path));
+}
 
 // $VERTIKON_SETTINGS when set; otherwise the executable's base name with ".INI" in the
 // user's configuration folder.

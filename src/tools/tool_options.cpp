@@ -23,6 +23,18 @@ const char* const kToolUsage =
     "                 не тот же файл, что --cards\n"
     "  --slots        вместо карточек вывести таблицу операндов каждой карточки\n"
     "                 (в --cards; без --answers)\n"
+    "  --series CODE  код серии с листов вместо --kind, --max и --seed; с --first и --last\n"
+    "                 даёт карточки этой серии с такими номерами\n"
+    "  --sheets FILE.pdf  листы для класса в PDF; карточки и ответы тогда выводятся,\n"
+    "                 только если заданы --cards и --answers\n"
+    "  --per-sheet N  карточек на листе: 1, 2, 4, 6 или 8 (6)\n"
+    "  --font-size P  размер шрифта карточек: 12, 14, 16, 18, 20, 24, 28 или auto (auto)\n"
+    "  --no-blanks    без пропуска для ответа после примеров\n"
+    "  --no-name-line без строки для фамилии и класса\n"
+    "  --no-cut-lines без линий разреза\n"
+    "  --no-marking-table  без таблицы ответов\n"
+    "  --paper P      бумага: a4 или letter, с ,landscape - альбомная (a4)\n"
+    "  Код серии каждого прогона выводится в стандартный поток ошибок.\n"
     "  --help         эта справка\n";
 
 namespace {
@@ -45,12 +57,78 @@ std::int32_t ParseCardNumber(std::string_view option, std::string_view text) {
   return value;
 }
 
+void ApplySeriesAndSheets(ToolOptions& options, const std::string& sheetOptionGiven,
+                          bool cardsGiven, bool answersGiven) {
+  if (!sheetOptionGiven.empty() && options.sheetsPath.empty())
+    throw UsageError("vertikon-cards: параметр " + sheetOptionGiven +
+                     " действует только вместе с --sheets");
+  if (!options.sheetsPath.empty()) {
+    if (!cardsGiven) options.cardsPath.clear();
+    if (!answersGiven) options.answersPath.clear();
+  }
+  options.keepFrom = options.first;
+  if (!options.series) return;
+  if (options.first < options.series->first)
+    throw UsageError("vertikon-cards: карточка " + std::to_string(options.first) +
+                     " раньше первой карточки серии (" + std::to_string(options.series->first) +
+                     ")");
+  options.kind = options.series->kind;
+  options.maxNumber = std::to_string(options.series->maxNumber);
+  options.seed = options.series->seed;
+  options.first = options.series->first;
+}
+
+bool IsSheetOption(std::string_view option) {
+  return option == "--per-sheet" || option == "--font-size" || option == "--no-blanks" ||
+         option == "--no-name-line" || option == "--no-cut-lines" ||
+         option == "--no-marking-table" || option == "--paper";
+}
+
+// One of the sheets' options; value() takes the option's value.
+template <typename Value>
+void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value value) {
+  if (option == "--no-blanks") {
+    sheets.answerBlanks = false;
+  } else if (option == "--no-name-line") {
+    sheets.nameLine = false;
+  } else if (option == "--no-cut-lines") {
+    sheets.cutLines = false;
+  } else if (option == "--no-marking-table") {
+    sheets.markingTable = false;
+  } else if (option == "--per-sheet") {
+    const std::string& text = value();
+    sheets.cardsPerSheet = ParseNumber<int>(option, text);
+    if (!IsCardsPerSheetChoice(sheets.cardsPerSheet))
+      throw UsageError("vertikon-cards: карточек на листе " + text + " - не 1, 2, 4, 6 или 8");
+  } else if (option == "--font-size") {
+    const std::string& text = value();
+    sheets.fontSize = text == "auto" ? 0 : ParseNumber<int>(option, text);
+    if (text != "auto" && !IsFontSizeChoice(sheets.fontSize))
+      throw UsageError("vertikon-cards: размер шрифта " + text +
+                       " не из списка 12, 14, 16, 18, 20, 24, 28, auto");
+  } else if (option == "--paper") {
+    const std::string& text = value();
+    const std::size_t comma = text.find(',');
+    const std::string paper = text.substr(0, comma);
+    const std::string turn = comma == std::string::npos ? "portrait" : text.substr(comma + 1);
+    if ((paper != "a4" && paper != "letter") || (turn != "portrait" && turn != "landscape"))
+      throw UsageError("vertikon-cards: бумага \"" + text +
+                       "\" не из a4, letter, a4,landscape, letter,landscape");
+    sheets.paper = paper == "letter" ? Paper::Letter : Paper::A4;
+    sheets.landscape = turn == "landscape";
+  }
+}
+
 }  // namespace
 
 ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   ToolOptions options;
   bool lastGiven = false;
+  bool firstGiven = false;
+  bool runGiven = false;  // --kind, --max or --seed
+  bool cardsGiven = false;
   bool answersGiven = false;
+  std::string sheetOptionGiven;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     auto value = [&]() -> const std::string& {
@@ -62,17 +140,34 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       options.help = true;
     } else if (option == "--slots") {
       options.slots = true;
+    } else if (IsSheetOption(option)) {
+      ParseSheetOption(options.sheetOptions, option, value);
+      sheetOptionGiven = option;
+    } else if (option == "--sheets") {
+      options.sheetsPath = value();
+      if (options.sheetsPath.empty())
+        throw UsageError("vertikon-cards: у параметра --sheets пустое имя файла");
+    } else if (option == "--series") {
+      const std::string& text = value();
+      try {
+        options.series = DecodeSeries(text);
+      } catch (const SeriesCodeError& error) {
+        throw UsageError(std::string("vertikon-cards: ") + error.what());
+      }
     } else if (option == "--kind") {
+      runGiven = true;
       const std::string& text = value();
       options.kind = ParseNumber<int>(option, text);
       if (options.kind < 1 || options.kind > 7)
         throw UsageError("vertikon-cards: вид действия " + text + " вне диапазона 1..7");
     } else if (option == "--first") {
       options.first = ParseCardNumber(option, value());
+      firstGiven = true;
     } else if (option == "--last") {
       options.last = ParseCardNumber(option, value());
       lastGiven = true;
     } else if (option == "--max") {
+      runGiven = true;
       const std::string& text = value();
       static constexpr std::array<std::string_view, 5> kMaxima = {"100", "1000", "10000", "100000",
                                                                   "1000000"};
@@ -83,9 +178,11 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
                          "\" не из списка 100, 1000, 10000, 100000, 1000000");
       options.maxNumber = text;
     } else if (option == "--seed") {
+      runGiven = true;
       options.seed = ParseNumber<std::uint64_t>(option, value());
     } else if (option == "--cards") {
       options.cardsPath = value();
+      cardsGiven = true;
     } else if (option == "--answers") {
       options.answersPath = value();
       answersGiven = true;
@@ -97,10 +194,15 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
     throw UsageError(
         "vertikon-cards: параметр --answers не сочетается с --slots: ответов нет, таблица "
         "операндов пишется в --cards");
+  if (options.series) {
+    if (runGiven) throw UsageError("vertikon-cards: --series заменяет --kind, --max и --seed");
+    if (!firstGiven) options.first = options.series->first;
+  }
   if (!lastGiven) options.last = options.first;
   if (options.last < options.first)
     throw UsageError("vertikon-cards: конечный номер " + std::to_string(options.last) +
                      " меньше начального " + std::to_string(options.first));
+  ApplySeriesAndSheets(options, sheetOptionGiven, cardsGiven, answersGiven);
   return options;
 }
 

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "../output/sheet_options.h"
+#include "series_code.h"
+
 namespace vertikon {
 
 struct ToolOptions {
@@ -19,6 +22,12 @@ struct ToolOptions {
   std::string answersPath = "-";
   bool slots = false;
   bool help = false;
+  // --series: the run it names, and the first card to keep (first above is then the
+  // series' own first card).
+  std::optional<Series> series;
+  std::int32_t keepFrom = 1;
+  std::string sheetsPath;  // "": no sheets
+  SheetOptions sheetOptions;
 };
 
 // A bad command line; the message names the bad option or value.

@@ -17,7 +17,9 @@
 #include "../output/atomic_file.h"
 #include "../output/document_format.h"
 #include "../output/file_access.h"
+#include "series_code.h"
 #include "tool_options.h"
+#include "tool_sheets.h"
 
 namespace {
 
@@ -56,17 +58,72 @@ void FlushStandardOutput() {
   if (!std::cout) throw FileWriteError("Не удалось записать стандартный вывод");
 }
 
-// Two outputs in one file would leave only the second, so the command line is refused
-// before the run. A character device (/dev/null, a terminal) takes both, one after the other.
-void RefuseOneFileForBoth(const ToolOptions& options) {
-  if (options.cardsPath == "-" || options.answersPath == "-") return;
-  const std::filesystem::path cards = PathOfBytes(options.cardsPath);
-  if (!SameFile(cards, PathOfBytes(options.answersPath))) return;
+// "-" is standard output and "" nothing (the cards and answers beside --sheets).
+bool IsFilePath(const std::string& path) { return !path.empty() && path != "-"; }
+
+// Two outputs in one file would leave only the last, so the command line is refused
+// before the run. A character device (/dev/null, a terminal) takes them one after another.
+void RefuseOneFileForTwo(const std::string& option1, const std::string& path1,
+                         const std::string& option2, const std::string& path2) {
+  if (!IsFilePath(path1) || !IsFilePath(path2)) return;
+  const std::filesystem::path first = PathOfBytes(path1);
+  if (!SameFile(first, PathOfBytes(path2))) return;
   std::error_code ignored;
-  if (std::filesystem::status(cards, ignored).type() == std::filesystem::file_type::character)
+  if (std::filesystem::status(first, ignored).type() == std::filesystem::file_type::character)
     return;
-  throw UsageError("vertikon-cards: --cards \"" + options.cardsPath + "\" и --answers \"" +
-                   options.answersPath + "\" называют один и тот же файл");
+  throw UsageError("vertikon-cards: " + option1 + " \"" + path1 + "\" и " + option2 + " \"" +
+                   path2 + "\" называют один и тот же файл");
+}
+
+void RefuseOneFileForBoth(const ToolOptions& options) {
+  RefuseOneFileForTwo("--cards", options.cardsPath, "--answers", options.answersPath);
+  RefuseOneFileForTwo("--cards", options.cardsPath, "--sheets", options.sheetsPath);
+  RefuseOneFileForTwo("--answers", options.answersPath, "--sheets", options.sheetsPath);
+}
+
+// A pane that lets text through from a given card on: --series --first N drops the
+// cards the run draws before N.
+class CardsFromPane final : public RichTextPane {
+ public:
+  CardsFromPane(RichTextPane& target, bool open) : target_(target), open_(open) {}
+  void Open() { open_ = true; }
+  void Clear() override { target_.Clear(); }
+  void SetAlignment(Alignment alignment) override { target_.SetAlignment(alignment); }
+  void SetCaretStyle(TextStyle style) override { target_.SetCaretStyle(style); }
+  void AppendLine(std::string_view text) override {
+    if (open_) target_.AppendLine(text);
+  }
+  void InsertAtCaret(std::string_view text) override {
+    if (open_) target_.InsertAtCaret(text);
+  }
+  void Enable() override { target_.Enable(); }
+
+ private:
+  RichTextPane& target_;
+  bool open_;
+};
+
+// The cards kept from keepFrom on, and the panes opened just before that card.
+void KeepCardsFrom(RunHooks& hooks, const ToolOptions& options, std::vector<CardsFromPane*> panes,
+                   std::vector<PrintedCard>& kept) {
+  const bool wantCards = !options.sheetsPath.empty();
+  if (!wantCards && options.keepFrom == options.first) return;
+  hooks.onCardPrinted = [&options, panes, &kept, wantCards](PrintedCard&& card) {
+    if (card.number + 1 == options.keepFrom)
+      for (CardsFromPane* pane : panes) pane->Open();
+    if (wantCards && card.number >= options.keepFrom) kept.push_back(std::move(card));
+  };
+}
+
+std::string SheetsOf(const ToolOptions& options, std::vector<PrintedCard>&& cards,
+                     const std::string& seriesCode) {
+  ToolSheets sheets;
+  sheets.cards = std::move(cards);
+  sheets.options = options.sheetOptions;
+  sheets.seriesCode = seriesCode;
+  sheets.kind = options.kind;
+  sheets.maxNumber = StrToInt(options.maxNumber);
+  return ToolSheetsPdf(sheets);
 }
 
 int Run(const ToolOptions& options) {
@@ -84,8 +141,19 @@ int Run(const ToolOptions& options) {
 
   std::string slotLines;
   RunHooks hooks;
-  if (options.slots) hooks.onCardFilled = [&](const CardModel& m) { AppendSlotLine(slotLines, m); };
-  GenerationRun(parameters, model, cards, answers, progress, hooks);
+  if (options.slots)
+    hooks.onCardFilled = [&](const CardModel& m) {
+      if (m.CardNumber >= options.keepFrom) AppendSlotLine(slotLines, m);
+    };
+  const bool openFromStart = options.keepFrom == options.first;
+  CardsFromPane keptCards(cards, openFromStart);
+  CardsFromPane keptAnswers(answers, openFromStart);
+  std::vector<PrintedCard> printed;
+  KeepCardsFrom(hooks, options, {&keptCards, &keptAnswers}, printed);
+  const RunResult result =
+      GenerationRun(parameters, model, keptCards, keptAnswers, progress, hooks);
+  const std::string seriesCode = EncodeSeries(SeriesOf(parameters, result.seed));
+  std::cerr << "Серия: " << seriesCode << '\n';
 
   if (options.slots) {
     Emit(options.cardsPath, slotLines);
@@ -95,9 +163,12 @@ int Run(const ToolOptions& options) {
   // Files first, so a failed file write leaves standard output without half a result.
   const std::string cardText = PaneOutput(options.cardsPath, cards);
   const std::string answerText = PaneOutput(options.answersPath, answers);
+  const std::string sheetsPdf =
+      options.sheetsPath.empty() ? "" : SheetsOf(options, std::move(printed), seriesCode);
   std::vector<FileBytes> files;
-  if (options.cardsPath != "-") files.push_back({options.cardsPath, cardText});
-  if (options.answersPath != "-") files.push_back({options.answersPath, answerText});
+  if (IsFilePath(options.cardsPath)) files.push_back({options.cardsPath, cardText});
+  if (IsFilePath(options.answersPath)) files.push_back({options.answersPath, answerText});
+  if (!options.sheetsPath.empty()) files.push_back({options.sheetsPath, sheetsPdf});
   WriteFilesAtomically(files);
   if (options.cardsPath == "-") Emit("-", cardText);
   if (options.answersPath == "-") Emit("-", answerText);

@@ -150,6 +150,9 @@ void DescribeForScreenReaders(TForm1& form) {
   form.BitBtn2->setAccessibleName(QStringLiteral("Сохранить"));
   form.BitBtn3->setAccessibleName(QStringLiteral("Печать"));
   form.BitBtn3->setAccessibleDescription(QStringLiteral("Напечатать карточки и ответы"));
+  form.BitBtn4->setAccessibleName(QStringLiteral("Листы для класса"));
+  form.BitBtn4->setAccessibleDescription(
+      QStringLiteral("Карточки на листах для разрезания и таблица ответов: PDF или печать"));
   form.Label6->setBuddy(form.RichEdit1);
   form.RichEdit1->setAccessibleDescription(
       QStringLiteral("Описание, виды примеров выбранного действия или сформированные карточки"));
@@ -291,15 +294,17 @@ void TForm1::BuildButtons() {
   anchors_->Add(BitBtn2, {505, 446, 25, 25}, kAnchorLeft | kAnchorBottom);
   BitBtn3 = MakePictureButton(this, QStringLiteral("print"), QStringLiteral("Печать"));
   anchors_->Add(BitBtn3, {532, 446, 25, 25}, kAnchorLeft | kAnchorBottom);
+  BitBtn4 = MakePictureButton(this, QStringLiteral("sheets"), QStringLiteral("Листы для класса"));
+  anchors_->Add(BitBtn4, {559, 446, 25, 25}, kAnchorLeft | kAnchorBottom);
 }
 
 void TForm1::SetTabOrder() {
   // The window's order runs Generate, the cards pane, the parameter panel (card numbers and
-  // list, operations, number type), the answers pane, Save, Print.
-  const std::array<QWidget*, 17> order = {
+  // list, operations, number type), the answers pane, Save, Print, the sheets.
+  const std::array<QWidget*, 18> order = {
       BitBtn1,      RichEdit1,    SpinEdit1,    SpinEdit2,    ComboBox1,    RadioButton1,
       RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6, RadioButton7,
-      RadioButton8, RadioButton9, RichEdit2,    BitBtn2,      BitBtn3};
+      RadioButton8, RadioButton9, RichEdit2,    BitBtn2,      BitBtn3,      BitBtn4};
   for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -308,6 +313,7 @@ void TForm1::Connect() {
   connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
+  connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
   for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
                                RadioButton6, RadioButton7})
     connect(button, &QRadioButton::toggled, this, [this, button](bool checked) {
@@ -331,6 +337,7 @@ void TForm1::Connect() {
 void TForm1::FormCreate() {
   settingsPath_ = SettingsFilePath();
   parameters_ = ReadParameters(settingsPath_);
+  sheetOptions_ = ReadSheetOptions(settingsPath_);
   SetCaption(Label6, QStringLiteral("Описание"));
   StartStatusBlink();
   StatusBar1->SetSimpleText(kStartStatus);
@@ -351,7 +358,7 @@ void TForm1::FormCreate() {
   RichEdit1->Enable();
 }
 
-void TForm1::FormClose() { WriteParameters(settingsPath_, parameters_); }
+void TForm1::FormClose() { WriteParameters(settingsPath_, parameters_, &sheetOptions_); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   // A failed write is reported and the window closes all the same: the file was replaced
@@ -437,11 +444,17 @@ void TForm1::BitBtn1Click() {
         RadioButton9->isChecked() ? NumberType::DecimalFractions : NumberType::Integers;
     RunParameters parameters = RunParametersOf(choices);
     parameters.seed = runSeed_;
+    SheetsRun run{{}, {}, parameters.first, parameters.last};
+    RunHooks hooks;
+    hooks.onCardPrinted = [&run](PrintedCard&& card) { run.cards.push_back(std::move(card)); };
     {
       // Ends by an error too: what the run wrote before it stays visible.
       PaneBatch batch(*RichEdit1, *RichEdit2);
-      GenerationRun(parameters, model_, *RichEdit1, *RichEdit2, *Gauge1);
+      const RunResult result =
+          GenerationRun(parameters, model_, *RichEdit1, *RichEdit2, *Gauge1, hooks);
+      run.series = SeriesOf(parameters, result.seed);
     }
+    lastRun_ = std::move(run);
     // Laid out to the end now, the scroll bars are final and a jump to the end is instant.
     if (isVisible()) {
       RichEdit1->FinishLayout();
@@ -449,6 +462,7 @@ void TForm1::BitBtn1Click() {
     }
     BitBtn2->setEnabled(true);
     BitBtn3->setEnabled(true);
+    BitBtn4->setEnabled(true);
     StatusBar1->SetSimpleText(kDoneStatus);
   });
 }
@@ -483,6 +497,22 @@ void TForm1::BitBtn3Click() {
   });
 }
 
+void TForm1::BitBtn4Click() {
+  Guarded(this, [this] {
+    if (OpenSheetsDialog() != nullptr) {
+      sheetsDialog_->raise();
+      return;
+    }
+    auto* dialog = new SheetsDialog(lastRun_, sheetOptions_, this, saveDialogs_, choosePrinter_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QObject::destroyed, this, [this, dialog] {
+      if (sheetsDialog_ == dialog) sheetsDialog_ = nullptr;
+    });
+    sheetsDialog_ = dialog;
+    dialog->open();
+  });
+}
+
 // ---- operation choice -------------------------------------------------------------------
 
 void TForm1::RadioButton1Click(QRadioButton* sender) {
@@ -499,6 +529,7 @@ void TForm1::RadioButton1Click(QRadioButton* sender) {
     BitBtn1->setEnabled(true);
     BitBtn2->setEnabled(false);
     BitBtn3->setEnabled(false);
+    BitBtn4->setEnabled(false);
     if (!ComboBox1->currentText().isEmpty()) StatusBar1->SetSimpleText(kGenerateHint);
   });
 }

@@ -15,6 +15,7 @@
 //   descriptions      IntroText and the example-type descriptions of the seven kinds
 //   about_window      TForm2
 //   (src/output)      BitBtn2Click saves both panes as RTF, BitBtn3Click prints them
+//   sheets_dialog     BitBtn4Click: the last run's cards as sheets for a class (PDF, print)
 //   anchors, bevel_panel, window_look   layout by anchors, bevelled panels, fonts/colours
 //
 // Widgets never generate numbers: BitBtn1Click reads the controls into RunParameters and
@@ -31,6 +32,7 @@
 #include "output.h"
 #include "random_source.h"
 #include "settings_file.h"
+#include "sheets_dialog.h"
 
 class QComboBox;
 class QGroupBox;
@@ -89,6 +91,7 @@ class TForm1 : public QWidget {
   QPushButton* BitBtn1;
   QPushButton* BitBtn2;
   QPushButton* BitBtn3;
+  QPushButton* BitBtn4;
   StatusBar* StatusBar1;
   QTimer* Timer1;
   QGroupBox* GroupBox1;
@@ -123,6 +126,12 @@ class TForm1 : public QWidget {
   void BitBtn1Click();
   void BitBtn2Click();
   void BitBtn3Click();
+  void BitBtn4Click();
+  // The sheets dialog that BitBtn4 opened, while it is open.
+  SheetsDialog* OpenSheetsDialog() const {
+    return sheetsDialog_ != nullptr && sheetsDialog_->isVisible() ? sheetsDialog_ : nullptr;
+  }
+  const SheetOptions& CurrentSheetOptions() const { return sheetOptions_; }
   void RadioButton1Click(QRadioButton* sender);
   void RadioButton8Click();
   void RadioButton9Click();
@@ -158,6 +167,9 @@ class TForm1 : public QWidget {
   Parameters parameters_;
   QString settingsPath_;
   std::optional<std::uint64_t> runSeed_;
+  SheetOptions sheetOptions_;
+  SheetsRun lastRun_;  // the cards of the last run that ended, for the sheets
+  SheetsDialog* sheetsDialog_ = nullptr;
   AnchorLayout* anchors_ = nullptr;
   bool centred_ = false;
   FileSaveDialogs SaveDialog1{this};  // one dialog for every save: it keeps the last folder

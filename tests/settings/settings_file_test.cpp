@@ -223,3 +223,32 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NotASettingsFile, ::testing::ValuesIn(kNotASetti
 
 }  // namespace
 }  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+TEST(SheetOptionsTest, EveryOptionComesBackAndAValueOutsideTheChoicesReadsAsTheDefault) {
+  SheetOptions changed;
+  changed.cardsPerSheet = 8;
+  changed.fontSize = 24;
+  changed.answerBlanks = false;
+  changed.nameLine = false;
+  changed.cutLines = false;
+  changed.markingTable = false;
+  changed.paper = Paper::Letter;
+  changed.landscape = true;
+  for (const SheetOptions& options : {SheetOptions{}, changed}) {
+    IniText ini("[MaxNumber]\nMNumber=2\n");
+    WriteSheetOptions(ini, options);
+    EXPECT_EQ(ReadSheetOptions(ini), options);
+    EXPECT_EQ(ini.ReadInteger("MaxNumber", "MNumber", 0), 2);
+  }
+  const IniText odd(
+      "[Sheets]\nPerSheet=5\nFontSize=13\nAnswerBlanks=2\nNameLine=x\nCutLines=0\nPaper=7\n");
+  SheetOptions expected;
+  expected.cutLines = false;
+  EXPECT_EQ(ReadSheetOptions(odd), expected);
+}
+
+}  // namespace
+}  // namespace vertikon

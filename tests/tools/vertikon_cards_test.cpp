@@ -32,6 +32,13 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
+// Standard error without the series code that every run prints first.
+std::string WithoutSeriesLine(const std::string& err) {
+  const std::string mark = "Серия: ";
+  if (err.compare(0, mark.size(), mark) != 0) return err;
+  return err.substr(err.find('\n') + 1);
+}
+
 class VertikonCardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -61,7 +68,8 @@ TEST_F(VertikonCardsTest, TheSameSeedPrintsTheSameCardsAndAnswers) {
   const Outcome second = Run("--kind 1 --first 1 --last 3 --max 100 --seed 7");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.out, second.out);
-  EXPECT_EQ(first.err, "");
+  // The series code is all that goes to standard error.
+  EXPECT_EQ(first.err, "Серия: " + EncodeSeries({1, 100, 1, 7}) + "\n");
   // Three cards of 14 lines, then three answer blocks of 3 lines.
   std::vector<std::string> lines;
   std::istringstream in(first.out);
@@ -173,7 +181,7 @@ TEST_P(SpecialOutput, IsWrittenIntoOrRefusedAndStaysWhatItWas) {
     GTEST_SKIP() << unavailable;
   const Outcome outcome = Run(InFolder(c.arguments, dir), InFolder(c.before, dir));
   EXPECT_EQ(outcome.exitCode, c.exitCode);
-  EXPECT_EQ(outcome.err, InFolder(c.err, dir));
+  EXPECT_EQ(WithoutSeriesLine(outcome.err), InFolder(c.err, dir));
   EXPECT_EQ(fs::symlink_status(dir / "cards").type(), c.cardsAfter);
   if (c.readBack) {
     EXPECT_TRUE(ReadFile(dir / c.readBack).starts_with("Вариант 1.1.\n"))
@@ -280,7 +288,8 @@ TEST_F(VertikonCardsTest, AFullStandardOutputFailsAndSaysSo) {
         std::string(VERTIKON_CARDS) + " " + c.arguments + " >/dev/full 2>" + err.string();
     const int status = std::system(command.c_str());
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(ReadFile(err), "vertikon-cards: Не удалось записать стандартный вывод\n");
+    EXPECT_EQ(WithoutSeriesLine(ReadFile(err)),
+              "vertikon-cards: Не удалось записать стандартный вывод\n");
   }
 }
 

@@ -56,6 +56,8 @@ TEST_F(AccessibleNamesTest, ControlsWithoutTheirOwnCaptionAreNamedAndDescribed) 
       {"BitBtn2", [](TForm1& f) { return f.BitBtn2; }, "Сохранить",
        "Сохранить примеры и ответы (рекомендуется)"},
       {"BitBtn3", [](TForm1& f) { return f.BitBtn3; }, "Печать", "Напечатать карточки и ответы"},
+      {"BitBtn4", [](TForm1& f) { return f.BitBtn4; }, "Листы для класса",
+       "Карточки на листах для разрезания и таблица ответов: PDF или печать"},
       {"RichEdit1", [](TForm1& f) { return f.RichEdit1; }, "Описание",
        "Описание, виды примеров выбранного действия или сформированные карточки"},
       {"RichEdit2", [](TForm1& f) { return f.RichEdit2; }, "Ответы",

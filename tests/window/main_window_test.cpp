@@ -96,8 +96,9 @@ TEST_F(MainWindowTest, RoadFromFirstStartThroughTwoOperationsToClose) {
 
   w.close();
   EXPECT_EQ(ReadSettings(),
-            "[MaxNumber]\nMNumber=1\n[BegNumber]\nBNumber=1\n[EndNumber]\nENumber=3\n"
-            "[TypNumber]\nTNumber=1\n");
+            std::string("[MaxNumber]\nMNumber=1\n[BegNumber]\nBNumber=1\n[EndNumber]\nENumber=3\n"
+                        "[TypNumber]\nTNumber=1\n") +
+                kDefaultSheetsSection);
   EXPECT_TRUE(errors_.empty());
 }
 

@@ -18,8 +18,9 @@ TEST_F(SettingsFileTest, FirstStartWithoutAFileWritesTheFourSectionsInOrder) {
   EXPECT_EQ(w.CurrentParameters(), Parameters{});
   w.close();
   EXPECT_EQ(ReadSettings(),
-            "[MaxNumber]\nMNumber=1\n[BegNumber]\nBNumber=1\n[EndNumber]\nENumber=1\n"
-            "[TypNumber]\nTNumber=1\n");
+            std::string("[MaxNumber]\nMNumber=1\n[BegNumber]\nBNumber=1\n[EndNumber]\nENumber=1\n"
+                        "[TypNumber]\nTNumber=1\n") +
+                kDefaultSheetsSection);
 }
 
 TEST_F(SettingsFileTest, StoredValuesFillTheControlsAndTheUsersChoicesAreWrittenBack) {
@@ -33,8 +34,9 @@ TEST_F(SettingsFileTest, StoredValuesFillTheControlsAndTheUsersChoicesAreWritten
   w.SpinEdit2->setText(QStringLiteral("45"));
   w.close();
   EXPECT_EQ(ReadSettings(),
-            "[MaxNumber]\nMNumber=2\n[BegNumber]\nBNumber=20\n[EndNumber]\nENumber=45\n"
-            "[TypNumber]\nTNumber=1\n");
+            std::string("[MaxNumber]\nMNumber=2\n[BegNumber]\nBNumber=20\n[EndNumber]\nENumber=45\n"
+                        "[TypNumber]\nTNumber=1\n") +
+                kDefaultSheetsSection);
 }
 
 TEST_F(SettingsFileTest, AMaximumIndexOutsideTheListLeavesItEmptyAndIsWrittenBackUnchanged) {
@@ -111,7 +113,8 @@ TEST_F(SettingsFileTest, OtherSectionsKeysAndCommentsSurviveByteForByte) {
   EXPECT_EQ(ReadSettings(),
             "; settings of Вертикон\r\n[Window]\r\nLeft=10\r\n\r\n[MaxNumber]\r\nMNumber=0\r\n"
             "Extra = keep me\r\n[TypNumber]\r\n; why: integers only\r\nTNumber=1\r\n"
-            "[BegNumber]\r\nBNumber=3\r\n[EndNumber]\r\nENumber=1\r\n");
+            "[BegNumber]\r\nBNumber=3\r\n[EndNumber]\r\nENumber=1\r\n" +
+                WithLineEnds(kDefaultSheetsSection, "\r\n"));
 }
 
 TEST_F(SettingsFileTest, AFailedWriteNamesTheFileLeavesItIntactAndTheWindowCloses) {

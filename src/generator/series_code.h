@@ -1,0 +1,56 @@
+#pragma once
+// The series code: a short code printed on every sheet from which the run is made again,
+// card for card. It holds the version of the draws, the kind, the maximum, the run's first
+// card and its seed, and ends in a check character.
+//
+// Once a code is on paper, the draws of its version are a promise: a teacher reprints
+// card 17 next term. A program whose draws differ bumps kDrawsVersion and refuses the old
+// codes instead of printing other cards under them.
+//
+// The alphabet is the digits 2..9 and the Latin capitals without I and O, so that no 0/O
+// or 1/I can be misread; the check character (Luhn mod 32) catches every single mistyped
+// character and nearly every swap of two neighbours.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generation_run.h"
+#include "printed_card.h"
+
+namespace vertikon {
+
+inline constexpr int kDrawsVersion = 1;
+
+struct Series {
+  int kind = 1;                  // OperationKind 1..7
+  std::int32_t maxNumber = 100;  // 100, 1000, 10000, 100000 or 1000000
+  std::int32_t first = 1;        // the run's first card, 1..9999
+  std::uint64_t seed = 0;
+  int version = kDrawsVersion;
+  friend bool operator==(const Series&, const Series&) = default;
+};
+
+// A code that cannot be read; the message, in Russian, says why.
+class SeriesCodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string EncodeSeries(const Series& series);
+// Blanks and hyphens are ignored and small letters read as capitals. Throws
+// SeriesCodeError for a bad character or length, a wrong check character, a version of
+// the draws other than kDrawsVersion, or fields out of range.
+Series DecodeSeries(std::string_view code);
+
+// The series of a run that has the given parameters and drew that seed.
+Series SeriesOf(const RunParameters& parameters, std::uint64_t seed);
+
+// Cards from..to of the series, drawn from its first card on so that every card is the
+// one that was printed. Throws SeriesCodeError when from lies before the series' first
+// card or to before from.
+std::vector<PrintedCard> ReplaySeries(const Series& series, std::int32_t from, std::int32_t to);
+
+}  // namespace vertikon

@@ -1,0 +1,39 @@
+#pragma once
+// What a teacher chooses for the sheets of a class: kept in the settings file, given to
+// the tool on its command line. Standard C++, so that the settings and the tool's
+// options read it without Qt Gui.
+
+#include <array>
+
+namespace vertikon {
+
+enum class Paper { A4, Letter };
+
+struct SheetOptions {
+  int cardsPerSheet = 6;  // one of kCardsPerSheetChoices
+  int fontSize = 0;       // points, one of kFontSizeChoices; 0: the largest that fits
+  bool answerBlanks = true;
+  bool nameLine = true;
+  bool cutLines = true;
+  bool markingTable = true;
+  Paper paper = Paper::A4;
+  bool landscape = false;
+  friend bool operator==(const SheetOptions&, const SheetOptions&) = default;
+};
+
+inline constexpr std::array<int, 5> kCardsPerSheetChoices = {1, 2, 4, 6, 8};
+inline constexpr std::array<int, 7> kFontSizeChoices = {12, 14, 16, 18, 20, 24, 28};
+
+inline bool IsCardsPerSheetChoice(int value) {
+  for (const int choice : kCardsPerSheetChoices)
+    if (choice == value) return true;
+  return false;
+}
+
+inline bool IsFontSizeChoice(int value) {
+  for (const int choice : kFontSizeChoices)
+    if (choice == value) return true;
+  return false;
+}
+
+}  // namespace vertikon

@@ -1,0 +1,352 @@
+#include "sheets_painter.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
+#include <array>
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+namespace vertikon {
+
+namespace {
+
+constexpr std::array<const char*, 7> kKindNames = {
+    "сложение", "вычитание",           "сложение и вычитание", "умножение",
+    "деление",  "умножение и деление", "все действия"};
+constexpr double kMeasureSize = 100;
+constexpr int kPdfResolution = 1200;
+
+int StyleIndex(TextStyle style) { return (style.bold ? 1 : 0) + (style.italic ? 2 : 0); }
+
+// Advances per letter, measured once at a large size on the device and scaled.
+class LetterWidths {
+ public:
+  explicit LetterWidths(QPaintDevice& device) : pointsPerPixel_(72.0 / device.logicalDpiX()) {
+    for (int i = 0; i < 4; ++i) {
+      const TextStyle style{(i & 1) != 0, (i & 2) != 0};
+      metrics_[static_cast<std::size_t>(i)] =
+          std::make_unique<QFontMetricsF>(SheetFont(style, kMeasureSize), &device);
+    }
+  }
+
+  double UnitWidth(const QString& text, TextStyle style) {
+    const int index = StyleIndex(style);
+    auto& cache = cache_[static_cast<std::size_t>(index)];
+    double width = 0;
+    for (const QChar c : text) {
+      auto found = cache.find(c.unicode());
+      if (found == cache.end())
+        found = cache
+                    .emplace(c.unicode(),
+                             metrics_[static_cast<std::size_t>(index)]->horizontalAdvance(c) *
+                                 pointsPerPixel_ / kMeasureSize)
+                    .first;
+      width += found->second;
+    }
+    return width;
+  }
+
+  double UnitLineSpacing() const {
+    return metrics_[0]->lineSpacing() * pointsPerPixel_ / kMeasureSize;
+  }
+  double UnitAscent() const { return metrics_[0]->ascent() * pointsPerPixel_ / kMeasureSize; }
+
+ private:
+  double pointsPerPixel_;
+  std::array<std::unique_ptr<QFontMetricsF>, 4> metrics_;
+  std::array<std::unordered_map<char16_t, double>, 4> cache_;
+};
+
+// Fonts by style and size, made once each.
+class FontCache {
+ public:
+  const QFont& Font(TextStyle style, double size) {
+    const auto key = std::make_pair(StyleIndex(style), size);
+    for (const auto& entry : fonts_)
+      if (entry.first == key) return entry.second;
+    fonts_.emplace_back(key, SheetFont(style, size));
+    return fonts_.back().second;
+  }
+
+ private:
+  std::vector<std::pair<std::pair<int, double>, QFont>> fonts_;
+};
+
+// Text as glyph runs, one per font and size of a card or table row: the PDF then selects
+// a font a few times per card instead of once per piece, and no text is shaped again,
+// since every letter's place is already known from the layout. Blanks are not drawn,
+// only left as gaps.
+class GlyphBatches {
+ public:
+  GlyphBatches(FontCache& fonts, double scale) : fonts_(fonts), scale_(scale) {}
+
+  // The text's baseline starts at origin (points); letters advance by their measured
+  // widths.
+  void Add(const QString& text, TextStyle style, double size, QPointF origin,
+           const TextMeasure& measure) {
+    Batch& batch = BatchFor(style, size);
+    double x = origin.x();
+    for (const QChar c : text) {
+      const QString letter(c);
+      if (!c.isSpace()) {
+        batch.glyphs.push_back(GlyphOf(batch, c));
+        batch.positions.emplace_back(x * scale_, origin.y() * scale_);
+      }
+      x += measure.unitWidth(letter, style) * size;
+    }
+  }
+
+  void Draw(QPainter& painter) {
+    for (Batch& batch : batches_) {
+      if (batch.glyphs.empty()) continue;
+      QGlyphRun run;
+      run.setRawFont(batch.font);
+      run.setGlyphIndexes(batch.glyphs);
+      run.setPositions(batch.positions);
+      painter.drawGlyphRun(QPointF(0, 0), run);
+      batch.glyphs.clear();
+      batch.positions.clear();
+    }
+  }
+
+ private:
+  struct Batch {
+    int style;
+    double size;
+    QRawFont font;
+    std::unordered_map<char16_t, quint32> glyphOf;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+  };
+
+  Batch& BatchFor(TextStyle style, double size) {
+    const int index = StyleIndex(style);
+    for (Batch& batch : batches_)
+      if (batch.style == index && batch.size == size) return batch;
+    QRawFont font = QRawFont::fromFont(fonts_.Font(style, size));
+    font.setPixelSize(size * scale_);
+    batches_.push_back({index, size, font, {}, {}, {}});
+    return batches_.back();
+  }
+
+  static quint32 GlyphOf(Batch& batch, QChar c) {
+    const auto found = batch.glyphOf.find(c.unicode());
+    if (found != batch.glyphOf.end()) return found->second;
+    const QList<quint32> glyphs = batch.font.glyphIndexesForString(QString(c));
+    const quint32 glyph = glyphs.isEmpty() ? 0 : glyphs.front();
+    batch.glyphOf.emplace(c.unicode(), glyph);
+    return glyph;
+  }
+
+  FontCache& fonts_;
+  double scale_;
+  std::list<Batch> batches_;
+};
+
+class SheetPainter {
+ public:
+  SheetPainter(QPainter& painter, QPaintDevice& device, const SheetsDocument& document,
+               const SheetsLayout& layout)
+      : painter_(painter),
+        document_(document),
+        layout_(layout),
+        scale_(device.logicalDpiX() / 72.0),
+        measure_(MeasureOn(device)),
+        glyphRuns_(painter.paintEngine() != nullptr &&
+                   painter.paintEngine()->type() == QPaintEngine::Pdf) {}
+
+  void CardsSheet(const vertikon::CardsSheet& sheet) {
+    if (layout_.options.cutLines) CutLines();
+    for (std::size_t i = 0; i < sheet.cards.size(); ++i) {
+      const std::vector<DrawnLine> lines =
+          CardLines(document_.cards[sheet.cards[i]], layout_, layout_.cells[i],
+                    document_.seriesCode, measure_);
+      for (const DrawnLine& line : lines) Line(line);
+      glyphs_.Draw(painter_);
+    }
+  }
+
+  void TableSheet(const vertikon::TableSheet& sheet) {
+    painter_.setFont(fonts_.Font(kBold, kTableTitleFontSize));
+    painter_.drawText(Point(kSheetMargin, kSheetMargin + measure_.unitAscent * kTableTitleFontSize),
+                      TableTitle(document_.seriesCode));
+    const double size = layout_.tableFontSize;
+    double top = layout_.tableTop;
+    std::vector<QString> header{QStringLiteral("Карточка")};
+    for (int p = 1; p <= kSlotCount; ++p) header.push_back(QString::number(p) + QLatin1Char(')'));
+    Row(header, top, kBold, size);
+    top += layout_.rowHeight;
+    painter_.setPen(QPen(Qt::black, 0.5 * scale_));
+    painter_.drawLine(Point(kSheetMargin, top), Point(kSheetMargin + layout_.tableWidth, top));
+    for (std::size_t row = 0; row < sheet.rowCount; ++row) {
+      const PrintedCard& card = document_.cards[sheet.firstRow + row];
+      if (row % 2 == 1)
+        painter_.fillRect(QRectF(Point(kSheetMargin, top),
+                                 QSizeF(layout_.tableWidth, layout_.rowHeight) * scale_),
+                          QColor(225, 225, 225));
+      std::vector<QString> cells{QString::fromStdString(card.answerHeader)};
+      for (const QString& answer : AnswersOf(card)) cells.push_back(answer);
+      Row(cells, top, kRegular, size);
+      top += layout_.rowHeight;
+    }
+  }
+
+ private:
+  QPointF Point(double x, double y) const { return {x * scale_, y * scale_}; }
+
+  void Line(const DrawnLine& line) {
+    double x = line.origin.x();
+    for (const DrawnRun& run : line.runs) {
+      Text(run.text, run.style, line.fontSize, {x, line.origin.y()});
+      x += measure_.unitWidth(run.text, run.style) * line.fontSize;
+    }
+  }
+
+  void Text(const QString& text, TextStyle style, double size, QPointF origin) {
+    if (glyphRuns_) {
+      glyphs_.Add(text, style, size, origin, measure_);
+      return;
+    }
+    painter_.setFont(fonts_.Font(style, size));
+    painter_.drawText(Point(origin.x(), origin.y()), text);
+  }
+
+  void Row(const std::vector<QString>& cells, double top, TextStyle style, double size) {
+    const double baseline = top + (layout_.rowHeight - measure_.unitLineSpacing * size) / 2 +
+                            measure_.unitAscent * size;
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      Text(cells[i], style, size, {layout_.columnLefts[i] + 4 * size / kTableFontSize, baseline});
+    glyphs_.Draw(painter_);
+  }
+
+  void CutLines() {
+    QPen pen(QColor(90, 90, 90), 0.5 * scale_, Qt::DashLine);
+    painter_.setPen(pen);
+    const QSizeF paper = PaperSize(layout_.options);
+    const Grid grid = GridOf(layout_.options);
+    const double width = (paper.width() - 2 * kSheetMargin) / grid.columns;
+    const double height = (paper.height() - 2 * kSheetMargin) / grid.rows;
+    for (int column = 1; column < grid.columns; ++column) {
+      const double x = kSheetMargin + column * width;
+      painter_.drawLine(Point(x, kSheetMargin), Point(x, paper.height() - kSheetMargin));
+    }
+    for (int row = 1; row < grid.rows; ++row) {
+      const double y = kSheetMargin + row * height;
+      painter_.drawLine(Point(kSheetMargin, y), Point(paper.width() - kSheetMargin, y));
+    }
+    painter_.setPen(Qt::black);
+  }
+
+  QPainter& painter_;
+  const SheetsDocument& document_;
+  const SheetsLayout& layout_;
+  double scale_;
+  TextMeasure measure_;
+  // On PDF devices (files and the print system); the preview records pictures, which
+  // would keep glyph runs as outlines.
+  bool glyphRuns_;
+  FontCache fonts_;
+  GlyphBatches glyphs_{fonts_, scale_};
+};
+
+}  // namespace
+
+QString SheetsTitle(int kind, std::int32_t maxNumber, std::int32_t first, std::int32_t last) {
+  const QString name = kind >= 1 && kind <= 7
+                           ? QString::fromUtf8(kKindNames[static_cast<std::size_t>(kind - 1)])
+                           : QString::number(kind);
+  return QStringLiteral("Вертикон: %1, до %2, карточки %3–%4")
+      .arg(name)
+      .arg(maxNumber)
+      .arg(first)
+      .arg(last);
+}
+
+QFont SheetFont(TextStyle style, double pointSize) {
+  QFont font(QStringLiteral("Liberation Serif"));
+  font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("Times New Roman")});
+  font.setPointSizeF(pointSize);
+  font.setBold(style.bold);
+  font.setItalic(style.italic);
+  font.setKerning(false);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+TextMeasure MeasureOn(QPaintDevice& device) {
+  auto widths = std::make_shared<LetterWidths>(device);
+  TextMeasure measure;
+  measure.unitWidth = [widths](const QString& text, TextStyle style) {
+    return widths->UnitWidth(text, style);
+  };
+  measure.unitLineSpacing = widths->UnitLineSpacing();
+  measure.unitAscent = widths->UnitAscent();
+  return measure;
+}
+
+void SetUpPages(QPagedPaintDevice& device, const SheetOptions& options) {
+  const QPageSize size(options.paper == Paper::Letter ? QPageSize::Letter : QPageSize::A4);
+  device.setPageLayout(
+      QPageLayout(size, options.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                  QMarginsF(0, 0, 0, 0)));
+}
+
+bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocument& document,
+                 const SheetsLayout& layout, int sheetLimit) {
+  SheetPainter sheets(painter, device, document, layout);
+  int drawn = 0;
+  const auto limitReached = [&] { return sheetLimit >= 0 && drawn >= sheetLimit; };
+  const auto nextPage = [&] {
+    if (drawn > 0 && !device.newPage()) return false;
+    ++drawn;
+    return true;
+  };
+  for (const CardsSheet& sheet : layout.cardSheets) {
+    if (limitReached()) return true;
+    if (!nextPage()) return false;
+    sheets.CardsSheet(sheet);
+  }
+  for (const TableSheet& sheet : layout.tableSheets) {
+    if (limitReached()) return true;
+    if (!nextPage()) return false;
+    sheets.TableSheet(sheet);
+  }
+  return true;
+}
+
+QString PointSizeText(double size) { return QLocale(QLocale::Russian).toString(size); }
+
+QString FitMessage(const SheetsLayout& layout) {
+  return QStringLiteral("Карточки не помещаются в клетки шрифтом %1 пт; помещаются шрифтом %2 пт.")
+      .arg(PointSizeText(layout.fontSize), PointSizeText(layout.fittingFontSize));
+}
+
+const DocumentFormat kSheetsPdfFormat = {"Документ PDF", "pdf", nullptr};
+
+std::string SheetsPdf(const SheetsDocument& document) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    writer.setResolution(kPdfResolution);
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("Вертикон"));
+    SetUpPages(writer, document.options);
+    const SheetsLayout layout = LayOutSheets(document.cards, document.options, MeasureOn(writer));
+    if (!layout.fits) throw SheetsFitError(FitMessage(layout).toStdString());
+    QPainter painter(&writer);
+    PaintSheets(painter, writer, document, layout);
+  }
+  return buffer.data().toStdString();
+}
+
+}  // namespace vertikon

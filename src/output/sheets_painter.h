@@ -1,0 +1,61 @@
+#pragma once
+// One painter for the sheets of a class: the same pages go to a PDF file, to a printer and
+// to the print preview. Fonts are Liberation Serif, the metric twin of Times New Roman,
+// embedded in the PDF as subsets, so its text is vector and searchable.
+
+#include <QFont>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "document_format.h"
+#include "printed_card.h"
+#include "sheet_options.h"
+#include "sheets_layout.h"
+
+class QPainter;
+class QPagedPaintDevice;
+class QPaintDevice;
+
+namespace vertikon {
+
+struct SheetsDocument {
+  std::vector<PrintedCard> cards;
+  SheetOptions options;
+  QString seriesCode;
+  QString title;  // "Вертикон: сложение, до 1000, карточки 1–30"
+};
+
+// "Вертикон: " + the kind in small letters + ", до " + maximum + ", карточки first–last".
+QString SheetsTitle(int kind, std::int32_t maxNumber, std::int32_t first, std::int32_t last);
+
+QFont SheetFont(TextStyle style, double pointSize);
+
+// Widths as the device will draw them (kerning off, so a text is the sum of its letters).
+TextMeasure MeasureOn(QPaintDevice& device);
+
+// Sets the device's page size, orientation and zero margins for the options.
+void SetUpPages(QPagedPaintDevice& device, const SheetOptions& options);
+
+// Draws the sheets on the painter, active on device, up to sheetLimit of them (-1: all).
+// False when the device refuses a new page.
+bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocument& document,
+                 const SheetsLayout& layout, int sheetLimit = -1);
+
+// The PDF's bytes. Throws SheetsFitError when the cards do not fit at the chosen size.
+std::string SheetsPdf(const SheetsDocument& document);
+
+// The sheets' file type for the save dialog, "Документ PDF (*.pdf)". Its document is drawn
+// from the run's cards by SheetsPdf, not from a pane, so it has no pane writer.
+extern const DocumentFormat kSheetsPdfFormat;
+
+// The cards do not fit their cells at the chosen size; the message offers the one that does.
+class SheetsFitError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+QString FitMessage(const SheetsLayout& layout);
+// "10,5": a font size as a Russian text shows it.
+QString PointSizeText(double size);
+
+}  // namespace vertikon

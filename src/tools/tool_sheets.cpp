@@ -1,0 +1,50 @@
+#include "tool_sheets.h"
+
+// Before Qt's headers, whose "slots" keyword would rename a member of the options.
+#include "tool_options.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "../output/sheets_painter.h"
+
+namespace vertikon {
+
+namespace {
+
+// The Gui application only the PDF needs, so the text and RTF runs start no platform.
+void EnsureGuiApplication() {
+  if (QGuiApplication::instance() != nullptr) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The platform's notes (no runtime folder, ...) are no business of the tool's user;
+  // its errors still show.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+      std::fprintf(stderr, "%s\n", qPrintable(message));
+  });
+  static int argc = 1;
+  static char name[] = "vertikon-cards";
+  static char* argv[] = {name, nullptr};
+  // Lives to the end of the process: nothing of Qt is torn down after main returns.
+  new QGuiApplication(argc, argv);
+}
+
+}  // namespace
+
+std::string ToolSheetsPdf(const ToolSheets& sheets) {
+  EnsureGuiApplication();
+  SheetsDocument document;
+  document.cards = sheets.cards;
+  document.options = sheets.options;
+  document.seriesCode = QString::fromStdString(sheets.seriesCode);
+  const std::int32_t first = sheets.cards.empty() ? 0 : sheets.cards.front().number;
+  const std::int32_t last = sheets.cards.empty() ? 0 : sheets.cards.back().number;
+  document.title = SheetsTitle(sheets.kind, sheets.maxNumber, first, last);
+  try {
+    return SheetsPdf(document);
+  } catch (const SheetsFitError& error) {
+    throw UsageError(std::string("vertikon-cards: ") + error.what());
+  }
+}
+
+}  // namespace vertikon

@@ -1,0 +1,26 @@
+#pragma once
+// The sheets PDF of vertikon-cards. Built with Qt Gui where the window is built; the
+// builds without it (sanitizers, fuzzing) refuse --sheets instead.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../output/sheet_options.h"
+#include "printed_card.h"
+
+namespace vertikon {
+
+struct ToolSheets {
+  std::vector<PrintedCard> cards;
+  SheetOptions options;
+  std::string seriesCode;
+  int kind = 1;
+  std::int32_t maxNumber = 100;
+};
+
+// The PDF's bytes, drawn on the offscreen platform: no display is needed. Throws
+// UsageError when the cards do not fit at the chosen font size.
+std::string ToolSheetsPdf(const ToolSheets& sheets);
+
+}  // namespace vertikon

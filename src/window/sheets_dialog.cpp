@@ -1,0 +1,265 @@
+#include "sheets_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "atomic_file.h"
+#include "error_report.h"
+#include "integer_text.h"
+#include "sheets_printing.h"
+
+namespace vertikon {
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+QPushButton* SmallButton(const QString& text, const QString& hint, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setToolTip(hint);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+SheetsDialog::SheetsDialog(SheetsRun run, SheetOptions& options, QWidget* parent,
+                           SaveDialogs* saveDialogs, ChoosePrinter choosePrinter)
+    : QDialog(parent),
+      run_(std::move(run)),
+      options_(options),
+      saveDialogs_(saveDialogs),
+      choosePrinter_(std::move(choosePrinter)) {
+  setWindowTitle(Utf8(kSheetsDialogTitle));
+  BuildControls();
+  ShowOptions();
+  Refresh();
+}
+
+void SheetsDialog::BuildControls() {
+  Preview = new QPrintPreviewWidget(&previewPrinter_, this);
+  connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
+    Guarded(this, [&] { PaintSheetsOn(*printer, document_, kPreviewSheetLimit); });
+  });
+  connect(Preview, &QPrintPreviewWidget::previewChanged, this, [this] { ShowSheetNumber(); });
+
+  ZoomOut = SmallButton(QStringLiteral("−"), QStringLiteral("Мельче"), this);
+  ZoomIn = SmallButton(QStringLiteral("+"), QStringLiteral("Крупнее"), this);
+  FitWidth = SmallButton(QStringLiteral("По ширине"), QStringLiteral("Лист во всю ширину"), this);
+  PreviousSheet = SmallButton(QStringLiteral("◀"), QStringLiteral("Предыдущий лист"), this);
+  NextSheet = SmallButton(QStringLiteral("▶"), QStringLiteral("Следующий лист"), this);
+  SheetNumber = new QLabel(this);
+  connect(ZoomIn, &QPushButton::clicked, this, [this] { Preview->zoomIn(); });
+  connect(ZoomOut, &QPushButton::clicked, this, [this] { Preview->zoomOut(); });
+  connect(FitWidth, &QPushButton::clicked, this, [this] { Preview->fitToWidth(); });
+  connect(PreviousSheet, &QPushButton::clicked, this, [this] {
+    Preview->setCurrentPage(Preview->currentPage() - 1);
+    ShowSheetNumber();
+  });
+  connect(NextSheet, &QPushButton::clicked, this, [this] {
+    Preview->setCurrentPage(Preview->currentPage() + 1);
+    ShowSheetNumber();
+  });
+
+  CardsPerSheet = new QComboBox(this);
+  for (const int choice : kCardsPerSheetChoices)
+    CardsPerSheet->addItem(QString::number(choice), choice);
+  FontSize = new QComboBox(this);
+  FontSize->addItem(QStringLiteral("авто"), 0);
+  for (const int choice : kFontSizeChoices) FontSize->addItem(QString::number(choice), choice);
+  AnswerBlanks = new QCheckBox(QStringLiteral("пропуск для ответа ( = ______)"), this);
+  NameLine = new QCheckBox(QStringLiteral("строка «Фамилия, имя … Класс …»"), this);
+  CutLines = new QCheckBox(QStringLiteral("линии разреза"), this);
+  MarkingTable = new QCheckBox(QStringLiteral("таблица ответов"), this);
+  PaperChoice = new QComboBox(this);
+  PaperChoice->addItems({QStringLiteral("A4"), QStringLiteral("Letter")});
+  Orientation = new QComboBox(this);
+  Orientation->addItems({QStringLiteral("книжная"), QStringLiteral("альбомная")});
+  FromCard = new QSpinBox(this);
+  ToCard = new QSpinBox(this);
+  for (QSpinBox* box : {FromCard, ToCard}) box->setRange(1, 9999);
+  FromCard->setValue(run_.first);
+  ToCard->setValue(run_.last);
+  SeriesCode = new QLineEdit(QString::fromStdString(EncodeSeries(run_.series)), this);
+  Message = new QLabel(this);
+  Message->setWordWrap(true);
+  Message->setStyleSheet(QStringLiteral("color: #a00000"));
+  TakeFittingSize = new QPushButton(this);
+  TakeFittingSize->setAutoDefault(false);
+  TakeFittingSize->hide();
+  SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"), this);
+  PrintSheetsButton = new QPushButton(QStringLiteral("Печать…"), this);
+  CloseButton = new QPushButton(QStringLiteral("Закрыть"), this);
+  for (QPushButton* button : {SavePdf, PrintSheetsButton, CloseButton})
+    button->setAutoDefault(false);
+
+  auto* range = new QHBoxLayout;
+  range->addWidget(new QLabel(QStringLiteral("с"), this));
+  range->addWidget(FromCard);
+  range->addWidget(new QLabel(QStringLiteral("по"), this));
+  range->addWidget(ToCard);
+  auto* paper = new QHBoxLayout;
+  paper->addWidget(PaperChoice);
+  paper->addWidget(Orientation);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Карточек на листе:"), CardsPerSheet);
+  form->addRow(QStringLiteral("Размер шрифта:"), FontSize);
+  form->addRow(AnswerBlanks);
+  form->addRow(NameLine);
+  form->addRow(CutLines);
+  form->addRow(MarkingTable);
+  form->addRow(QStringLiteral("Бумага:"), paper);
+  form->addRow(QStringLiteral("Карточки:"), range);
+  form->addRow(QStringLiteral("Код серии:"), SeriesCode);
+  auto* side = new QVBoxLayout;
+  side->addLayout(form);
+  side->addWidget(Message);
+  side->addWidget(TakeFittingSize);
+  side->addStretch();
+  side->addWidget(SavePdf);
+  side->addWidget(PrintSheetsButton);
+  side->addWidget(CloseButton);
+
+  auto* tools = new QHBoxLayout;
+  for (QWidget* widget : std::initializer_list<QWidget*>{ZoomOut, ZoomIn, FitWidth, PreviousSheet,
+                                                         SheetNumber, NextSheet})
+    tools->addWidget(widget);
+  tools->addStretch();
+  auto* left = new QVBoxLayout;
+  left->addLayout(tools);
+  left->addWidget(Preview, 1);
+  auto* whole = new QHBoxLayout(this);
+  whole->addLayout(left, 1);
+  whole->addLayout(side);
+  resize(980, 720);
+
+  for (QComboBox* box : {CardsPerSheet, FontSize, PaperChoice, Orientation})
+    connect(box, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
+  for (QCheckBox* box : {AnswerBlanks, NameLine, CutLines, MarkingTable})
+    connect(box, &QCheckBox::toggled, this, [this] { Refresh(); });
+  for (QSpinBox* box : {FromCard, ToCard})
+    connect(box, &QSpinBox::valueChanged, this, [this] { Refresh(); });
+  connect(SeriesCode, &QLineEdit::textChanged, this, [this] { Refresh(); });
+  connect(TakeFittingSize, &QPushButton::clicked, this, [this] {
+    // A size below the choices is what "авто" takes.
+    const int index = FontSize->findData(static_cast<int>(fittingSize_));
+    const bool isChoice = index > 0 && static_cast<int>(fittingSize_) == fittingSize_;
+    FontSize->setCurrentIndex(isChoice ? index : 0);
+  });
+  connect(SavePdf, &QPushButton::clicked, this, &SheetsDialog::SavePdfClick);
+  connect(PrintSheetsButton, &QPushButton::clicked, this, &SheetsDialog::PrintClick);
+  connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void SheetsDialog::ShowOptions() {
+  const QSignalBlocker blockers[] = {QSignalBlocker(CardsPerSheet), QSignalBlocker(FontSize),
+                                     QSignalBlocker(AnswerBlanks),  QSignalBlocker(NameLine),
+                                     QSignalBlocker(CutLines),      QSignalBlocker(MarkingTable),
+                                     QSignalBlocker(PaperChoice),   QSignalBlocker(Orientation)};
+  CardsPerSheet->setCurrentIndex(CardsPerSheet->findData(options_.cardsPerSheet));
+  FontSize->setCurrentIndex(std::max(0, FontSize->findData(options_.fontSize)));
+  AnswerBlanks->setChecked(options_.answerBlanks);
+  NameLine->setChecked(options_.nameLine);
+  CutLines->setChecked(options_.cutLines);
+  MarkingTable->setChecked(options_.markingTable);
+  PaperChoice->setCurrentIndex(options_.paper == Paper::Letter ? 1 : 0);
+  Orientation->setCurrentIndex(options_.landscape ? 1 : 0);
+}
+
+void SheetsDialog::ReadOptions() {
+  options_.cardsPerSheet = CardsPerSheet->currentData().toInt();
+  options_.fontSize = FontSize->currentData().toInt();
+  options_.answerBlanks = AnswerBlanks->isChecked();
+  options_.nameLine = NameLine->isChecked();
+  options_.cutLines = CutLines->isChecked();
+  options_.markingTable = MarkingTable->isChecked();
+  options_.paper = PaperChoice->currentIndex() == 1 ? Paper::Letter : Paper::A4;
+  options_.landscape = Orientation->currentIndex() == 1;
+}
+
+std::vector<PrintedCard> SheetsDialog::CardsFor(const Series& series, std::int32_t from,
+                                                std::int32_t to) const {
+  if (series == run_.series && from >= run_.first && to <= run_.last)
+    return {run_.cards.begin() + (from - run_.first), run_.cards.begin() + (to - run_.first + 1)};
+  return ReplaySeries(series, from, to);
+}
+
+void SheetsDialog::Refresh() {
+  ReadOptions();
+  ready_ = false;
+  sheetCount_ = 0;
+  TakeFittingSize->hide();
+  document_.options = options_;
+  try {
+    const Series series = DecodeSeries(SeriesCode->text().toStdString());
+    document_.cards = CardsFor(series, FromCard->value(), ToCard->value());
+    document_.seriesCode = QString::fromStdString(EncodeSeries(series));
+    document_.title =
+        SheetsTitle(series.kind, series.maxNumber, FromCard->value(), ToCard->value());
+    const SheetsLayout layout = LayOutSheets(document_.cards, options_, MeasureOn(previewPrinter_));
+    fittingSize_ = layout.fittingFontSize;
+    sheetCount_ = layout.SheetCount();
+    if (layout.fits) {
+      Message->clear();
+      ready_ = true;
+    } else {
+      Message->setText(FitMessage(layout));
+      TakeFittingSize->setText(
+          QStringLiteral("Взять %1 пт").arg(PointSizeText(layout.fittingFontSize)));
+      TakeFittingSize->show();
+    }
+  } catch (const std::exception& error) {
+    document_.cards.clear();
+    Message->setText(QString::fromUtf8(error.what()));
+  }
+  SavePdf->setEnabled(ready_);
+  PrintSheetsButton->setEnabled(ready_);
+  Preview->updatePreview();
+}
+
+void SheetsDialog::ShowSheetNumber() {
+  QString text =
+      QStringLiteral("лист %1 из %2").arg(Preview->currentPage()).arg(Preview->pageCount());
+  if (sheetCount_ > Preview->pageCount())
+    text += QStringLiteral(" (показаны первые; всего листов %1)").arg(sheetCount_);
+  SheetNumber->setText(text);
+}
+
+std::string SheetsDialog::ProposedName() const {
+  SaveControls controls;
+  const Series series = DecodeSeries(document_.seriesCode.toStdString());
+  controls.kind = series.kind;
+  controls.numberType = NumberType::Integers;
+  controls.maxNumberText = IntToStr(series.maxNumber);
+  controls.firstCard = FromCard->value();
+  controls.lastCard = ToCard->value();
+  return FileStem(controls) + kSheetsNameSuffix + ".pdf";
+}
+
+void SheetsDialog::SavePdfClick() {
+  Guarded(this, [this] {
+    if (!ready_) return;
+    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : pdfDialog_;
+    const auto path = dialogs.AskForFile(kSheetsSaveTitle, ProposedName(), kSheetsPdfFormat);
+    if (!path) return;
+    WriteFileAtomically(*path, SheetsPdf(document_));
+  });
+}
+
+void SheetsDialog::PrintClick() {
+  Guarded(this, [this] {
+    if (!ready_) return;
+    const bool chosen = choosePrinter_ ? choosePrinter_(printer_) : ShowPrintDialog(printer_, this);
+    if (chosen) PrintSheets(printer_, document_);
+  });
+}
+
+}  // namespace vertikon

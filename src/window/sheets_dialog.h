@@ -1,0 +1,104 @@
+#pragma once
+// "Листы для класса": the cards of the last run as sheets, with a live preview, the
+// options a teacher chooses, and a PDF or one print job. The cards come from the run; a
+// range within it is a slice of them, anything else (another series code, cards beyond
+// the run) is drawn again from the series without touching the panes.
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QPrinter>
+#include <cstdint>
+#include <vector>
+
+#include "print_channel.h"
+#include "printed_card.h"
+#include "save_dialog.h"
+#include "save_flow.h"
+#include "series_code.h"
+#include "sheet_options.h"
+#include "sheets_painter.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPrintPreviewWidget;
+class QPushButton;
+class QSpinBox;
+
+namespace vertikon {
+
+// What the window hands over: the last run's cards and its series.
+struct SheetsRun {
+  std::vector<PrintedCard> cards;
+  Series series;
+  std::int32_t first = 1;
+  std::int32_t last = 1;
+};
+
+inline constexpr char kSheetsDialogTitle[] = "Листы для класса";
+inline constexpr char kSheetsSaveTitle[] = "Сохранение листов";
+inline constexpr char kSheetsNameSuffix[] = "_листы";
+// The preview shows the first sheets only: a whole run of 9999 cards would take seconds
+// and hundreds of megabytes at every change; the PDF and the print job hold them all.
+inline constexpr int kPreviewSheetLimit = 60;
+
+class SheetsDialog : public QDialog {
+ public:
+  // options are the window's, kept in the settings file; the dialog changes them as the
+  // user does. saveDialogs and choosePrinter replace the dialogs when given (tests).
+  SheetsDialog(SheetsRun run, SheetOptions& options, QWidget* parent,
+               SaveDialogs* saveDialogs = nullptr, ChoosePrinter choosePrinter = {});
+
+  QPrintPreviewWidget* Preview;
+  QPushButton* ZoomIn;
+  QPushButton* ZoomOut;
+  QPushButton* FitWidth;
+  QPushButton* PreviousSheet;
+  QPushButton* NextSheet;
+  QLabel* SheetNumber;
+  QComboBox* CardsPerSheet;
+  QComboBox* FontSize;
+  QCheckBox* AnswerBlanks;
+  QCheckBox* NameLine;
+  QCheckBox* CutLines;
+  QCheckBox* MarkingTable;
+  QComboBox* PaperChoice;
+  QComboBox* Orientation;
+  QSpinBox* FromCard;
+  QSpinBox* ToCard;
+  QLineEdit* SeriesCode;
+  QLabel* Message;
+  QPushButton* TakeFittingSize;
+  QPushButton* SavePdf;
+  QPushButton* PrintSheetsButton;
+  QPushButton* CloseButton;
+
+  void SavePdfClick();
+  void PrintClick();
+  // What Save and Print would put on paper now; the proposed file name.
+  const SheetsDocument& Document() const { return document_; }
+  std::string ProposedName() const;
+
+ private:
+  void BuildControls();
+  void ShowOptions();
+  void ReadOptions();
+  void Refresh();
+  void ShowSheetNumber();
+  std::vector<PrintedCard> CardsFor(const Series& series, std::int32_t from, std::int32_t to) const;
+
+  SheetsRun run_;
+  SheetOptions& options_;
+  SaveDialogs* saveDialogs_;
+  ChoosePrinter choosePrinter_;
+  FileSaveDialogs pdfDialog_{this};
+  QPrinter previewPrinter_{QPrinter::HighResolution};
+  QPrinter printer_{QPrinter::HighResolution};
+  SheetsDocument document_;
+  bool ready_ = false;  // the document can be saved and printed
+  double fittingSize_ = 0;
+  int sheetCount_ = 0;
+};
+
+}  // namespace vertikon

@@ -1,0 +1,183 @@
+#include "series_code.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "generated_cards.h"
+#include "integer_text.h"
+
+namespace vertikon {
+namespace {
+
+constexpr std::string_view kAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+
+std::string RefusalOf(std::string_view code) {
+  try {
+    DecodeSeries(code);
+  } catch (const SeriesCodeError& error) {
+    return error.what();
+  }
+  return "<accepted>";
+}
+
+TEST(SeriesCode, EveryKindMaximumAndSeedSizeComesBackFromItsCode) {
+  const std::vector<std::uint64_t> seeds = {
+      0, 1, 31, 32, (std::uint64_t{1} << 40) - 1, 7, ~std::uint64_t{0}, std::uint64_t{1} << 63};
+  for (int kind = 1; kind <= 7; ++kind)
+    for (const std::int32_t maximum : {100, 1000, 10000, 100000, 1000000})
+      for (const std::int32_t first : {1, 2, 17, 5000, 9999})
+        for (const std::uint64_t seed : seeds) {
+          const Series series{kind, maximum, first, seed};
+          const std::string code = EncodeSeries(series);
+          SCOPED_TRACE(code);
+          EXPECT_EQ(DecodeSeries(code), series);
+          EXPECT_GE(code.size(), 7u);
+          EXPECT_LE(code.size(), 19u);
+          EXPECT_EQ(code.find_first_not_of(kAlphabet), std::string::npos);
+        }
+}
+
+TEST(SeriesCode, AWindowSeedMakesAFourteenCharacterCode) {
+  EXPECT_EQ(EncodeSeries({7, 1000000, 9999, (std::uint64_t{1} << 40) - 1}).size(), 14u);
+}
+
+TEST(SeriesCode, ReadsSmallLettersBlanksAndHyphens) {
+  const Series series{3, 1000, 25, 123456789};
+  std::string code = EncodeSeries(series);
+  std::string loose;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (i == 4) loose += '-';
+    if (i == 9) loose += ' ';
+    loose += static_cast<char>(code[i] >= 'A' ? code[i] - 'A' + 'a' : code[i]);
+  }
+  EXPECT_EQ(DecodeSeries(loose), series);
+}
+
+TEST(SeriesCode, EveryOneCharacterChangeIsRefused) {
+  for (const Series& series : {Series{1, 100, 1, 7}, Series{7, 1000000, 9999, 1099511627775},
+                               Series{5, 10000, 130, ~std::uint64_t{0}}}) {
+    const std::string code = EncodeSeries(series);
+    for (std::size_t at = 0; at < code.size(); ++at) {
+      for (const char other : kAlphabet) {
+        if (other == code[at]) continue;
+        std::string typo = code;
+        typo[at] = other;
+        EXPECT_NE(RefusalOf(typo), "<accepted>") << typo;
+      }
+    }
+  }
+}
+
+TEST(SeriesCode, RefusesBadCodesWithTheirReason) {
+  const std::string good = EncodeSeries({2, 1000, 1, 42});
+  std::string badCheck = good;
+  badCheck.back() = badCheck.back() == 'Z' ? 'Y' : 'Z';
+  struct Case {
+    const char* name;
+    std::string code;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a letter O", "3O2222222",
+       "Код серии \"3O2222222\" не принят: знак \"O\" не бывает в кодах (в них только цифры 2–9 "
+       "и латинские буквы без I и O)."},
+      {"a digit 1", "312222222",
+       "Код серии \"312222222\" не принят: знак \"1\" не бывает в кодах (в них только цифры 2–9 "
+       "и латинские буквы без I и O)."},
+      {"too short", "32222",
+       "Код серии \"32222\" не принят: в коде должно быть от 7 до 19 знаков."},
+      {"empty", "", "Код серии \"\" не принят: в коде должно быть от 7 до 19 знаков."},
+      {"too long", "32222222222222222222",
+       "Код серии \"32222222222222222222\" не принят: в коде должно быть от 7 до 19 знаков."},
+      {"a wrong check character", badCheck,
+       "Код серии \"" + badCheck +
+           "\" не принят: он набран с ошибкой (не сходится проверочный знак)."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RefusalOf(c.code), c.message) << c.name;
+}
+
+TEST(SeriesCode, ACodeOfOtherDrawsIsRefusedByItsVersion) {
+  Series later{1, 100, 1, 7};
+  later.version = kDrawsVersion + 1;
+  const std::string code = EncodeSeries(later);
+  EXPECT_EQ(RefusalOf(code), "Код серии \"" + code +
+                                 "\" не принят: он составлен для версии 2 розыгрыша карточек, а "
+                                 "эта программа разыгрывает их по версии 1 и дала бы другие "
+                                 "карточки.");
+}
+
+// A run's cards through the hook, beside the panes it wrote.
+struct HookedRun {
+  testing::GeneratedCards panes;
+  std::vector<PrintedCard> cards;
+};
+
+HookedRun RunWithHook(int kind, std::int32_t first, std::int32_t last, const std::string& maximum,
+                      std::uint64_t seed) {
+  HookedRun run;
+  SeededRandom random;
+  CardModel model(random);
+  MemoryProgress progress;
+  RunParameters parameters{kind, first, last, maximum, NumberType::Integers, seed};
+  RunHooks hooks;
+  hooks.onCardPrinted = [&](PrintedCard&& card) { run.cards.push_back(std::move(card)); };
+  GenerationRun(parameters, model, run.panes.cards, run.panes.answers, progress, hooks);
+  return run;
+}
+
+TEST(PrintedCards, AreThePanesCardsRunForRunAndStyleForStyle) {
+  for (int kind = 1; kind <= 7; ++kind) {
+    const HookedRun run = RunWithHook(kind, 9, 14, "1000000", 77);
+    testing::GeneratedCards plain;
+    testing::Generate(plain, kind, 9, 14, "1000000", 77);
+    // Asking for the cards changes nothing in the panes.
+    EXPECT_EQ(run.panes.cards.Content(), plain.cards.Content());
+    EXPECT_EQ(run.panes.answers.Content(), plain.answers.Content());
+
+    const std::vector<Paragraph> cardParagraphs = plain.cards.Paragraphs();
+    const std::vector<std::string> answerLines = plain.answers.Lines();
+    ASSERT_EQ(run.cards.size(), 6u);
+    for (std::size_t i = 0; i < run.cards.size(); ++i) {
+      const PrintedCard& card = run.cards[i];
+      EXPECT_EQ(card.kind, kind);
+      EXPECT_EQ(card.number, static_cast<std::int32_t>(9 + i));
+      EXPECT_EQ(card.header, cardParagraphs[i * 14]);
+      for (std::size_t p = 0; p < kSlotCount; ++p)
+        EXPECT_EQ(card.examples[p], cardParagraphs[i * 14 + 1 + p]);
+      EXPECT_EQ(card.answerHeader, answerLines[i * 3]);
+      EXPECT_EQ(card.answerLine, answerLines[i * 3 + 1]);
+    }
+  }
+}
+
+TEST(ReplaySeries, GivesTheRunsCardsAndAnyOneCardAlone) {
+  const HookedRun run = RunWithHook(6, 20, 40, "10000", 123456);
+  const Series series = SeriesOf({6, 20, 40, "10000", NumberType::Integers, 123456}, 123456);
+  const Series read = DecodeSeries(EncodeSeries(series));
+  EXPECT_EQ(ReplaySeries(read, 20, 40), run.cards);
+  for (const std::int32_t card : {20, 21, 33, 40})
+    EXPECT_EQ(ReplaySeries(read, card, card),
+              std::vector<PrintedCard>{run.cards[static_cast<std::size_t>(card - 20)]});
+  // Further than the run went: the same draws go on.
+  EXPECT_EQ(ReplaySeries(read, 35, 45).front(), run.cards[15]);
+}
+
+TEST(ReplaySeries, RefusesCardsBeforeTheSeriesAndAnEmptyRange) {
+  const Series series{1, 100, 10, 5};
+  EXPECT_THROW(
+      {
+        try {
+          ReplaySeries(series, 9, 12);
+        } catch (const SeriesCodeError& error) {
+          EXPECT_STREQ(error.what(), "Карточка 9 раньше первой карточки серии (10)");
+          throw;
+        }
+      },
+      SeriesCodeError);
+  EXPECT_THROW(ReplaySeries(series, 12, 11), SeriesCodeError);
+}
+
+}  // namespace
+}  // namespace vertikon

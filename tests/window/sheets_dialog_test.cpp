@@ -1,0 +1,207 @@
+// BitBtn4 and the sheets dialog on a real window: the last run's cards as sheets, a PDF
+// saved to disk and read back, one job through the CUPS-PDF printer, the options kept in
+// the settings file beside the four keys.
+
+#include "sheets_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <chrono>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "series_code.h"
+#include "spin_edit.h"
+#include "window_fixture.h"
+
+namespace vertikon {
+namespace {
+
+constexpr char kPrinter[] = "CUPS-PDF";
+
+std::string Command(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    out.append(buffer, n);
+  if (pipe != nullptr) pclose(pipe);
+  return out;
+}
+
+std::set<std::string> CompletedJobs() {
+  std::istringstream lines(
+      Command(std::string("lpstat -W completed -o ") + kPrinter + " 2>/dev/null"));
+  std::set<std::string> jobs;
+  for (std::string line; std::getline(lines, line);) jobs.insert(line.substr(0, line.find(' ')));
+  return jobs;
+}
+
+// Answers the save dialog with one path and records what it was asked.
+class OnePathDialog final : public SaveDialogs {
+ public:
+  explicit OnePathDialog(std::string path) : path_(std::move(path)) {}
+  std::optional<std::string> AskForFile(const std::string& title, const std::string& proposedName,
+                                        const DocumentFormat& format) override {
+    asked.push_back(title + " | " + proposedName + " | " + FileFilter(format));
+    return path_;
+  }
+  std::vector<std::string> asked;
+
+ private:
+  std::string path_;
+};
+
+class SheetsDialogTest : public WindowTest {
+ protected:
+  // Multiplication, maximum 1000, cards 1 to 8, with the window's fixed seed 7.
+  SheetsDialog& OpenOverEightCards() {
+    TForm1& w = Window();
+    w.ComboBox1->setCurrentIndex(1);
+    w.SpinEdit1->setText(QStringLiteral("1"));
+    w.SpinEdit2->setText(QStringLiteral("8"));
+    ClickRadio(w.RadioButton4);
+    EXPECT_FALSE(w.BitBtn4->isEnabled());
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(w.BitBtn4->isEnabled());
+    QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+    EXPECT_NE(w.OpenSheetsDialog(), nullptr);
+    return *w.OpenSheetsDialog();
+  }
+
+  std::string PdfText(const std::string& path) {
+    return Command("pdftotext '" + path + "' - 2>/dev/null");
+  }
+};
+
+TEST_F(SheetsDialogTest, BitBtn4SitsRightOfPrintAndGoesWithSaveAndPrint) {
+  TForm1& w = Window();
+  EXPECT_EQ(w.BitBtn4->geometry().size(), w.BitBtn3->geometry().size());
+  EXPECT_EQ(w.BitBtn4->geometry().top(), w.BitBtn3->geometry().top());
+  EXPECT_EQ(w.BitBtn4->geometry().left(), 559);
+  EXPECT_EQ(w.BitBtn4->toolTip().toStdString(), "Листы для класса");
+  EXPECT_FALSE(w.BitBtn4->icon().isNull());
+  ClickRadio(w.RadioButton1);
+  QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+  EXPECT_TRUE(w.BitBtn4->isEnabled());
+  ClickRadio(w.RadioButton2);
+  EXPECT_EQ(w.BitBtn4->isEnabled(), w.BitBtn2->isEnabled());
+  EXPECT_FALSE(w.BitBtn4->isEnabled());
+}
+
+TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheOptions) {
+  SheetsDialog& d = OpenOverEightCards();
+  TForm1& w = Window();
+  EXPECT_EQ(d.windowTitle().toStdString(), "Листы для класса");
+  const std::string code = EncodeSeries({4, 1000, 1, 7});
+  EXPECT_EQ(d.SeriesCode->text().toStdString(), code);
+  ASSERT_EQ(d.Document().cards.size(), 8u);
+  EXPECT_EQ(d.Document().cards[0].header.Text(), ParagraphTexts(*w.RichEdit1)[0]);
+  EXPECT_EQ(d.Preview->pageCount(), 3);  // six cards, two cards, the marking table
+
+  d.CardsPerSheet->setCurrentIndex(d.CardsPerSheet->findText(QStringLiteral("4")));
+  d.FontSize->setCurrentIndex(d.FontSize->findText(QStringLiteral("16")));
+  d.AnswerBlanks->setChecked(false);
+  d.PaperChoice->setCurrentIndex(1);  // Letter
+  d.FromCard->setValue(3);
+  d.ToCard->setValue(5);
+  EXPECT_EQ(d.Preview->pageCount(), 2);
+  EXPECT_TRUE(d.Message->text().isEmpty()) << d.Message->text().toStdString();
+
+  const std::string pdf = folder_.filePath(QStringLiteral("листы.pdf")).toStdString();
+  OnePathDialog dialogs(pdf);
+  w.SetSaveDialogs(&dialogs);
+  // The dialog was opened with the window's dialogs; a fresh one takes the test's.
+  d.close();
+  QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+  SheetsDialog& again = *w.OpenSheetsDialog();
+  EXPECT_EQ(again.CardsPerSheet->currentText().toStdString(), "4");  // the options stayed
+  again.FromCard->setValue(3);
+  again.ToCard->setValue(5);
+  QTest::mouseClick(again.SavePdf, Qt::LeftButton);
+  EXPECT_EQ(errors_, std::vector<std::string>{});
+  EXPECT_EQ(dialogs.asked,
+            std::vector<std::string>{
+                "Сохранение листов | УЦЧ_1000_3-5_листы.pdf | Документ PDF (*.pdf)"});
+  const std::string text = PdfText(pdf);
+  for (const char* header : {"Вариант 4.3.", "Вариант 4.4.", "Вариант 4.5.", "Ответы · серия"})
+    EXPECT_NE(text.find(header), std::string::npos) << header << "\n" << text;
+  EXPECT_EQ(text.find("Вариант 4.2."), std::string::npos);
+  EXPECT_EQ(text.find("= ______"), std::string::npos);  // no answer blanks
+  EXPECT_NE(Command("pdfinfo '" + pdf + "'").find("Вертикон: умножение, до 1000, карточки 3–5"),
+            std::string::npos);
+
+  // Another code makes other cards and leaves the panes alone; a typo is refused.
+  const auto panesBefore = ParagraphTexts(*w.RichEdit1);
+  const PrintedCard runsThird = again.Document().cards.front();
+  again.SeriesCode->setText(QString::fromStdString(EncodeSeries({4, 1000, 1, 8})));
+  ASSERT_EQ(again.Document().cards.size(), 3u);
+  EXPECT_EQ(again.Document().cards.front().header, runsThird.header);
+  EXPECT_NE(again.Document().cards.front().examples, runsThird.examples);
+  EXPECT_EQ(ParagraphTexts(*w.RichEdit1), panesBefore);
+  std::string typo = code;
+  typo[3] = typo[3] == 'A' ? 'B' : 'A';
+  again.SeriesCode->setText(QString::fromStdString(typo));
+  EXPECT_EQ(
+      again.Message->text().toStdString(),
+      "Код серии \"" + typo + "\" не принят: он набран с ошибкой (не сходится проверочный знак).");
+  EXPECT_FALSE(again.SavePdf->isEnabled());
+  EXPECT_FALSE(again.PrintSheetsButton->isEnabled());
+  again.SeriesCode->setText(QString::fromStdString(code));
+  EXPECT_TRUE(again.SavePdf->isEnabled());
+
+  // A size that does not fit is refused with the size that does.
+  again.FontSize->setCurrentIndex(again.FontSize->findText(QStringLiteral("28")));
+  again.CardsPerSheet->setCurrentIndex(again.CardsPerSheet->findText(QStringLiteral("8")));
+  EXPECT_FALSE(again.SavePdf->isEnabled());
+  EXPECT_NE(again.Message->text().toStdString().find("не помещаются"), std::string::npos);
+  QTest::mouseClick(again.TakeFittingSize, Qt::LeftButton);
+  EXPECT_TRUE(again.SavePdf->isEnabled()) << again.Message->text().toStdString();
+  again.CardsPerSheet->setCurrentIndex(again.CardsPerSheet->findText(QStringLiteral("4")));
+  again.FontSize->setCurrentIndex(again.FontSize->findText(QStringLiteral("16")));
+
+  if (Command(std::string("lpstat -v ") + kPrinter + " 2>/dev/null").find("cups-pdf:/") !=
+      std::string::npos) {
+    const std::set<std::string> before = CompletedJobs();
+    w.SetPrinterChoice([](QPrinter& printer) {
+      printer.setPrinterName(kPrinter);
+      return true;
+    });
+    again.close();
+    QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+    QTest::mouseClick(w.OpenSheetsDialog()->PrintSheetsButton, Qt::LeftButton);
+    EXPECT_EQ(errors_, std::vector<std::string>{});
+    std::set<std::string> added;
+    for (int tries = 0; tries < 300 && added.empty(); ++tries) {
+      for (const std::string& job : CompletedJobs())
+        if (!before.count(job)) added.insert(job);
+      if (added.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (const std::string& job : CompletedJobs())
+      if (!before.count(job)) added.insert(job);
+    EXPECT_EQ(added.size(), 1u) << "new completed jobs on " << kPrinter;
+  } else {
+    ADD_FAILURE() << "no CUPS scheduler with the PDF printer " << kPrinter
+                  << " (ctest starts one with scripts/cups.sh as root)";
+  }
+
+  w.OpenSheetsDialog()->CloseButton->click();
+  EXPECT_EQ(w.OpenSheetsDialog(), nullptr);
+  w.close();
+  const std::string settings = ReadSettings();
+  EXPECT_EQ(settings,
+            "[MaxNumber]\nMNumber=1\n[BegNumber]\nBNumber=1\n[EndNumber]\nENumber=8\n"
+            "[TypNumber]\nTNumber=1\n"
+            "[Sheets]\nPerSheet=4\nFontSize=16\nAnswerBlanks=0\nNameLine=1\nCutLines=1\n"
+            "MarkingTable=1\nLandscape=0\nPaper=1\n");
+}
+
+}  // namespace
+}  // namespace vertikon
