@@ -10,24 +10,7 @@ namespace vertikon {
 
 namespace {
 
-constexpr std::array<std::array<Operation, kSlotCount>, 7> kSlotOperations = [] {
-  using enum Operation;
-  std::array<std::array<Operation, kSlotCount>, 7> table{};
-  for (std::size_t slot = 0; slot < std::size_t{kSlotCount}; ++slot) {
-    table[0][slot] = Add;
-    table[1][slot] = Subtract;
-    table[2][slot] = slot < 6 ? Add : Subtract;
-    table[3][slot] = Multiply;
-    table[4][slot] = Divide;
-    table[5][slot] = slot < 6 ? Multiply : Divide;
-    table[6][slot] = slot < 3 ? Add : slot < 6 ? Subtract : slot < 9 ? Multiply : Divide;
-  }
-  return table;
-}();
-
 constexpr std::array<std::string_view, 4> kSigns = {kPlusSign, kMinusSign, kTimesSign, kDivideSign};
-
-bool ValidKind(int kind) { return kind >= 1 && kind <= 7; }
 
 std::int32_t Apply(Operation operation, std::int32_t a, std::int32_t b) {
   switch (operation) {
@@ -45,10 +28,6 @@ std::int32_t Apply(Operation operation, std::int32_t a, std::int32_t b) {
 }
 
 }  // namespace
-
-Operation OperationOf(int kind, int slot) {
-  return kSlotOperations[static_cast<std::size_t>(kind - 1)][static_cast<std::size_t>(slot - 1)];
-}
 
 void CardModel::SetMaxNumberText(std::string_view text) {
   maxNumberText_ = text;
@@ -119,12 +98,13 @@ std::int32_t CardModel::RandomUpperHalf() {
   return half + Random(half + 1);
 }
 
-void CardModel::EvaluateExample(int kind, int slot) {
+void CardModel::EvaluateExample(OperationKind kind, int slot) {
   CurrentExample.FirstOperand = 0;
   CurrentExample.SecondOperand = 0;
   CurrentExample.Result = 0;
-  if (!ValidKind(kind)) return;
-  const Operation operation = OperationOf(kind, slot);
+  const KindFacts* facts = FactsOf(kind);
+  if (facts == nullptr) return;
+  const Operation operation = facts->OperationOf(slot);
   CurrentExample.OperatorSign = kSigns[static_cast<std::size_t>(operation)];
   if (!Integers()) return;
   const OperandPair& pair = OperandTable[slot];

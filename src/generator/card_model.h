@@ -5,7 +5,8 @@
 //   integer_text    StrToInt / IntToStr with the run-time library's conversion error
 //   card_model      this header: the state one card is built and printed in, and the
 //                   number routines that the run and every rule set share
-//   rule_sets       the table OperationKind -> rule set; one .cpp per rule set
+//   operation_kinds the table of the kinds: name, slot operations, rule set, file letters
+//   rule_sets       the contract of a rule set; one .cpp per rule set
 //   shared_draws    draws that several rule sets use
 //   rich_text       the pane and progress interfaces the run writes through
 //   memory_pane     the in-memory pane of the headless tool and the tests
@@ -16,27 +17,14 @@
 #include <string>
 #include <string_view>
 
+#include "operation_kinds.h"
 #include "random_source.h"
 
 namespace vertikon {
 
-inline constexpr int kSlotCount = 12;
-
-// OperationKind: the Tag of the operation radio buttons.
-inline constexpr int kAddition = 1;
-inline constexpr int kSubtraction = 2;
-inline constexpr int kAdditionSubtraction = 3;
-inline constexpr int kMultiplication = 4;
-inline constexpr int kDivision = 5;
-inline constexpr int kMultiplicationDivision = 6;
-inline constexpr int kAllOperations = 7;
-
-enum class NumberType { Integers = 1, DecimalFractions = 2 };
-
-enum class Operation { Add, Subtract, Multiply, Divide };
-
-// The operation that EvaluateExample applies to a slot of a kind (1..7, slot 1..12).
-Operation OperationOf(int kind, int slot);
+// The texts of the max-number list, smallest first.
+inline constexpr std::array<std::string_view, 5> kMaxNumberTexts = {"100", "1000", "10000",
+                                                                    "100000", "1000000"};
 
 // Operator signs, UTF-8; the multiplication sign is U+00B7.
 inline constexpr std::string_view kPlusSign = " + ";
@@ -119,7 +107,7 @@ class CardModel {
   std::int32_t RandomWithDigits(std::int32_t n);
   static std::int32_t PowerOfTen(std::int32_t n);
   std::int32_t RandomUpperHalf();
-  void EvaluateExample(int kind, int slot);
+  void EvaluateExample(OperationKind kind, int slot);
 
   SlotPairs OperandTable;
   FractionSlots FractionOperandTable{};

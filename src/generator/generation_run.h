@@ -18,7 +18,7 @@
 namespace vertikon {
 
 struct RunParameters {
-  int kind = 0;  // OperationKind 1..7
+  OperationKind kind = 0;  // 1..kKindCount
   std::int32_t first = 1;
   std::int32_t last = 1;
   std::string maxNumberText;  // the text of the max-number list, "" when none is chosen
@@ -40,7 +40,7 @@ struct RunResult {
 // Thrown for a kind that has no rule set.
 class UnsupportedKind : public std::runtime_error {
  public:
-  explicit UnsupportedKind(int kind);
+  explicit UnsupportedKind(OperationKind kind);
 };
 
 RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichTextPane& cards,
@@ -50,6 +50,6 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
 // MaxNumber, no division with a remainder. An example that fails is a generator fault; the
 // run prints it as an error line ("p) ОШИБКА в примере (тип s): ...") with no answer,
 // rather than print it with a wrong answer.
-bool ExampleIsSound(const CardModel& model, int kind, int slot);
+bool ExampleIsSound(const CardModel& model, OperationKind kind, int slot);
 
 }  // namespace vertikon

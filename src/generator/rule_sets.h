@@ -10,16 +10,11 @@
 
 namespace vertikon {
 
-using RuleSet = void (*)(CardModel& model, std::int32_t cardNumber);
-
 void FillAdditiveSlots(CardModel& model, std::int32_t cardNumber);                // kinds 1, 2
 void FillAdditionSubtractionSlots(CardModel& model, std::int32_t cardNumber);     // kind 3
 void FillMultiplicationSlots(CardModel& model, std::int32_t cardNumber);          // kind 4
 void FillDivisionSlots(CardModel& model, std::int32_t cardNumber);                // kind 5
 void FillMultiplicationDivisionSlots(CardModel& model, std::int32_t cardNumber);  // kind 6
 void FillAllOperationsSlots(CardModel& model, std::int32_t cardNumber);           // kind 7
-
-// The rule set of an operation kind; nullptr for a kind without one.
-RuleSet RuleSetFor(int kind);
 
 }  // namespace vertikon

@@ -7,8 +7,8 @@ namespace vertikon {
 
 namespace {
 
-constexpr std::int32_t kFewestMaxDigits = 3;
-constexpr std::int32_t kMostMaxDigits = 7;
+constexpr auto kFewestMaxDigits = static_cast<std::int32_t>(kMaxNumberTexts.front().size());
+constexpr auto kMostMaxDigits = static_cast<std::int32_t>(kMaxNumberTexts.back().size());
 
 bool IsOdd(std::int32_t card) { return card % 2 == 1; }
 

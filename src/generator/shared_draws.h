@@ -36,8 +36,8 @@ constexpr CardCycle ByMod6Halves(std::int32_t low, std::int32_t high) {
   return {6, {low, low, low, high, high, high}};
 }
 
-// One row per MaxDigits 3..7 (MaxNumber 100 .. 1000000).
-using MaxDigitsTable = std::array<CardCycle, 5>;
+// One row per text of the max-number list (MaxDigits 3..7, MaxNumber 100 .. 1000000).
+using MaxDigitsTable = std::array<CardCycle, kMaxNumberTexts.size()>;
 
 // The row of MaxDigits. The max-number list offers nothing but 3..7 digits; an unchosen
 // list (empty text) fails here with the conversion error its first draw would raise.

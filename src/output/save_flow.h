@@ -15,15 +15,15 @@ namespace vertikon {
 
 // The controls that make the proposed names, as they are when Save is pressed.
 struct SaveControls {
-  int kind = 0;                          // OperationKind 1..7; 0: no operation chosen
+  OperationKind kind = 0;                // 1..kKindCount; 0: no operation chosen
   std::optional<NumberType> numberType;  // none: no number type chosen
   std::string maxNumberText;             // the max-number list as shown, "" for none
   std::string firstCardText;             // the text of the first-card field
   std::string lastCardText;              // the text of the last-card field
 };
 
-// "СЦЧ", "УДДД", ...; "" for a kind outside 1..7.
-std::string KindAbbreviation(int kind, NumberType numberType);
+// "СЦЧ", "УДДД", ...; "" for a kind outside 1..kKindCount.
+std::string KindAbbreviation(OperationKind kind, NumberType numberType);
 
 // A spin field's value: its text as an integer, 1 (the field's minimum) when the text is
 // not a whole number.
