@@ -29,19 +29,19 @@ std::int32_t Apply(Operation operation, std::int32_t a, std::int32_t b) {
 
 }  // namespace
 
-void CardModel::SetMaxNumberText(std::string_view text) {
-  maxNumberText_ = text;
+void MaxNumberChoice::SetText(std::string_view text) {
+  text_ = text;
   try {
-    maxNumber_ = StrToInt(text);
-    maxNumberValid_ = true;
+    value_ = StrToInt(text);
+    valid_ = true;
   } catch (const ConversionError&) {
-    maxNumberValid_ = false;
+    valid_ = false;
   }
 }
 
-std::int32_t CardModel::MaxNumber() const {
-  if (!maxNumberValid_) throw ConversionError(maxNumberText_);
-  return maxNumber_;
+std::int32_t MaxNumberChoice::Value() const {
+  if (!valid_) throw ConversionError(text_);
+  return value_;
 }
 
 void CardModel::ShuffleExampleOrder() {
@@ -62,17 +62,17 @@ void CardModel::ClearOperands() {
   for (auto& cells : FractionOperandTable) cells = {0.0, 0.0};
 }
 
-std::int32_t CardModel::CountAbsMatches(std::int32_t v) const {
+std::int32_t SlotPairs::CountAbsMatches(std::int32_t v) const {
   const std::int64_t magnitude = std::llabs(v);
   std::int32_t count = 0;
-  for (const OperandPair& pair : OperandTable) {
+  for (const OperandPair& pair : slots_) {
     count += std::llabs(pair.first) == magnitude;
     count += std::llabs(pair.second) == magnitude;
   }
   return count;
 }
 
-std::int32_t CardModel::RandomWithDigits(std::int32_t n) {
+std::int32_t Draws::RandomWithDigits(std::int32_t n) {
   // An n below 1 means an empty digit text, which fails to convert like any other.
   if (n < 1) throw ConversionError("");
   for (;;) {
@@ -91,11 +91,6 @@ std::int32_t CardModel::PowerOfTen(std::int32_t n) {
   for (int i = 1; i < n; ++i) value *= 10;
   if (value > std::numeric_limits<std::int32_t>::max()) throw ConversionError(IntToStr(value));
   return static_cast<std::int32_t>(value);
-}
-
-std::int32_t CardModel::RandomUpperHalf() {
-  const std::int32_t half = MaxNumber() / 2;
-  return half + Random(half + 1);
 }
 
 void CardModel::EvaluateExample(OperationKind kind, int slot) {

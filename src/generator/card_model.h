@@ -48,6 +48,8 @@ class SlotPairs {
   auto begin() const { return slots_.begin(); }
   auto end() const { return slots_.end(); }
   void Clear() { slots_.fill({}); }
+  // The cells of all 12 slots, filled or not, whose absolute value is |v|: 0 to 24.
+  std::int32_t CountAbsMatches(std::int32_t v) const;
   friend bool operator==(const SlotPairs&, const SlotPairs&) = default;
 
  private:
@@ -76,37 +78,75 @@ struct Example {
   std::string_view OperatorSign;  // empty until the first evaluation
 };
 
+// The text of the max-number list as the run started, and its value. An empty text (no
+// item chosen) fails on use with the conversion error, as its first use always has.
+class MaxNumberChoice {
+ public:
+  void SetText(std::string_view text);
+  const std::string& Text() const { return text_; }
+  std::int32_t Value() const;  // throws ConversionError for a text that is no number
+  std::int32_t Digits() const { return static_cast<std::int32_t>(text_.size()); }
+
+ private:
+  std::string text_;
+  std::int32_t value_ = 0;
+  bool valid_ = false;
+};
+
+// The random draws of the run and the rule sets, all from Random(n) of the run's source.
+class Draws {
+ public:
+  explicit Draws(RandomSource& random) { SetSource(random); }
+
+  void SetSource(RandomSource& random) {
+    random_ = &random;
+    seeded_ = dynamic_cast<SeededRandom*>(&random);
+  }
+  void Seed(std::uint64_t seed) { random_->Seed(seed); }
+
+  std::int32_t Random(std::int32_t n) { return seeded_ ? seeded_->Draw(n) : random_->Random(n); }
+  // lo + Random(hi - lo + 1): uniform over lo..hi.
+  std::int32_t Uniform(std::int32_t lo, std::int32_t hi) { return lo + Random(hi - lo + 1); }
+  // Exactly n digits, never ending in 0; a whole number is drawn again until it does not.
+  std::int32_t RandomWithDigits(std::int32_t n);
+  // maxNumber div 2 + Random(maxNumber div 2 + 1): from half the maximum to the maximum.
+  std::int32_t UpperHalf(std::int32_t maxNumber) {
+    const std::int32_t half = maxNumber / 2;
+    return half + Random(half + 1);
+  }
+
+ private:
+  RandomSource* random_ = nullptr;
+  SeededRandom* seeded_ = nullptr;  // the usual source, drawn from without a virtual call
+};
+
 // The generator's state for the whole program: reused card after card and run after
 // run; DigitCount and the operator sign carry over. The max-number text is the one of
 // the max-number list at the start of the run; an empty text fails on first use.
 class CardModel {
  public:
-  explicit CardModel(RandomSource& random) { SetRandomSource(random); }
+  explicit CardModel(RandomSource& random) : draws_(random) {}
 
-  void SetRandomSource(RandomSource& random) {
-    random_ = &random;
-    seeded_ = dynamic_cast<SeededRandom*>(&random);
-  }
-  void Seed(std::uint64_t seed) { random_->Seed(seed); }
-  void SetMaxNumberText(std::string_view text);
+  void SetRandomSource(RandomSource& random) { draws_.SetSource(random); }
+  void Seed(std::uint64_t seed) { draws_.Seed(seed); }
+  void SetMaxNumberText(std::string_view text) { maxNumber_.SetText(text); }
   void SetNumberType(NumberType type) { numberType_ = type; }
 
-  const std::string& MaxNumberText() const { return maxNumberText_; }
-  std::int32_t MaxNumber() const;  // throws ConversionError for a text that is no number
-  std::int32_t MaxDigits() const { return static_cast<std::int32_t>(maxNumberText_.size()); }
+  Draws& RandomDraws() { return draws_; }
+  const MaxNumberChoice& MaxNumberChosen() const { return maxNumber_; }
+  const std::string& MaxNumberText() const { return maxNumber_.Text(); }
+  std::int32_t MaxNumber() const { return maxNumber_.Value(); }
+  std::int32_t MaxDigits() const { return maxNumber_.Digits(); }
   bool Integers() const { return numberType_ == NumberType::Integers; }
 
-  std::int32_t Random(std::int32_t n) { return seeded_ ? seeded_->Draw(n) : random_->Random(n); }
-  // lo + Random(hi - lo + 1): uniform over lo..hi.
-  std::int32_t Uniform(std::int32_t lo, std::int32_t hi) { return lo + Random(hi - lo + 1); }
+  std::int32_t Random(std::int32_t n) { return draws_.Random(n); }
 
   void ShuffleExampleOrder();
   void ClearOperands();
-  std::int32_t CountAbsMatches(std::int32_t v) const;
-  bool IsNewMagnitude(std::int32_t v) const { return CountAbsMatches(v) == 0; }
-  std::int32_t RandomWithDigits(std::int32_t n);
+  std::int32_t CountAbsMatches(std::int32_t v) const { return OperandTable.CountAbsMatches(v); }
+  std::int32_t RandomWithDigits(std::int32_t n) { return draws_.RandomWithDigits(n); }
   static std::int32_t PowerOfTen(std::int32_t n);
-  std::int32_t RandomUpperHalf();
+  std::int32_t RandomUpperHalf() { return draws_.UpperHalf(MaxNumber()); }
   void EvaluateExample(OperationKind kind, int slot);
 
   SlotPairs OperandTable;
@@ -117,11 +157,8 @@ class CardModel {
   std::int32_t DigitCount = 0;
 
  private:
-  RandomSource* random_ = nullptr;
-  SeededRandom* seeded_ = nullptr;  // the usual source, drawn from without a virtual call
-  std::string maxNumberText_;
-  std::int32_t maxNumber_ = 0;
-  bool maxNumberValid_ = false;
+  Draws draws_;
+  MaxNumberChoice maxNumber_;
   NumberType numberType_ = NumberType::Integers;
 };
 

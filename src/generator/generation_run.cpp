@@ -183,7 +183,7 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
     model.ShuffleExampleOrder();
     model.ClearOperands();
     printer.StartCard();
-    if (model.Integers()) ruleSet(model, card);
+    if (model.Integers()) ruleSet(ContextOf(model));
     if (hooks.onCardFilled) hooks.onCardFilled(model);
 
     const std::int32_t progressBase = (card - parameters.first) * kSlotCount;

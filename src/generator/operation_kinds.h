@@ -30,9 +30,9 @@ enum class NumberType : std::int32_t { Integers = 1, DecimalFractions = 2 };
 
 enum class Operation { Add, Subtract, Multiply, Divide };
 
-class CardModel;
+struct RuleContext;
 // The contract of a rule set: rule_sets.h.
-using RuleSet = void (*)(CardModel& model, std::int32_t cardNumber);
+using RuleSet = void (*)(const RuleContext& context);
 
 struct KindFacts {
   std::string_view name;  // the radio button's text, UTF-8

@@ -67,7 +67,7 @@ inline void SweepRuleSet(RuleSet ruleSet, const CardCheck& check,
       for (std::int32_t card = 1; card <= kLastCard; ++card) {
         model.CardNumber = card;
         model.ClearOperands();
-        ruleSet(model, card);
+        ruleSet(ContextOf(model));
         check({model, card, model.MaxNumber(), model.MaxDigits()}, properties);
       }
     }
@@ -115,7 +115,7 @@ inline std::vector<SignLayout> SignLayouts(RuleSet ruleSet, std::string_view max
   for (std::int32_t card = 1; card <= lastCard; ++card) {
     model.CardNumber = card;
     model.ClearOperands();
-    ruleSet(model, card);
+    ruleSet(ContextOf(model));
     layouts.push_back(SignsOf(model));
   }
   return layouts;
