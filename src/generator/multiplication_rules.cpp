@@ -39,12 +39,10 @@ constexpr std::array<PowerOfTenForm, 8> kPowerOfTenForms = {{
     {true, {-1, 1}},
 }};
 
-// Slots 5 to 12 run through this cycle from position CardNumber mod 4 + slot - 5, so each
-// combination falls on exactly two of them.
-constexpr std::array<Signs, 4> kProductSigns = {{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
-
+// Slots 5 to 12 run through the sign combinations from position CardNumber mod 4 + slot - 5,
+// so each combination falls on exactly two of them.
 Signs ProductSigns(std::int32_t card, int slot) {
-  return kProductSigns[static_cast<std::size_t>((card % 4 + slot - 5) % 4)];
+  return kSignCombinations[static_cast<std::size_t>((card % 4 + slot - 5) % 4)];
 }
 
 // Slot 11: a factor is scale * RandomWithDigits(digits), or scale * uniform lo..hi when

@@ -30,8 +30,8 @@ std::size_t MaxDigitsRow(const RuleContext& context) {
   return static_cast<std::size_t>(digits - kFewestMaxDigits);
 }
 
-std::int32_t Lookup(const MaxDigitsTable& table, const RuleContext& context) {
-  return table[MaxDigitsRow(context)].For(context.cardNumber);
+std::int32_t Lookup(const MaxDigitsTable& table, const RuleContext& context, std::int32_t shift) {
+  return table[MaxDigitsRow(context)].For(context.cardNumber + shift);
 }
 
 Signs RotatedPattern(std::int32_t card, std::int32_t shift) {

@@ -42,7 +42,9 @@ using MaxDigitsTable = std::array<CardCycle, kMaxNumberTexts.size()>;
 // The row of MaxDigits. The max-number list offers nothing but 3..7 digits; an unchosen
 // list (empty text) fails here with the conversion error its first draw would raise.
 std::size_t MaxDigitsRow(const RuleContext& context);
-std::int32_t Lookup(const MaxDigitsTable& table, const RuleContext& context);
+// The entry of the table for MaxDigits and CardNumber + shift.
+std::int32_t Lookup(const MaxDigitsTable& table, const RuleContext& context,
+                    std::int32_t shift = 0);
 
 // Signs of (first, second) operand, +1 or -1.
 struct Signs {
@@ -50,8 +52,17 @@ struct Signs {
   std::int32_t second;
 };
 
+inline constexpr Signs kPlusPlus{1, 1};
+inline constexpr Signs kPlusMinus{1, -1};
+inline constexpr Signs kMinusPlus{-1, 1};
+inline constexpr Signs kMinusMinus{-1, -1};
+
+// Each combination once, in the order of the addition and multiplication plans.
+inline constexpr std::array<Signs, 4> kSignCombinations = {kPlusPlus, kPlusMinus, kMinusPlus,
+                                                           kMinusMinus};
 // The patterns of the division and mixed plans: 0 (+,+), 1 (-,-), 2 (-,+), 3 (+,-).
-inline constexpr std::array<Signs, 4> kSignPatterns = {{{1, 1}, {-1, -1}, {-1, 1}, {1, -1}}};
+inline constexpr std::array<Signs, 4> kSignPatterns = {kPlusPlus, kMinusMinus, kMinusPlus,
+                                                       kPlusMinus};
 // Pattern (CardNumber mod 4 + shift) mod 4.
 Signs RotatedPattern(std::int32_t card, std::int32_t shift);
 
