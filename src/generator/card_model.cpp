@@ -44,19 +44,6 @@ std::int32_t MaxNumberChoice::Value() const {
   return value_;
 }
 
-void CardModel::ShuffleExampleOrder() {
-  // Rejection sampling: draw 1..12 until the value is not yet in the order.
-  std::uint16_t used = 0;
-  for (int i = 1; i <= kSlotCount; ++i) {
-    int v = 0;
-    do {
-      v = Random(kSlotCount) + 1;
-    } while (used & (1U << v));
-    used = static_cast<std::uint16_t>(used | (1U << v));
-    ExampleOrder[i] = static_cast<std::uint8_t>(v);
-  }
-}
-
 void CardModel::ClearOperands() {
   OperandTable.Clear();
   for (auto& cells : FractionOperandTable) cells = {0.0, 0.0};
@@ -72,16 +59,9 @@ std::int32_t SlotPairs::CountAbsMatches(std::int32_t v) const {
   return count;
 }
 
-std::int32_t Draws::RandomWithDigits(std::int32_t n) {
-  // An n below 1 means an empty digit text, which fails to convert like any other.
-  if (n < 1) throw ConversionError("");
-  for (;;) {
-    std::int64_t value = 1 + Random(9);
-    for (int i = 2; i <= n; ++i) value = value * 10 + Random(10);
-    if (value % 10 == 0) continue;
-    if (value > std::numeric_limits<std::int32_t>::max()) throw ConversionError(IntToStr(value));
-    return static_cast<std::int32_t>(value);
-  }
+std::int32_t DigitTextValue(std::int64_t digits) {
+  if (digits > std::numeric_limits<std::int32_t>::max()) throw ConversionError(IntToStr(digits));
+  return static_cast<std::int32_t>(digits);
 }
 
 std::int32_t CardModel::PowerOfTen(std::int32_t n) {

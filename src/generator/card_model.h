@@ -13,10 +13,13 @@
 //   generation_run  one press of Generate, cards and answers into two panes
 
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "integer_text.h"
 #include "operation_kinds.h"
 #include "random_source.h"
 
@@ -94,30 +97,68 @@ class MaxNumberChoice {
 };
 
 // The random draws of the run and the rule sets, all from Random(n) of the run's source.
+// One virtual call per number or order drawn: SourceDraws is made for the source's own type,
+// so the draws within one (digits, rejected tries) come from the seeded source without one.
 class Draws {
  public:
-  explicit Draws(RandomSource& random) { SetSource(random); }
+  virtual ~Draws() = default;
+  virtual void Seed(std::uint64_t seed) = 0;
+  virtual std::int32_t Random(std::int32_t n) = 0;
+  // Exactly n digits, never ending in 0; a whole number is drawn again until it does not.
+  virtual std::int32_t RandomWithDigits(std::int32_t n) = 0;
+  // A random permutation of 1..12 (ShuffleExampleOrder).
+  virtual void Shuffle(SlotOrder& order) = 0;
 
-  void SetSource(RandomSource& random) {
-    random_ = &random;
-    seeded_ = dynamic_cast<SeededRandom*>(&random);
-  }
-  void Seed(std::uint64_t seed) { random_->Seed(seed); }
-
-  std::int32_t Random(std::int32_t n) { return seeded_ ? seeded_->Draw(n) : random_->Random(n); }
   // lo + Random(hi - lo + 1): uniform over lo..hi.
   std::int32_t Uniform(std::int32_t lo, std::int32_t hi) { return lo + Random(hi - lo + 1); }
-  // Exactly n digits, never ending in 0; a whole number is drawn again until it does not.
-  std::int32_t RandomWithDigits(std::int32_t n);
   // maxNumber div 2 + Random(maxNumber div 2 + 1): from half the maximum to the maximum.
   std::int32_t UpperHalf(std::int32_t maxNumber) {
     const std::int32_t half = maxNumber / 2;
     return half + Random(half + 1);
   }
+};
+
+// The value of a digit text of RandomWithDigits; throws ConversionError beyond int32.
+std::int32_t DigitTextValue(std::int64_t digits);
+
+template <typename Source>
+std::int32_t RandomWithDigits(Source& source, std::int32_t n) {
+  // An n below 1 means an empty digit text, which fails to convert like any other.
+  if (n < 1) throw ConversionError("");
+  for (;;) {
+    std::int64_t value = 1 + source.Random(9);
+    for (int i = 2; i <= n; ++i) value = value * 10 + source.Random(10);
+    if (value % 10 != 0) return DigitTextValue(value);
+  }
+}
+
+template <typename Source>
+void ShuffleSlots(Source& source, SlotOrder& order) {
+  // Rejection sampling: draw 1..12 until the value is not yet in the order.
+  std::uint16_t used = 0;
+  for (int i = 1; i <= kSlotCount; ++i) {
+    int v = 0;
+    do {
+      v = source.Random(kSlotCount) + 1;
+    } while (used & (1U << v));
+    used = static_cast<std::uint16_t>(used | (1U << v));
+    order[i] = static_cast<std::uint8_t>(v);
+  }
+}
+
+template <std::derived_from<RandomSource> Source>
+class SourceDraws final : public Draws {
+ public:
+  explicit SourceDraws(Source& source) : source_(source) {}
+  void Seed(std::uint64_t seed) override { source_.Seed(seed); }
+  std::int32_t Random(std::int32_t n) override { return source_.Random(n); }
+  std::int32_t RandomWithDigits(std::int32_t n) override {
+    return vertikon::RandomWithDigits(source_, n);
+  }
+  void Shuffle(SlotOrder& order) override { ShuffleSlots(source_, order); }
 
  private:
-  RandomSource* random_ = nullptr;
-  SeededRandom* seeded_ = nullptr;  // the usual source, drawn from without a virtual call
+  Source& source_;
 };
 
 // The generator's state for the whole program: reused card after card and run after
@@ -125,28 +166,34 @@ class Draws {
 // the max-number list at the start of the run; an empty text fails on first use.
 class CardModel {
  public:
-  explicit CardModel(RandomSource& random) : draws_(random) {}
+  template <std::derived_from<RandomSource> Source>
+  explicit CardModel(Source& random) {
+    SetRandomSource(random);
+  }
 
-  void SetRandomSource(RandomSource& random) { draws_.SetSource(random); }
-  void Seed(std::uint64_t seed) { draws_.Seed(seed); }
+  template <std::derived_from<RandomSource> Source>
+  void SetRandomSource(Source& random) {
+    draws_ = std::make_unique<SourceDraws<Source>>(random);
+  }
+  void Seed(std::uint64_t seed) { draws_->Seed(seed); }
   void SetMaxNumberText(std::string_view text) { maxNumber_.SetText(text); }
   void SetNumberType(NumberType type) { numberType_ = type; }
 
-  Draws& RandomDraws() { return draws_; }
+  Draws& RandomDraws() { return *draws_; }
   const MaxNumberChoice& MaxNumberChosen() const { return maxNumber_; }
   const std::string& MaxNumberText() const { return maxNumber_.Text(); }
   std::int32_t MaxNumber() const { return maxNumber_.Value(); }
   std::int32_t MaxDigits() const { return maxNumber_.Digits(); }
   bool Integers() const { return numberType_ == NumberType::Integers; }
 
-  std::int32_t Random(std::int32_t n) { return draws_.Random(n); }
+  std::int32_t Random(std::int32_t n) { return draws_->Random(n); }
 
-  void ShuffleExampleOrder();
+  void ShuffleExampleOrder() { draws_->Shuffle(ExampleOrder); }
   void ClearOperands();
   std::int32_t CountAbsMatches(std::int32_t v) const { return OperandTable.CountAbsMatches(v); }
-  std::int32_t RandomWithDigits(std::int32_t n) { return draws_.RandomWithDigits(n); }
+  std::int32_t RandomWithDigits(std::int32_t n) { return draws_->RandomWithDigits(n); }
   static std::int32_t PowerOfTen(std::int32_t n);
-  std::int32_t RandomUpperHalf() { return draws_.UpperHalf(MaxNumber()); }
+  std::int32_t RandomUpperHalf() { return draws_->UpperHalf(MaxNumber()); }
   void EvaluateExample(OperationKind kind, int slot);
 
   SlotPairs OperandTable;
@@ -157,7 +204,7 @@ class CardModel {
   std::int32_t DigitCount = 0;
 
  private:
-  Draws draws_;
+  std::unique_ptr<Draws> draws_;
   MaxNumberChoice maxNumber_;
   NumberType numberType_ = NumberType::Integers;
 };

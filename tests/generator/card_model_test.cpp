@@ -132,6 +132,25 @@ TEST_F(CardModelTest, ShuffleYieldsPermutationsAndRejectsRepeats) {
   for (int p = 1; p <= kSlotCount; ++p) EXPECT_EQ(model.ExampleOrder[p], expected[p - 1]);
 }
 
+// The draws are made for the source's own type; through its interface they are the same.
+TEST(CardModelDraws, TheSourceTypeChangesNoDraw) {
+  SeededRandom direct(99), throughInterface(99);
+  CardModel a(direct);
+  CardModel b(static_cast<RandomSource&>(throughInterface));
+  for (const std::string_view maximum : kMaxNumberTexts) {
+    a.SetMaxNumberText(maximum);
+    b.SetMaxNumberText(maximum);
+    for (int i = 0; i < 200; ++i) {
+      a.ShuffleExampleOrder();
+      b.ShuffleExampleOrder();
+      for (int p = 1; p <= kSlotCount; ++p) ASSERT_EQ(a.ExampleOrder[p], b.ExampleOrder[p]);
+      ASSERT_EQ(a.RandomWithDigits(1 + i % 6), b.RandomWithDigits(1 + i % 6));
+      ASSERT_EQ(a.RandomUpperHalf(), b.RandomUpperHalf());
+      ASSERT_EQ(a.Random(7), b.Random(7));
+    }
+  }
+}
+
 TEST_F(CardModelTest, CountAbsMatchesCountsBothSignsInAllCells) {
   model.ClearOperands();
   model.OperandTable[1] = {37, -37};
