@@ -211,7 +211,7 @@ namespace {
 // range, several seeds: the layout recomputed independently from each card's table.
 TEST(GenerationRunLayout, EveryCardIsLaidOutByTheNotationRules) {
   const char* maxima[] = {"100", "1000", "10000", "100000", "1000000"};
-  for (int kind = 1; kind <= 7; ++kind) {
+  for (int kind = 1; kind <= kKindCount; ++kind) {
     if (RuleSetFor(kind) == nullptr) continue;
     for (const char* maxText : maxima) {
       for (const auto& [first, last, seed] :

@@ -18,8 +18,7 @@
 
 namespace vertikon::testing {
 
-inline constexpr std::array<std::string_view, 5> kMaxima = {"100", "1000", "10000", "100000",
-                                                            "1000000"};
+inline constexpr auto kMaxima = kMaxNumberTexts;
 inline constexpr std::int32_t kLastCard = 9999;
 
 // What a property sees of one filled card.
