@@ -47,7 +47,7 @@ double WholeSeconds(int kind, std::string_view maximum) {
     for (std::int32_t card = 1; card <= kLastCard; ++card) {
       model.CardNumber = card;
       model.ClearOperands();
-      ruleSet(model, card);
+      ruleSet(ContextOf(model));
       checksum += model.OperandTable[12].first;
     }
     return checksum;

@@ -61,7 +61,7 @@ int main() {
   double worstRatio = 0, worstCardsPerSecond = 1e18;
   std::printf("%-5s %-8s %10s %10s %8s %12s %10s\n", "kind", "max", "run_ms", "string_ms", "ratio",
               "cards_per_s", "bytes");
-  for (int kind = 1; kind <= 7; ++kind) {
+  for (int kind = 1; kind <= kKindCount; ++kind) {
     if (RuleSetFor(kind) == nullptr) continue;
     for (const char* maxText : maxima) {
       std::size_t characters = 0;

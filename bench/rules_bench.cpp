@@ -54,7 +54,7 @@ Measurement Measure(int kind, std::string_view maximum) {
     for (std::int32_t card = 1; card <= kLastCard; ++card) {
       model.CardNumber = card;
       model.ClearOperands();
-      ruleSet(model, card);
+      ruleSet(ContextOf(model));
       checksum += model.OperandTable[12].first;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

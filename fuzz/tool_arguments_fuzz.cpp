@@ -1,12 +1,14 @@
 // The headless tool's command line: NUL-separated arguments. Parsing either refuses the
 // line with a UsageError or yields options within their ranges.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "card_model.h"
 #include "tool_options.h"
 
 namespace {
@@ -31,11 +33,12 @@ void Require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     const vertikon::ToolOptions options = vertikon::ParseToolArguments(SplitArguments(data, size));
-    Require(options.kind >= 1 && options.kind <= 7);
+    Require(vertikon::FactsOf(options.kind) != nullptr);
     Require(options.first >= 1 && options.first <= 9999);
     Require(options.last >= options.first && options.last <= 9999);
     const std::string& m = options.maxNumber;
-    Require(m == "100" || m == "1000" || m == "10000" || m == "100000" || m == "1000000");
+    Require(std::find(vertikon::kMaxNumberTexts.begin(), vertikon::kMaxNumberTexts.end(), m) !=
+            vertikon::kMaxNumberTexts.end());
   } catch (const vertikon::UsageError& error) {
     Require(std::string(error.what()).starts_with("vertikon-cards: "));
   }

@@ -1,78 +1,95 @@
 // Addition and subtraction cards: kinds 1 and 2 share one operand plan, kind 3 has its own.
+// The magnitudes of a card are all different, apart from the designed pairs (x, x) and
+// (x, -x); the card number turns the signs, the order of the magnitudes and the digits.
 
 #include <algorithm>
 #include <array>
 
 #include "rule_sets.h"
+#include "shared_draws.h"
 
 namespace vertikon {
 
 namespace {
 
-// D(n): the digit count for a slot, from MaxNumber and r = CardNumber + n. The two smaller
-// maxima alternate W - 1, W by parity; the larger ones cycle W - 2, W - 1, W by r mod 3.
-std::int32_t DigitRule(const CardModel& model, int n) {
-  static constexpr std::array<int, 2> kByParity = {0, -1};    // r even, r odd
-  static constexpr std::array<int, 3> kByMod3 = {0, -2, -1};  // r mod 3 = 0, 1, 2
-  const std::int32_t widest = model.MaxDigits() - 1;
-  const int r = model.CardNumber + n;
-  if (model.MaxDigits() <= 4) return widest + kByParity[static_cast<std::size_t>(r % 2)];
-  return widest + kByMod3[static_cast<std::size_t>(r % 3)];
-}
+// D(n), by r = CardNumber + n: the two smaller maxima alternate W - 1, W by parity, the
+// larger ones cycle W - 2, W - 1, W by r mod 3.
+constexpr MaxDigitsTable kDigitRule = {OddEven(1, 2), OddEven(2, 3), ByMod3(2, 3, 4),
+                                       ByMod3(3, 4, 5), ByMod3(4, 5, 6)};
 
-std::int32_t WidestDigits(const CardModel& model) { return model.MaxDigits() - 1; }
+std::int32_t DigitRule(const RuleContext& context, int n) { return Lookup(kDigitRule, context, n); }
+
+std::int32_t WidestDigits(const RuleContext& context) { return context.MaxDigits() - 1; }
 
 // Pattern A: a new magnitude of W digits.
-std::int32_t DrawA(CardModel& model) {
+std::int32_t DrawA(const RuleContext& context) {
   for (;;) {
-    const std::int32_t x = model.RandomWithDigits(WidestDigits(model));
-    if (model.IsNewMagnitude(x)) return x;
+    const std::int32_t x = context.draws.RandomWithDigits(WidestDigits(context));
+    if (context.IsNewMagnitude(x)) return x;
   }
 }
 
 // Pattern A2: as A, and twice it stays below the maximum.
-std::int32_t DrawA2(CardModel& model) {
+std::int32_t DrawA2(const RuleContext& context) {
   for (;;) {
-    const std::int32_t x = model.RandomWithDigits(WidestDigits(model));
-    if (model.IsNewMagnitude(x) && 2 * x < model.MaxNumber()) return x;
+    const std::int32_t x = context.draws.RandomWithDigits(WidestDigits(context));
+    if (context.IsNewMagnitude(x) && 2 * x < context.MaxNumber()) return x;
   }
 }
 
-struct Magnitudes {
-  std::int32_t x;  // as drawn
-  std::int32_t y;
-  std::int32_t Smaller() const { return std::min(x, y); }
-  std::int32_t Larger() const { return std::max(x, y); }
-};
-
-// Pattern B: x of D(n) digits and its complement to the maximum, both new.
-Magnitudes DrawComplement(CardModel& model, int n) {
-  model.DigitCount = DigitRule(model, n);
+// Pattern B: x of D(n) digits and its complement to the maximum, both new. Magnitudes (x, y).
+OperandPair DrawComplement(const RuleContext& context, int n) {
+  context.digitCount = DigitRule(context, n);
   for (;;) {
-    const std::int32_t x = model.RandomWithDigits(model.DigitCount);
-    const std::int32_t y = model.MaxNumber() - x;
-    if (model.IsNewMagnitude(x) && model.IsNewMagnitude(y)) return {x, y};
+    const std::int32_t x = context.draws.RandomWithDigits(context.digitCount);
+    const std::int32_t y = context.MaxNumber() - x;
+    if (context.IsNewMagnitude(x) && context.IsNewMagnitude(y)) return {x, y};
   }
 }
 
 // Pattern C: x of D(n) digits and y of W digits, distinct, new, summing below the maximum.
-Magnitudes DrawPair(CardModel& model, int n) {
-  model.DigitCount = DigitRule(model, n);
+// Magnitudes (x, y).
+OperandPair DrawPair(const RuleContext& context, int n) {
+  context.digitCount = DigitRule(context, n);
   for (;;) {
-    const std::int32_t x = model.RandomWithDigits(model.DigitCount);
-    const std::int32_t y = model.RandomWithDigits(WidestDigits(model));
-    if (y != x && model.IsNewMagnitude(x) && model.IsNewMagnitude(y) && x + y < model.MaxNumber())
+    const std::int32_t x = context.draws.RandomWithDigits(context.digitCount);
+    const std::int32_t y = context.draws.RandomWithDigits(WidestDigits(context));
+    if (y != x && context.IsNewMagnitude(x) && context.IsNewMagnitude(y) &&
+        x + y < context.MaxNumber())
       return {x, y};
   }
 }
 
-struct Signs {
-  int first;
-  int second;
-};
+// Where two drawn magnitudes stand: as drawn, or the smaller (s) or the larger (l) first.
+enum class Order { AsDrawn, SmallerFirst, LargerFirst };
 
-// Slot k of a group of four takes the signs (+,+), (+,-), (-,+), (-,-).
-constexpr std::array<Signs, 4> kGroupSigns = {{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
+struct OrderedForm {
+  Order order;
+  Signs signs;
+  OperandPair With(OperandPair drawn) const {
+    const std::int32_t s = std::min(drawn.first, drawn.second);
+    const std::int32_t l = std::max(drawn.first, drawn.second);
+    switch (order) {
+      case Order::SmallerFirst:
+        return Signed(signs, {s, l});
+      case Order::LargerFirst:
+        return Signed(signs, {l, s});
+      case Order::AsDrawn:
+        break;
+    }
+    return Signed(signs, drawn);
+  }
+};
+using Mod4OrderedForms = std::array<OrderedForm, 4>;
+const OrderedForm& FormFor(const Mod4OrderedForms& forms, std::int32_t card) {
+  return forms[static_cast<std::size_t>(card % 4)];
+}
+
+// Forms by parity of the card: {even, odd}.
+using ParityForms = std::array<PairForm, 2>;
+const PairForm& FormFor(const ParityForms& forms, std::int32_t card) {
+  return forms[static_cast<std::size_t>(card % 2)];
+}
 
 struct ZeroCells {
   int firstOperandSlot;   // slot whose first operand becomes 0
@@ -82,92 +99,74 @@ struct ZeroCells {
 // By CardNumber mod 4.
 constexpr std::array<ZeroCells, 4> kZeroPlacement = {{{9, 8}, {5, 12}, {8, 9}, {12, 5}}};
 
+// Kind 3, by CardNumber mod 4 or parity.
+constexpr Mod4Forms kNumberAndZero = {
+    {{kMinusN, kZero}, {kZero, kN}, {kZero, kMinusN}, {kN, kZero}}};
+constexpr ParityForms kOppositeNumbers = {{{kMinusN, kN}, {kN, kMinusN}}};
+constexpr ParityForms kFromZero = {{{kZero, kN}, {kZero, kMinusN}}};
+constexpr ParityForms kZeroSubtracted = {{{kMinusN, kZero}, {kN, kZero}}};
+constexpr ParityForms kEqualNumbersSubtracted = {{{kN, kN}, {kMinusN, kMinusN}}};
+constexpr ParityForms kEqualNumbersAdded = {{{kMinusN, kMinusN}, {kN, kN}}};
+constexpr std::array<Signs, 2> kFullSumSigns = {kPlusPlus, kMinusMinus};
+constexpr Mod4OrderedForms kSlot5Forms = {{{Order::LargerFirst, kPlusMinus},
+                                           {Order::SmallerFirst, kMinusPlus},
+                                           {Order::SmallerFirst, kPlusMinus},
+                                           {Order::LargerFirst, kMinusPlus}}};
+constexpr Mod4OrderedForms kSlot6Forms = {{{Order::LargerFirst, kMinusPlus},
+                                           {Order::SmallerFirst, kPlusMinus},
+                                           {Order::SmallerFirst, kMinusPlus},
+                                           {Order::LargerFirst, kPlusMinus}}};
+// Slots 10 to 12 change their form between the remainders 0, 1 and 2, 3.
+constexpr OrderedForm kLow10{Order::LargerFirst, kPlusPlus};
+constexpr OrderedForm kHigh10{Order::SmallerFirst, kPlusPlus};
+constexpr Mod4OrderedForms kSlot10Forms = {kLow10, kLow10, kHigh10, kHigh10};
+constexpr OrderedForm kLow11{Order::AsDrawn, kMinusPlus};
+constexpr OrderedForm kHigh11{Order::AsDrawn, kPlusMinus};
+constexpr Mod4OrderedForms kSlot11Forms = {kLow11, kLow11, kHigh11, kHigh11};
+constexpr OrderedForm kLow12{Order::LargerFirst, kMinusMinus};
+constexpr OrderedForm kHigh12{Order::SmallerFirst, kMinusMinus};
+constexpr Mod4OrderedForms kSlot12Forms = {kLow12, kLow12, kHigh12, kHigh12};
+
 }  // namespace
 
-void FillAdditiveSlots(CardModel& model, std::int32_t cardNumber) {
-  SlotPairs& table = model.OperandTable;
-  const bool odd = cardNumber % 2 == 1;
+void FillAdditiveSlots(const RuleContext& context) {
+  SlotPairs& table = context.operandTable;
+  const std::int32_t card = context.cardNumber;
+  // Slot k of a group of four takes the signs (+,+), (+,-), (-,+), (-,-).
   for (int slot = 1; slot <= 4; ++slot) {
-    const std::int32_t x = DrawA2(model);
-    const Signs signs = kGroupSigns[static_cast<std::size_t>(slot - 1)];
-    table[slot] = {signs.first * x, signs.second * x};
+    const std::int32_t x = DrawA2(context);
+    table[slot] = Signed(kSignCombinations[static_cast<std::size_t>(slot - 1)], {x, x});
   }
   // Slots 5-8 put the smaller magnitude first on odd cards, slots 9-12 on even cards.
+  const bool odd = card % 2 == 1;
   for (int slot = 5; slot <= 12; ++slot) {
-    const Magnitudes m = slot <= 8 ? DrawComplement(model, slot) : DrawPair(model, slot);
-    const bool smallerFirst = (slot <= 8) == odd;
-    const std::int32_t a = smallerFirst ? m.Smaller() : m.Larger();
-    const std::int32_t b = smallerFirst ? m.Larger() : m.Smaller();
-    const Signs signs = kGroupSigns[static_cast<std::size_t>((slot - 5) % 4)];
-    table[slot] = {signs.first * a, signs.second * b};
+    const OperandPair drawn = slot <= 8 ? DrawComplement(context, slot) : DrawPair(context, slot);
+    const Order order = (slot <= 8) == odd ? Order::SmallerFirst : Order::LargerFirst;
+    table[slot] =
+        OrderedForm{order, kSignCombinations[static_cast<std::size_t>((slot - 5) % 4)]}.With(drawn);
   }
-  const ZeroCells zeros = kZeroPlacement[static_cast<std::size_t>(cardNumber % 4)];
+  const ZeroCells zeros = kZeroPlacement[static_cast<std::size_t>(card % 4)];
   table[zeros.firstOperandSlot].first = 0;
   table[zeros.secondOperandSlot].second = 0;
 }
 
-void FillAdditionSubtractionSlots(CardModel& model, std::int32_t cardNumber) {
-  SlotPairs& table = model.OperandTable;
-  const bool odd = cardNumber % 2 == 1;
-  const int mod4 = cardNumber % 4;
-  const bool lowHalf = mod4 <= 1;  // mod 4 = 0 or 1
-
-  {  // Slot 1: a number and zero.
-    const std::int32_t x = DrawA(model);
-    static constexpr std::array<OperandPair, 4> kForms = {{{-1, 0}, {0, 1}, {0, -1}, {1, 0}}};
-    const OperandPair form = kForms[static_cast<std::size_t>(mod4)];
-    table[1] = {form.first * x, form.second * x};
-  }
-  {  // Slot 2: opposite numbers.
-    const std::int32_t x = DrawA(model);
-    table[2] = odd ? OperandPair{x, -x} : OperandPair{-x, x};
-  }
-  {  // Slot 7: subtraction from zero.
-    const std::int32_t x = DrawA(model);
-    table[7] = odd ? OperandPair{0, -x} : OperandPair{0, x};
-  }
-  {  // Slot 8: subtraction of zero.
-    const std::int32_t x = DrawA(model);
-    table[8] = odd ? OperandPair{x, 0} : OperandPair{-x, 0};
-  }
-  {  // Slot 9: equal numbers.
-    const std::int32_t x = DrawA(model);
-    table[9] = odd ? OperandPair{-x, -x} : OperandPair{x, x};
-  }
-  {  // Slot 3: equal numbers added.
-    const std::int32_t x = DrawA2(model);
-    table[3] = odd ? OperandPair{x, x} : OperandPair{-x, -x};
-  }
-  {  // Slot 4: a sum of modulus MaxNumber.
-    const Magnitudes m = DrawComplement(model, 4);
-    table[4] = odd ? OperandPair{-m.x, -m.y} : OperandPair{m.x, m.y};
-  }
-  {  // Slot 5.
-    const Magnitudes m = DrawComplement(model, 5);
-    const std::int32_t s = m.Smaller(), l = m.Larger();
-    const std::array<OperandPair, 4> forms = {{{l, -s}, {-s, l}, {s, -l}, {-l, s}}};
-    table[5] = forms[static_cast<std::size_t>(mod4)];
-  }
-  {  // Slot 6 is drawn with the digit count of slot 9.
-    const Magnitudes m = DrawPair(model, 9);
-    const std::int32_t s = m.Smaller(), l = m.Larger();
-    const std::array<OperandPair, 4> forms = {{{-l, s}, {s, -l}, {-s, l}, {l, -s}}};
-    table[6] = forms[static_cast<std::size_t>(mod4)];
-  }
-  {  // Slot 10.
-    const Magnitudes m = DrawPair(model, 10);
-    table[10] =
-        lowHalf ? OperandPair{m.Larger(), m.Smaller()} : OperandPair{m.Smaller(), m.Larger()};
-  }
-  {  // Slot 11: x of D(11) digits, y of W digits, as drawn.
-    const Magnitudes m = DrawPair(model, 11);
-    table[11] = lowHalf ? OperandPair{-m.x, m.y} : OperandPair{m.x, -m.y};
-  }
-  {  // Slot 12.
-    const Magnitudes m = DrawPair(model, 12);
-    table[12] =
-        lowHalf ? OperandPair{-m.Larger(), -m.Smaller()} : OperandPair{-m.Smaller(), -m.Larger()};
-  }
+// The conditions on new magnitudes see the slots filled before, so the order of filling is
+// part of the plan.
+void FillAdditionSubtractionSlots(const RuleContext& context) {
+  SlotPairs& table = context.operandTable;
+  const std::int32_t card = context.cardNumber;
+  table[1] = FormFor(kNumberAndZero, card).With(DrawA(context));
+  table[2] = FormFor(kOppositeNumbers, card).With(DrawA(context));
+  table[7] = FormFor(kFromZero, card).With(DrawA(context));
+  table[8] = FormFor(kZeroSubtracted, card).With(DrawA(context));
+  table[9] = FormFor(kEqualNumbersSubtracted, card).With(DrawA(context));
+  table[3] = FormFor(kEqualNumbersAdded, card).With(DrawA2(context));
+  table[4] = Signed(kFullSumSigns[static_cast<std::size_t>(card % 2)], DrawComplement(context, 4));
+  table[5] = FormFor(kSlot5Forms, card).With(DrawComplement(context, 5));
+  table[6] = FormFor(kSlot6Forms, card).With(DrawPair(context, 9));  // the digits of slot 9
+  table[10] = FormFor(kSlot10Forms, card).With(DrawPair(context, 10));
+  table[11] = FormFor(kSlot11Forms, card).With(DrawPair(context, 11));
+  table[12] = FormFor(kSlot12Forms, card).With(DrawPair(context, 12));
 }
 
 }  // namespace vertikon

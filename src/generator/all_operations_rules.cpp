@@ -100,38 +100,38 @@ std::int32_t Magnitude(SumTerm term, OperandPair sumPair) {
   return 0;
 }
 
-OperandPair SumSlot(CardModel& model, std::int32_t card, int slot) {
+OperandPair SumSlot(const RuleContext& context, int slot) {
   const MaxDigitsTable& digits = slot % 2 == 1 ? kTwoDigitFactorDigits : kSecondSumDigits;
-  const OperandPair sumPair = SumPairDraw(model, digits, card);
-  const SumForm& form =
-      kSumForms[static_cast<std::size_t>(card % 6)][static_cast<std::size_t>(slot - 1)];
+  const OperandPair sumPair = SumPairDraw(context, digits);
+  const SumForm& form = kSumForms[static_cast<std::size_t>(context.cardNumber % 6)]
+                                 [static_cast<std::size_t>(slot - 1)];
   OperandPair terms{Magnitude(form.first, sumPair), Magnitude(form.second, sumPair)};
-  if (form.randomOrder) terms = InRandomOrder(model, terms);
+  if (form.randomOrder) terms = InRandomOrder(context, terms);
   return Signed(form.signs, terms);
 }
 
 // Here the exchange happens on 0, not on 1.
-OperandPair SmallFactorSlot(CardModel& model, std::int32_t card) {
-  OperandPair pair =
-      kSmallFactorForms[static_cast<std::size_t>(card % 6)].With(model.RandomUpperHalf());
-  if (model.Random(2) == 0) std::swap(pair.first, pair.second);
+OperandPair SmallFactorSlot(const RuleContext& context) {
+  OperandPair pair = kSmallFactorForms[static_cast<std::size_t>(context.cardNumber % 6)].With(
+      context.RandomUpperHalf());
+  if (context.draws.Random(2) == 0) std::swap(pair.first, pair.second);
   return pair;
 }
 
 }  // namespace
 
-void FillAllOperationsSlots(CardModel& model, std::int32_t cardNumber) {
-  SlotPairs& table = model.OperandTable;
-  for (int slot = 1; slot <= 6; ++slot) table[slot] = SumSlot(model, cardNumber, slot);
-  table[7] = SmallFactorSlot(model, cardNumber);
-  table[8] = Signed(RotatedPattern(cardNumber, 0),
-                    InRandomOrder(model, SmallFactorDraw(model, cardNumber)));
-  table[9] = Signed(RotatedPattern(cardNumber, 1),
-                    InRandomOrder(model, TwoDigitFactorDraw(model, cardNumber)));
-  table[10] = kSpecialDivisionForms[static_cast<std::size_t>(cardNumber % 12)].With(
-      model.RandomUpperHalf());
-  table[11] = SmallDivisorDraw(model, cardNumber).Signed(RotatedPattern(cardNumber, 2));
-  table[12] = TwoDigitDivisorDraw(model, cardNumber).Signed(RotatedPattern(cardNumber, 3));
+void FillAllOperationsSlots(const RuleContext& context) {
+  SlotPairs& table = context.operandTable;
+  for (int slot = 1; slot <= 6; ++slot) table[slot] = SumSlot(context, slot);
+  table[7] = SmallFactorSlot(context);
+  table[8] = Signed(RotatedPattern(context.cardNumber, 0),
+                    InRandomOrder(context, SmallFactorDraw(context)));
+  table[9] = Signed(RotatedPattern(context.cardNumber, 1),
+                    InRandomOrder(context, TwoDigitFactorDraw(context)));
+  table[10] = kSpecialDivisionForms[static_cast<std::size_t>(context.cardNumber % 12)].With(
+      context.RandomUpperHalf());
+  table[11] = SmallDivisorDraw(context).Signed(RotatedPattern(context.cardNumber, 2));
+  table[12] = TwoDigitDivisorDraw(context).Signed(RotatedPattern(context.cardNumber, 3));
 }
 
 }  // namespace vertikon

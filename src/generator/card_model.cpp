@@ -10,24 +10,7 @@ namespace vertikon {
 
 namespace {
 
-constexpr std::array<std::array<Operation, kSlotCount>, 7> kSlotOperations = [] {
-  using enum Operation;
-  std::array<std::array<Operation, kSlotCount>, 7> table{};
-  for (std::size_t slot = 0; slot < std::size_t{kSlotCount}; ++slot) {
-    table[0][slot] = Add;
-    table[1][slot] = Subtract;
-    table[2][slot] = slot < 6 ? Add : Subtract;
-    table[3][slot] = Multiply;
-    table[4][slot] = Divide;
-    table[5][slot] = slot < 6 ? Multiply : Divide;
-    table[6][slot] = slot < 3 ? Add : slot < 6 ? Subtract : slot < 9 ? Multiply : Divide;
-  }
-  return table;
-}();
-
 constexpr std::array<std::string_view, 4> kSigns = {kPlusSign, kMinusSign, kTimesSign, kDivideSign};
-
-bool ValidKind(int kind) { return kind >= 1 && kind <= 7; }
 
 std::int32_t Apply(Operation operation, std::int32_t a, std::int32_t b) {
   switch (operation) {
@@ -46,36 +29,19 @@ std::int32_t Apply(Operation operation, std::int32_t a, std::int32_t b) {
 
 }  // namespace
 
-Operation OperationOf(int kind, int slot) {
-  return kSlotOperations[static_cast<std::size_t>(kind - 1)][static_cast<std::size_t>(slot - 1)];
-}
-
-void CardModel::SetMaxNumberText(std::string_view text) {
-  maxNumberText_ = text;
+void MaxNumberChoice::SetText(std::string_view text) {
+  text_ = text;
   try {
-    maxNumber_ = StrToInt(text);
-    maxNumberValid_ = true;
+    value_ = StrToInt(text);
+    valid_ = true;
   } catch (const ConversionError&) {
-    maxNumberValid_ = false;
+    valid_ = false;
   }
 }
 
-std::int32_t CardModel::MaxNumber() const {
-  if (!maxNumberValid_) throw ConversionError(maxNumberText_);
-  return maxNumber_;
-}
-
-void CardModel::ShuffleExampleOrder() {
-  // Rejection sampling: draw 1..12 until the value is not yet in the order.
-  std::uint16_t used = 0;
-  for (int i = 1; i <= kSlotCount; ++i) {
-    int v = 0;
-    do {
-      v = Random(kSlotCount) + 1;
-    } while (used & (1U << v));
-    used = static_cast<std::uint16_t>(used | (1U << v));
-    ExampleOrder[i] = static_cast<std::uint8_t>(v);
-  }
+std::int32_t MaxNumberChoice::Value() const {
+  if (!valid_) throw ConversionError(text_);
+  return value_;
 }
 
 void CardModel::ClearOperands() {
@@ -83,26 +49,19 @@ void CardModel::ClearOperands() {
   for (auto& cells : FractionOperandTable) cells = {0.0, 0.0};
 }
 
-std::int32_t CardModel::CountAbsMatches(std::int32_t v) const {
+std::int32_t SlotPairs::CountAbsMatches(std::int32_t v) const {
   const std::int64_t magnitude = std::llabs(v);
   std::int32_t count = 0;
-  for (const OperandPair& pair : OperandTable) {
+  for (const OperandPair& pair : slots_) {
     count += std::llabs(pair.first) == magnitude;
     count += std::llabs(pair.second) == magnitude;
   }
   return count;
 }
 
-std::int32_t CardModel::RandomWithDigits(std::int32_t n) {
-  // An n below 1 means an empty digit text, which fails to convert like any other.
-  if (n < 1) throw ConversionError("");
-  for (;;) {
-    std::int64_t value = 1 + Random(9);
-    for (int i = 2; i <= n; ++i) value = value * 10 + Random(10);
-    if (value % 10 == 0) continue;
-    if (value > std::numeric_limits<std::int32_t>::max()) throw ConversionError(IntToStr(value));
-    return static_cast<std::int32_t>(value);
-  }
+std::int32_t DigitTextValue(std::int64_t digits) {
+  if (digits > std::numeric_limits<std::int32_t>::max()) throw ConversionError(IntToStr(digits));
+  return static_cast<std::int32_t>(digits);
 }
 
 std::int32_t CardModel::PowerOfTen(std::int32_t n) {
@@ -114,17 +73,13 @@ std::int32_t CardModel::PowerOfTen(std::int32_t n) {
   return static_cast<std::int32_t>(value);
 }
 
-std::int32_t CardModel::RandomUpperHalf() {
-  const std::int32_t half = MaxNumber() / 2;
-  return half + Random(half + 1);
-}
-
-void CardModel::EvaluateExample(int kind, int slot) {
+void CardModel::EvaluateExample(OperationKind kind, int slot) {
   CurrentExample.FirstOperand = 0;
   CurrentExample.SecondOperand = 0;
   CurrentExample.Result = 0;
-  if (!ValidKind(kind)) return;
-  const Operation operation = OperationOf(kind, slot);
+  const KindFacts* facts = FactsOf(kind);
+  if (facts == nullptr) return;
+  const Operation operation = facts->OperationOf(slot);
   CurrentExample.OperatorSign = kSigns[static_cast<std::size_t>(operation)];
   if (!Integers()) return;
   const OperandPair& pair = OperandTable[slot];

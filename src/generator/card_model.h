@@ -5,38 +5,29 @@
 //   integer_text    StrToInt / IntToStr with the run-time library's conversion error
 //   card_model      this header: the state one card is built and printed in, and the
 //                   number routines that the run and every rule set share
-//   rule_sets       the table OperationKind -> rule set; one .cpp per rule set
+//   operation_kinds the table of the kinds: name, slot operations, rule set, file letters
+//   rule_sets       the contract of a rule set; one .cpp per rule set
 //   shared_draws    draws that several rule sets use
 //   rich_text       the pane and progress interfaces the run writes through
 //   memory_pane     the in-memory pane of the headless tool and the tests
 //   generation_run  one press of Generate, cards and answers into two panes
 
 #include <array>
+#include <concepts>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "integer_text.h"
+#include "operation_kinds.h"
 #include "random_source.h"
 
 namespace vertikon {
 
-inline constexpr int kSlotCount = 12;
-
-// OperationKind: the Tag of the operation radio buttons.
-inline constexpr int kAddition = 1;
-inline constexpr int kSubtraction = 2;
-inline constexpr int kAdditionSubtraction = 3;
-inline constexpr int kMultiplication = 4;
-inline constexpr int kDivision = 5;
-inline constexpr int kMultiplicationDivision = 6;
-inline constexpr int kAllOperations = 7;
-
-enum class NumberType { Integers = 1, DecimalFractions = 2 };
-
-enum class Operation { Add, Subtract, Multiply, Divide };
-
-// The operation that EvaluateExample applies to a slot of a kind (1..7, slot 1..12).
-Operation OperationOf(int kind, int slot);
+// The texts of the max-number list, smallest first.
+inline constexpr std::array<std::string_view, 5> kMaxNumberTexts = {"100", "1000", "10000",
+                                                                    "100000", "1000000"};
 
 // Operator signs, UTF-8; the multiplication sign is U+00B7.
 inline constexpr std::string_view kPlusSign = " + ";
@@ -60,6 +51,8 @@ class SlotPairs {
   auto begin() const { return slots_.begin(); }
   auto end() const { return slots_.end(); }
   void Clear() { slots_.fill({}); }
+  // The cells of all 12 slots, filled or not, whose absolute value is |v|: 0 to 24.
+  std::int32_t CountAbsMatches(std::int32_t v) const;
   friend bool operator==(const SlotPairs&, const SlotPairs&) = default;
 
  private:
@@ -88,38 +81,120 @@ struct Example {
   std::string_view OperatorSign;  // empty until the first evaluation
 };
 
+// The text of the max-number list as the run started, and its value. An empty text (no
+// item chosen) fails on use with the conversion error, as its first use always has.
+class MaxNumberChoice {
+ public:
+  void SetText(std::string_view text);
+  const std::string& Text() const { return text_; }
+  std::int32_t Value() const;  // throws ConversionError for a text that is no number
+  std::int32_t Digits() const { return static_cast<std::int32_t>(text_.size()); }
+
+ private:
+  std::string text_;
+  std::int32_t value_ = 0;
+  bool valid_ = false;
+};
+
+// The random draws of the run and the rule sets, all from Random(n) of the run's source.
+// One virtual call per number or order drawn: SourceDraws is made for the source's own type,
+// so the draws within one (digits, rejected tries) come from the seeded source without one.
+class Draws {
+ public:
+  virtual ~Draws() = default;
+  virtual void Seed(std::uint64_t seed) = 0;
+  virtual std::int32_t Random(std::int32_t n) = 0;
+  // Exactly n digits, never ending in 0; a whole number is drawn again until it does not.
+  virtual std::int32_t RandomWithDigits(std::int32_t n) = 0;
+  // A random permutation of 1..12 (ShuffleExampleOrder).
+  virtual void Shuffle(SlotOrder& order) = 0;
+
+  // lo + Random(hi - lo + 1): uniform over lo..hi.
+  std::int32_t Uniform(std::int32_t lo, std::int32_t hi) { return lo + Random(hi - lo + 1); }
+  // maxNumber div 2 + Random(maxNumber div 2 + 1): from half the maximum to the maximum.
+  std::int32_t UpperHalf(std::int32_t maxNumber) {
+    const std::int32_t half = maxNumber / 2;
+    return half + Random(half + 1);
+  }
+};
+
+// The value of a digit text of RandomWithDigits; throws ConversionError beyond int32.
+std::int32_t DigitTextValue(std::int64_t digits);
+
+template <typename Source>
+std::int32_t RandomWithDigits(Source& source, std::int32_t n) {
+  // An n below 1 means an empty digit text, which fails to convert like any other.
+  if (n < 1) throw ConversionError("");
+  for (;;) {
+    std::int64_t value = 1 + source.Random(9);
+    for (int i = 2; i <= n; ++i) value = value * 10 + source.Random(10);
+    if (value % 10 != 0) return DigitTextValue(value);
+  }
+}
+
+template <typename Source>
+void ShuffleSlots(Source& source, SlotOrder& order) {
+  // Rejection sampling: draw 1..12 until the value is not yet in the order.
+  std::uint16_t used = 0;
+  for (int i = 1; i <= kSlotCount; ++i) {
+    int v = 0;
+    do {
+      v = source.Random(kSlotCount) + 1;
+    } while (used & (1U << v));
+    used = static_cast<std::uint16_t>(used | (1U << v));
+    order[i] = static_cast<std::uint8_t>(v);
+  }
+}
+
+template <std::derived_from<RandomSource> Source>
+class SourceDraws final : public Draws {
+ public:
+  explicit SourceDraws(Source& source) : source_(source) {}
+  void Seed(std::uint64_t seed) override { source_.Seed(seed); }
+  std::int32_t Random(std::int32_t n) override { return source_.Random(n); }
+  std::int32_t RandomWithDigits(std::int32_t n) override {
+    return vertikon::RandomWithDigits(source_, n);
+  }
+  void Shuffle(SlotOrder& order) override { ShuffleSlots(source_, order); }
+
+ private:
+  Source& source_;
+};
+
 // The generator's state for the whole program: reused card after card and run after
 // run; DigitCount and the operator sign carry over. The max-number text is the one of
 // the max-number list at the start of the run; an empty text fails on first use.
 class CardModel {
  public:
-  explicit CardModel(RandomSource& random) { SetRandomSource(random); }
-
-  void SetRandomSource(RandomSource& random) {
-    random_ = &random;
-    seeded_ = dynamic_cast<SeededRandom*>(&random);
+  template <std::derived_from<RandomSource> Source>
+  explicit CardModel(Source& random) {
+    SetRandomSource(random);
   }
-  void Seed(std::uint64_t seed) { random_->Seed(seed); }
-  void SetMaxNumberText(std::string_view text);
+
+  template <std::derived_from<RandomSource> Source>
+  void SetRandomSource(Source& random) {
+    draws_ = std::make_unique<SourceDraws<Source>>(random);
+  }
+  void Seed(std::uint64_t seed) { draws_->Seed(seed); }
+  void SetMaxNumberText(std::string_view text) { maxNumber_.SetText(text); }
   void SetNumberType(NumberType type) { numberType_ = type; }
 
-  const std::string& MaxNumberText() const { return maxNumberText_; }
-  std::int32_t MaxNumber() const;  // throws ConversionError for a text that is no number
-  std::int32_t MaxDigits() const { return static_cast<std::int32_t>(maxNumberText_.size()); }
+  Draws& RandomDraws() { return *draws_; }
+  const MaxNumberChoice& MaxNumberChosen() const { return maxNumber_; }
+  const std::string& MaxNumberText() const { return maxNumber_.Text(); }
+  std::int32_t MaxNumber() const { return maxNumber_.Value(); }
+  std::int32_t MaxDigits() const { return maxNumber_.Digits(); }
   bool Integers() const { return numberType_ == NumberType::Integers; }
 
-  std::int32_t Random(std::int32_t n) { return seeded_ ? seeded_->Draw(n) : random_->Random(n); }
-  // lo + Random(hi - lo + 1): uniform over lo..hi.
-  std::int32_t Uniform(std::int32_t lo, std::int32_t hi) { return lo + Random(hi - lo + 1); }
+  std::int32_t Random(std::int32_t n) { return draws_->Random(n); }
 
-  void ShuffleExampleOrder();
+  void ShuffleExampleOrder() { draws_->Shuffle(ExampleOrder); }
   void ClearOperands();
-  std::int32_t CountAbsMatches(std::int32_t v) const;
-  bool IsNewMagnitude(std::int32_t v) const { return CountAbsMatches(v) == 0; }
-  std::int32_t RandomWithDigits(std::int32_t n);
+  std::int32_t CountAbsMatches(std::int32_t v) const { return OperandTable.CountAbsMatches(v); }
+  std::int32_t RandomWithDigits(std::int32_t n) { return draws_->RandomWithDigits(n); }
   static std::int32_t PowerOfTen(std::int32_t n);
-  std::int32_t RandomUpperHalf();
-  void EvaluateExample(int kind, int slot);
+  std::int32_t RandomUpperHalf() { return draws_->UpperHalf(MaxNumber()); }
+  void EvaluateExample(OperationKind kind, int slot);
 
   SlotPairs OperandTable;
   FractionSlots FractionOperandTable{};
@@ -129,11 +204,8 @@ class CardModel {
   std::int32_t DigitCount = 0;
 
  private:
-  RandomSource* random_ = nullptr;
-  SeededRandom* seeded_ = nullptr;  // the usual source, drawn from without a virtual call
-  std::string maxNumberText_;
-  std::int32_t maxNumber_ = 0;
-  bool maxNumberValid_ = false;
+  std::unique_ptr<Draws> draws_;
+  MaxNumberChoice maxNumber_;
   NumberType numberType_ = NumberType::Integers;
 };
 

@@ -57,7 +57,10 @@ class DecimalDraws {
  public:
   explicit DecimalDraws(RandomSource& random)
       : random_(&random), seeded_(dynamic_cast<SeededRandom*>(&random)) {}
-  std::int32_t Random(std::int32_t n) { return seeded_ ? seeded_->Draw(n) : random_->Random(n); }
+  std::int32_t Random(std::int32_t n) {
+    // Through a SeededRandom& (the class is final) the call is not virtual.
+    return seeded_ ? seeded_->Random(n) : random_->Random(n);
+  }
   // lo + Random(hi - lo + 1)
   std::int64_t Uniform(std::int64_t lo, std::int64_t hi);
   // A number of exactly `length` digits whose last digit is not 0, uniform over all such

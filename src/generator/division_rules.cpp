@@ -37,30 +37,32 @@ constexpr std::array<PairForm, 2> kZeroDividendForms = {{{kZero, kMinusN}, {kZer
 // digits 2..9. The second digit is worth secondPlace (0: there is none).
 constexpr std::array<std::int32_t, 3> kInnerZeroDivisorSecondPlace = {1, 0, 10};
 
-Division WithQuotientDigits(CardModel& model, std::int32_t card, const MaxDigitsTable& digits,
-                            std::int32_t (*drawDivisor)(CardModel&),
+Division WithQuotientDigits(const RuleContext& context, const MaxDigitsTable& digits,
+                            std::int32_t (*drawDivisor)(const RuleContext&),
                             bool (*accepted)(const Division&)) {
   return ExactDivisionDraw(
-      model, [&] { return drawDivisor(model); }, Lookup(digits, model, card), accepted);
+      context, [&] { return drawDivisor(context); }, Lookup(digits, context), accepted);
 }
 
-std::int32_t WholeTensDivisor(CardModel& model) { return 10 * model.Uniform(2, 9); }
+std::int32_t WholeTensDivisor(const RuleContext& context) {
+  return 10 * context.draws.Uniform(2, 9);
+}
 
 bool AtLeastTwo(const Division& division) { return division.quotient >= 2; }
 
 // Slot 4.
-Division ZeroFreeQuotient(CardModel& model, std::int32_t card) {
+Division ZeroFreeQuotient(const RuleContext& context) {
   return WithQuotientDigits(
-      model, card, kZeroFreeQuotientDigits, OneDigitDivisor,
+      context, kZeroFreeQuotientDigits, OneDigitDivisor,
       [](const Division& division) { return !ContainsZero(division.quotient); });
 }
 
 // Slot 5: a zero inside the quotient, never two together. One- and two-digit quotients
 // (MaxNumber 100) cannot hold one, so there the zero is not asked for.
-Division SingleZeroQuotient(CardModel& model, std::int32_t card) {
-  const bool zeroPossible = model.MaxDigits() > 3;
+Division SingleZeroQuotient(const RuleContext& context) {
+  const bool zeroPossible = context.MaxDigits() > 3;
   return ExactDivisionDraw(
-      model, [&] { return OneDigitDivisor(model); }, Lookup(kSingleZeroQuotientDigits, model, card),
+      context, [&] { return OneDigitDivisor(context); }, Lookup(kSingleZeroQuotientDigits, context),
       [&](const Division& division) {
         return (!zeroPossible || ContainsZero(division.quotient)) &&
                !ContainsDoubleZero(division.quotient);
@@ -68,59 +70,59 @@ Division SingleZeroQuotient(CardModel& model, std::int32_t card) {
 }
 
 // Slot 6.
-Division TwoDigitDivisorQuotient(CardModel& model, std::int32_t card) {
-  return WithQuotientDigits(model, card, kTwoDigitDivisorQuotientDigits, TwoDigitDivisor,
-                            AtLeastTwo);
+Division TwoDigitDivisorQuotient(const RuleContext& context) {
+  return WithQuotientDigits(context, kTwoDigitDivisorQuotientDigits, TwoDigitDivisor, AtLeastTwo);
 }
 
 // Slot 7: divisors 20, 30, ..., 90.
-Division WholeTensDivisorQuotient(CardModel& model, std::int32_t card) {
-  return WithQuotientDigits(model, card, kWholeTensQuotientDigits, WholeTensDivisor, AtLeastTwo);
+Division WholeTensDivisorQuotient(const RuleContext& context) {
+  return WithQuotientDigits(context, kWholeTensQuotientDigits, WholeTensDivisor, AtLeastTwo);
 }
 
 // Slot 8: a three-digit divisor, two-digit with a one-digit quotient for MaxNumber 100.
-Division ThreeDigitDivisorQuotient(CardModel& model, std::int32_t card) {
-  if (model.MaxDigits() > 3) return ThreeDigitDivisorDraw(model, card);
+Division ThreeDigitDivisorQuotient(const RuleContext& context) {
+  if (context.MaxDigits() > 3) return ThreeDigitDivisorDraw(context);
   return ExactDivisionDraw(
-      model, [&] { return TwoDigitDivisor(model); }, 1, AtLeastTwo);
+      context, [&] { return TwoDigitDivisor(context); }, 1, AtLeastTwo);
 }
 
 // Slot 9: a three-digit divisor with a zero, two-digit for MaxNumber 100.
-Division InnerZeroDivisorQuotient(CardModel& model, std::int32_t card) {
-  if (model.MaxDigits() == 3)
-    return WithQuotientDigits(model, card, kInnerZeroDivisorQuotientDigits, TwoDigitDivisor,
+Division InnerZeroDivisorQuotient(const RuleContext& context) {
+  if (context.MaxDigits() == 3)
+    return WithQuotientDigits(context, kInnerZeroDivisorQuotientDigits, TwoDigitDivisor,
                               AtLeastTwo);
-  const std::int32_t secondPlace = kInnerZeroDivisorSecondPlace[static_cast<std::size_t>(card % 3)];
+  const std::int32_t secondPlace =
+      kInnerZeroDivisorSecondPlace[static_cast<std::size_t>(context.cardNumber % 3)];
   const auto drawDivisor = [&] {
-    const std::int32_t first = model.Uniform(2, 9);
+    const std::int32_t first = context.draws.Uniform(2, 9);
     if (secondPlace == 0) return first * 100;
-    return first * 100 + model.Uniform(2, 9) * secondPlace;
+    return first * 100 + context.draws.Uniform(2, 9) * secondPlace;
   };
-  return ExactDivisionDraw(model, drawDivisor, Lookup(kInnerZeroDivisorQuotientDigits, model, card),
+  return ExactDivisionDraw(context, drawDivisor, Lookup(kInnerZeroDivisorQuotientDigits, context),
                            AtLeastTwo);
 }
 
 // Slot 10: a quotient of MaxDigits - n digits ending in z zeros, z drawn per try.
-Division TrailingZerosQuotient(CardModel& model, std::int32_t card) {
-  const std::int32_t divisorDigits = Lookup(kTrailingZerosDivisorDigits, model, card);
-  const std::int32_t quotientDigits = model.MaxDigits() - divisorDigits;
+Division TrailingZerosQuotient(const RuleContext& context) {
+  const std::int32_t divisorDigits = Lookup(kTrailingZerosDivisorDigits, context);
+  const std::int32_t quotientDigits = context.MaxDigits() - divisorDigits;
   for (;;) {
-    const std::int32_t divisor = model.RandomWithDigits(divisorDigits);
-    const std::int32_t zeros = model.Uniform(1, quotientDigits - 1);
+    const std::int32_t divisor = context.draws.RandomWithDigits(divisorDigits);
+    const std::int32_t zeros = context.draws.Uniform(1, quotientDigits - 1);
     const std::int32_t quotient =
-        model.RandomWithDigits(quotientDigits - zeros) * CardModel::PowerOfTen(zeros + 1);
+        context.draws.RandomWithDigits(quotientDigits - zeros) * CardModel::PowerOfTen(zeros + 1);
     const Division division{divisor, quotient};
-    if (DividendFits(model, division) && divisor >= 2) return division;
+    if (DividendFits(context, division) && divisor >= 2) return division;
   }
 }
 
 // Slot 11: for MaxNumber 10000 and more the quotient holds two adjacent zeros.
-Division DoubleZeroQuotient(CardModel& model, std::int32_t card) {
-  const std::int32_t divisorDigits = Lookup(kDoubleZeroDivisorDigits, model, card);
-  const bool wantsDoubleZero = model.MaxDigits() >= 5;
+Division DoubleZeroQuotient(const RuleContext& context) {
+  const std::int32_t divisorDigits = Lookup(kDoubleZeroDivisorDigits, context);
+  const bool wantsDoubleZero = context.MaxDigits() >= 5;
   return ExactDivisionDraw(
-      model, [&] { return model.RandomWithDigits(divisorDigits); },
-      model.MaxDigits() - divisorDigits,
+      context, [&] { return context.draws.RandomWithDigits(divisorDigits); },
+      context.MaxDigits() - divisorDigits,
       [&](const Division& division) {
         return division.divisor >= 2 && (!wantsDoubleZero || ContainsDoubleZero(division.quotient));
       });
@@ -128,17 +130,17 @@ Division DoubleZeroQuotient(CardModel& model, std::int32_t card) {
 
 // Slot 12: division by a power of ten. A drawn quotient 1 becomes 10^m, which makes the
 // dividend MaxNumber itself; any other is padded with zeros to m digits.
-Division DivisionByPowerOfTen(CardModel& model, std::int32_t card) {
-  const std::int32_t divisor = Lookup(kPowerOfTenDivisors, model, card);
-  const std::int32_t m = model.MaxDigits() - DigitsOf(divisor);
-  const std::int32_t z = model.Uniform(1, m);
-  const std::int32_t drawn = model.RandomWithDigits(z);
+Division DivisionByPowerOfTen(const RuleContext& context) {
+  const std::int32_t divisor = Lookup(kPowerOfTenDivisors, context);
+  const std::int32_t m = context.MaxDigits() - DigitsOf(divisor);
+  const std::int32_t z = context.draws.Uniform(1, m);
+  const std::int32_t drawn = context.draws.RandomWithDigits(z);
   const std::int32_t quotient =
       drawn == 1 ? CardModel::PowerOfTen(m + 1) : drawn * CardModel::PowerOfTen(m - z + 1);
   return {divisor, quotient};
 }
 
-using DivisionDraw = Division (*)(CardModel&, std::int32_t);
+using DivisionDraw = Division (*)(const RuleContext&);
 
 // Slots 4 to 12 in order.
 constexpr std::array<DivisionDraw, 9> kDivisionDraws = {
@@ -149,15 +151,15 @@ constexpr std::array<DivisionDraw, 9> kDivisionDraws = {
 
 }  // namespace
 
-void FillDivisionSlots(CardModel& model, std::int32_t cardNumber) {
-  SlotPairs& table = model.OperandTable;
-  table[1] =
-      kZeroDividendForms[static_cast<std::size_t>(cardNumber % 2)].With(model.RandomUpperHalf());
-  table[2] = NumberDividedByOne(model, cardNumber);
-  table[3] = EqualModuliDivision(model, cardNumber);
+void FillDivisionSlots(const RuleContext& context) {
+  SlotPairs& table = context.operandTable;
+  table[1] = kZeroDividendForms[static_cast<std::size_t>(context.cardNumber % 2)].With(
+      context.RandomUpperHalf());
+  table[2] = NumberDividedByOne(context);
+  table[3] = EqualModuliDivision(context);
   for (int slot = 4; slot <= kSlotCount; ++slot) {
-    const Division division = kDivisionDraws[static_cast<std::size_t>(slot - 4)](model, cardNumber);
-    table[slot] = division.Signed(RotatedPattern(cardNumber, slot - 4));
+    const Division division = kDivisionDraws[static_cast<std::size_t>(slot - 4)](context);
+    table[slot] = division.Signed(RotatedPattern(context.cardNumber, slot - 4));
   }
 }
 

@@ -46,7 +46,7 @@ void AppendWrapped(std::string& out, Wrapping wrapping, std::int32_t value) {
 // Prints one card's examples and builds its answer line; the counters restart per card.
 class CardPrinter {
  public:
-  CardPrinter(CardModel& model, RichTextPane& cards, int kind)
+  CardPrinter(CardModel& model, RichTextPane& cards, OperationKind kind)
       : model_(model), cards_(cards), kind_(kind) {}
 
   void StartCard() {
@@ -118,7 +118,7 @@ class CardPrinter {
 
   CardModel& model_;
   RichTextPane& cards_;
-  const int kind_;
+  const OperationKind kind_;
   std::int32_t positiveFirst_ = 0;
   std::int32_t negativeFirst_ = 0;
   std::int32_t positiveSecond_ = 0;
@@ -126,7 +126,7 @@ class CardPrinter {
   std::string answerLine_;
 };
 
-std::string CardHeaderOf(int kind, std::int32_t card) {
+std::string CardHeaderOf(OperationKind kind, std::int32_t card) {
   std::string header = "Вариант ";
   AppendInt(header, kind);
   header += '.';
@@ -135,7 +135,7 @@ std::string CardHeaderOf(int kind, std::int32_t card) {
   return header;
 }
 
-std::string AnswerHeaderOf(int kind, std::int32_t card) {
+std::string AnswerHeaderOf(OperationKind kind, std::int32_t card) {
   std::string header;
   AppendInt(header, kind);
   header += '.';
@@ -153,10 +153,10 @@ void RequireCardNumberInRange(const char* which, std::int32_t card) {
 
 }  // namespace
 
-UnsupportedKind::UnsupportedKind(int kind)
+UnsupportedKind::UnsupportedKind(OperationKind kind)
     : std::runtime_error("Вид действия " + IntToStr(kind) + " не поддерживается.") {}
 
-bool ExampleIsSound(const CardModel& model, int kind, int slot) {
+bool ExampleIsSound(const CardModel& model, OperationKind kind, int slot) {
   const Example& example = model.CurrentExample;
   const std::int64_t limit = model.MaxNumber();
   if (std::llabs(example.FirstOperand) > limit || std::llabs(example.SecondOperand) > limit ||
@@ -174,7 +174,7 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
   // Recorded only for whoever asks for the cards; the panes get the same writes either way.
   CardRecorder recorder(cardsPane);
   RichTextPane& cards = hooks.onCardPrinted ? recorder : cardsPane;
-  const int kind = parameters.kind;
+  const OperationKind kind = parameters.kind;
   const RuleSet ruleSet = hooks.ruleSet ? hooks.ruleSet : RuleSetFor(kind);
   if (ruleSet == nullptr && parameters.numberType == NumberType::Integers)
     throw UnsupportedKind(kind);
@@ -201,7 +201,7 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
     model.ShuffleExampleOrder();
     model.ClearOperands();
     printer.StartCard();
-    if (model.Integers()) ruleSet(model, card);
+    if (model.Integers()) ruleSet(ContextOf(model));
     if (hooks.onCardFilled) hooks.onCardFilled(model);
 
     const std::int32_t progressBase = (card - parameters.first) * kSlotCount;

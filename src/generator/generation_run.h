@@ -24,7 +24,7 @@ inline constexpr std::int32_t kLowestCardNumber = 1;
 inline constexpr std::int32_t kHighestCardNumber = 9999;
 
 struct RunParameters {
-  int kind = 0;               // OperationKind 1..7
+  OperationKind kind = 0;     // 1..kKindCount
   std::int32_t first = 1;     // kLowestCardNumber..kHighestCardNumber, or the run refuses to start
   std::int32_t last = 1;      // the same; below first the run makes no cards
   std::string maxNumberText;  // the text of the max-number list, "" when none is chosen
@@ -48,7 +48,7 @@ struct RunResult {
 // Thrown for a kind that has no rule set.
 class UnsupportedKind : public std::runtime_error {
  public:
-  explicit UnsupportedKind(int kind);
+  explicit UnsupportedKind(OperationKind kind);
 };
 
 // Throws std::invalid_argument, before anything is written, for a first or last card number
@@ -60,6 +60,6 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
 // MaxNumber, no division with a remainder. An example that fails is a generator fault; the
 // run prints it as an error line ("p) ОШИБКА в примере (тип s): ...") with no answer,
 // rather than print it with a wrong answer.
-bool ExampleIsSound(const CardModel& model, int kind, int slot);
+bool ExampleIsSound(const CardModel& model, OperationKind kind, int slot);
 
 }  // namespace vertikon

@@ -25,8 +25,8 @@ constexpr std::array<PairForm, 8> kTimesPlusMinusOneForms = {{
 // Slot 7 by parity (even, odd): the divisor is negative on odd cards.
 constexpr std::array<PairForm, 2> kZeroDividendForms = {{{kZero, kN}, {kZero, kMinusN}}};
 
-using ProductDraw = OperandPair (*)(CardModel&, std::int32_t);
-using DivisionDraw = Division (*)(CardModel&, std::int32_t);
+using ProductDraw = OperandPair (*)(const RuleContext&);
+using DivisionDraw = Division (*)(const RuleContext&);
 
 // Slots 3 to 6 take the sign patterns m, m + 1, m + 2, m + 3; slots 10 to 12 m to m + 2.
 constexpr std::array<ProductDraw, 4> kProductDraws = {SmallFactorDraw, TwoDigitFactorDraw,
@@ -36,22 +36,23 @@ constexpr std::array<DivisionDraw, 3> kDivisionDraws = {SmallDivisorDraw, TwoDig
 
 }  // namespace
 
-void FillMultiplicationDivisionSlots(CardModel& model, std::int32_t cardNumber) {
-  SlotPairs& table = model.OperandTable;
-  table[1] = NumberTimesZero(model, cardNumber);
-  table[2] = kTimesPlusMinusOneForms[static_cast<std::size_t>(cardNumber % 8)].With(
-      model.RandomUpperHalf());
+void FillMultiplicationDivisionSlots(const RuleContext& context) {
+  SlotPairs& table = context.operandTable;
+  table[1] = NumberTimesZero(context);
+  table[2] = kTimesPlusMinusOneForms[static_cast<std::size_t>(context.cardNumber % 8)].With(
+      context.RandomUpperHalf());
   for (int shift = 0; shift < 4; ++shift) {
-    const OperandPair drawn = kProductDraws[static_cast<std::size_t>(shift)](model, cardNumber);
-    table[3 + shift] = Signed(RotatedPattern(cardNumber, shift), InRandomOrder(model, drawn));
+    const OperandPair drawn = kProductDraws[static_cast<std::size_t>(shift)](context);
+    table[3 + shift] =
+        Signed(RotatedPattern(context.cardNumber, shift), InRandomOrder(context, drawn));
   }
-  table[7] =
-      kZeroDividendForms[static_cast<std::size_t>(cardNumber % 2)].With(model.RandomUpperHalf());
-  table[8] = NumberDividedByOne(model, cardNumber);
-  table[9] = EqualModuliDivision(model, cardNumber);
+  table[7] = kZeroDividendForms[static_cast<std::size_t>(context.cardNumber % 2)].With(
+      context.RandomUpperHalf());
+  table[8] = NumberDividedByOne(context);
+  table[9] = EqualModuliDivision(context);
   for (int shift = 0; shift < 3; ++shift) {
-    const Division division = kDivisionDraws[static_cast<std::size_t>(shift)](model, cardNumber);
-    table[10 + shift] = division.Signed(RotatedPattern(cardNumber, shift));
+    const Division division = kDivisionDraws[static_cast<std::size_t>(shift)](context);
+    table[10 + shift] = division.Signed(RotatedPattern(context.cardNumber, shift));
   }
 }
 

@@ -39,12 +39,10 @@ constexpr std::array<PowerOfTenForm, 8> kPowerOfTenForms = {{
     {true, {-1, 1}},
 }};
 
-// Slots 5 to 12 run through this cycle from position CardNumber mod 4 + slot - 5, so each
-// combination falls on exactly two of them.
-constexpr std::array<Signs, 4> kProductSigns = {{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
-
+// Slots 5 to 12 run through the sign combinations from position CardNumber mod 4 + slot - 5,
+// so each combination falls on exactly two of them.
 Signs ProductSigns(std::int32_t card, int slot) {
-  return kProductSigns[static_cast<std::size_t>((card % 4 + slot - 5) % 4)];
+  return kSignCombinations[static_cast<std::size_t>((card % 4 + slot - 5) % 4)];
 }
 
 // Slot 11: a factor is scale * RandomWithDigits(digits), or scale * uniform lo..hi when
@@ -81,82 +79,83 @@ constexpr std::array<std::array<TensForms, 3>, 5> kTensForms = {{
      {ScaledDigits(2, 10), ScaledDigits(2, 100)}},
 }};
 
-std::int32_t DrawFactor(CardModel& model, FactorForm form) {
-  const std::int32_t base =
-      form.digits > 0 ? model.RandomWithDigits(form.digits) : model.Uniform(form.lo, form.hi);
+std::int32_t DrawFactor(const RuleContext& context, FactorForm form) {
+  const std::int32_t base = form.digits > 0 ? context.draws.RandomWithDigits(form.digits)
+                                            : context.draws.Uniform(form.lo, form.hi);
   return form.scale * base;
 }
 
 // A three- or four-digit factor with zeros inside: first digit, the zeros, last digit.
-std::int32_t InnerZeroFactor(CardModel& model, std::int32_t power) {
-  const std::int32_t first = model.Uniform(1, 9);
-  const std::int32_t last = model.Uniform(1, 9);
+std::int32_t InnerZeroFactor(const RuleContext& context, std::int32_t power) {
+  const std::int32_t first = context.draws.Uniform(1, 9);
+  const std::int32_t last = context.draws.Uniform(1, 9);
   return first * power + last;
 }
 
 // A factor of the inner-zero form (first digit times power, last digit) and a zero-free
 // factor of DigitCount digits.
-OperandPair InnerZeroTimesZeroFree(CardModel& model, std::int32_t power) {
+OperandPair InnerZeroTimesZeroFree(const RuleContext& context, std::int32_t power) {
   for (;;) {
-    const std::int32_t a = InnerZeroFactor(model, power);
-    const std::int32_t b = model.RandomWithDigits(model.DigitCount);
-    if (WithinMaximum(model, a, b) && !ContainsZero(b)) return {a, b};
+    const std::int32_t a = InnerZeroFactor(context, power);
+    const std::int32_t b = context.draws.RandomWithDigits(context.digitCount);
+    if (WithinMaximum(context, a, b) && !ContainsZero(b)) return {a, b};
   }
 }
 
 // Slot 4: 10^(D-1) times w >= 6 of MaxDigits - D digits; only w is redrawn.
-OperandPair PowerOfTenTimesNumber(CardModel& model, std::int32_t card) {
-  model.DigitCount = Lookup(kPowerOfTenDigits, model, card);
-  const std::int32_t power = CardModel::PowerOfTen(model.DigitCount);
+OperandPair PowerOfTenTimesNumber(const RuleContext& context) {
+  context.digitCount = Lookup(kPowerOfTenDigits, context);
+  const std::int32_t power = CardModel::PowerOfTen(context.digitCount);
   std::int32_t w = 0;
   do {
-    w = model.RandomWithDigits(model.MaxDigits() - model.DigitCount);
-  } while (w < 6 || !WithinMaximum(model, power, w));
-  const PowerOfTenForm& form = kPowerOfTenForms[static_cast<std::size_t>(card % 8)];
+    w = context.draws.RandomWithDigits(context.MaxDigits() - context.digitCount);
+  } while (w < 6 || !WithinMaximum(context, power, w));
+  const PowerOfTenForm& form = kPowerOfTenForms[static_cast<std::size_t>(context.cardNumber % 8)];
   return Signed(form.signs, form.powerFirst ? OperandPair{power, w} : OperandPair{w, power});
 }
 
 // Slot 5: k * 10^(D-1) with k in 2..9, times b >= 2 of MaxDigits - D digits.
-OperandPair MultipleOfPowerOfTen(CardModel& model, std::int32_t card) {
-  model.DigitCount = Lookup(kMultipleDigits, model, card);
+OperandPair MultipleOfPowerOfTen(const RuleContext& context) {
+  context.digitCount = Lookup(kMultipleDigits, context);
   for (;;) {
-    const std::int32_t a = model.Uniform(2, 9) * CardModel::PowerOfTen(model.DigitCount);
-    const std::int32_t b = model.RandomWithDigits(model.MaxDigits() - model.DigitCount);
-    if (WithinMaximum(model, a, b) && b >= 2) return {a, b};
+    const std::int32_t a = context.draws.Uniform(2, 9) * CardModel::PowerOfTen(context.digitCount);
+    const std::int32_t b = context.draws.RandomWithDigits(context.MaxDigits() - context.digitCount);
+    if (WithinMaximum(context, a, b) && b >= 2) return {a, b};
   }
 }
 
 // Slot 6: a one-digit factor, drawn once, times a D-digit factor.
-OperandPair OneDigitTimesMultiple(CardModel& model, std::int32_t card) {
-  model.DigitCount = Lookup(kMultipleDigits, model, card);
-  return OneDigitFactorDraw(model, model.DigitCount);
+OperandPair OneDigitTimesMultiple(const RuleContext& context) {
+  context.digitCount = Lookup(kMultipleDigits, context);
+  return OneDigitFactorDraw(context, context.digitCount);
 }
 
 // Slot 9: for MaxNumber 10000 and more a factor d0e.
-OperandPair SingleInnerZero(CardModel& model, std::int32_t card) {
-  if (model.MaxDigits() <= 4) return ZeroFreeFactorDraw(model, card);
-  model.DigitCount = Lookup(kZeroFreeFactorDigits, model, card);
-  return InnerZeroTimesZeroFree(model, 100);
+OperandPair SingleInnerZero(const RuleContext& context) {
+  if (context.MaxDigits() <= 4) return ZeroFreeFactorDraw(context);
+  context.digitCount = Lookup(kZeroFreeFactorDigits, context);
+  return InnerZeroTimesZeroFree(context, 100);
 }
 
 // Slot 10: for MaxNumber 100000 and more a factor d00e.
-OperandPair DoubleInnerZero(CardModel& model, std::int32_t card) {
-  model.DigitCount = Lookup(kDoubleZeroDigits, model, card);
-  if (model.MaxDigits() <= 5) return TwoDigitTimesDraw(model, model.DigitCount, 3);
-  return InnerZeroTimesZeroFree(model, 1000);
+OperandPair DoubleInnerZero(const RuleContext& context) {
+  context.digitCount = Lookup(kDoubleZeroDigits, context);
+  if (context.MaxDigits() <= 5) return TwoDigitTimesDraw(context, context.digitCount, 3);
+  return InnerZeroTimesZeroFree(context, 1000);
 }
 
 // Slot 11: multiples of ten, or two digits times one digit for MaxNumber 100.
-OperandPair MultiplesOfTen(CardModel& model, std::int32_t card) {
-  const TensForms& forms = kTensForms[MaxDigitsRow(model)][static_cast<std::size_t>(card % 3)];
+OperandPair MultiplesOfTen(const RuleContext& context) {
+  const TensForms& forms =
+      kTensForms[MaxDigitsRow(context)][static_cast<std::size_t>(context.cardNumber % 3)];
   for (;;) {
-    const std::int32_t a = DrawFactor(model, forms.a);
-    const std::int32_t b = DrawFactor(model, forms.b);
-    if (WithinMaximum(model, a, b)) return {a, b};
+    const std::int32_t a = DrawFactor(context, forms.a);
+    const std::int32_t b = DrawFactor(context, forms.b);
+    if (WithinMaximum(context, a, b)) return {a, b};
   }
 }
 
-using ProductDraw = OperandPair (*)(CardModel&, std::int32_t);
+using ProductDraw = OperandPair (*)(const RuleContext&);
 
 // Slots 5 to 12 in order.
 constexpr std::array<ProductDraw, 8> kProductDraws = {
@@ -166,15 +165,15 @@ constexpr std::array<ProductDraw, 8> kProductDraws = {
 
 }  // namespace
 
-void FillMultiplicationSlots(CardModel& model, std::int32_t cardNumber) {
-  SlotPairs& table = model.OperandTable;
-  table[1] = NumberTimesZero(model, cardNumber);
-  table[2] = FormFor(kTimesOneForms, cardNumber).With(model.RandomUpperHalf());
-  table[3] = FormFor(kTimesMinusOneForms, cardNumber).With(model.RandomUpperHalf());
-  table[4] = PowerOfTenTimesNumber(model, cardNumber);
+void FillMultiplicationSlots(const RuleContext& context) {
+  SlotPairs& table = context.operandTable;
+  table[1] = NumberTimesZero(context);
+  table[2] = FormFor(kTimesOneForms, context.cardNumber).With(context.RandomUpperHalf());
+  table[3] = FormFor(kTimesMinusOneForms, context.cardNumber).With(context.RandomUpperHalf());
+  table[4] = PowerOfTenTimesNumber(context);
   for (int slot = 5; slot <= kSlotCount; ++slot) {
-    const OperandPair drawn = kProductDraws[static_cast<std::size_t>(slot - 5)](model, cardNumber);
-    table[slot] = Signed(ProductSigns(cardNumber, slot), InRandomOrder(model, drawn));
+    const OperandPair drawn = kProductDraws[static_cast<std::size_t>(slot - 5)](context);
+    table[slot] = Signed(ProductSigns(context.cardNumber, slot), InRandomOrder(context, drawn));
   }
 }
 

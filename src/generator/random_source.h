@@ -21,9 +21,8 @@ class SeededRandom final : public RandomSource {
  public:
   explicit SeededRandom(std::uint64_t seed = 0) { Seed(seed); }
   void Seed(std::uint64_t seed) override;
-  std::int32_t Random(std::int32_t n) override { return Draw(n); }
-  // Random(n) without the virtual call, for the card model's rejection loops.
-  std::int32_t Draw(std::int32_t n) {
+  // Inline: through a SeededRandom& (the class is final) the call is not virtual.
+  std::int32_t Random(std::int32_t n) override {
     if (n < 1) RefuseBound(n);
     const auto bound = static_cast<std::uint32_t>(n);
     std::uint64_t product = (Next() >> 32) * bound;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "integer_text.h"
+#include "operation_kinds.h"
 #include "random_source.h"
 
 namespace vertikon {
@@ -110,7 +111,7 @@ Series DecodeSeries(std::string_view code) {
   const std::size_t seedSymbols = symbols.size() - kFieldSymbols;
   // A 13th symbol carries only the seed's top four bits.
   const bool seedFits = seedSymbols < kMaxSeedSymbols || symbols[kFieldSymbols] < 16;
-  if (kindIndex > 6 || maxIndex >= kMaxima.size() || first > 9999 || !seedFits)
+  if (kindIndex >= kKindCount || maxIndex >= kMaxima.size() || first > 9999 || !seedFits)
     Refuse(code, "в нём нет карточек этой программы.");
   series.kind = kindIndex + 1;
   series.maxNumber = kMaxima[maxIndex];

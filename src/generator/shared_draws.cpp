@@ -7,8 +7,8 @@ namespace vertikon {
 
 namespace {
 
-constexpr std::int32_t kFewestMaxDigits = 3;
-constexpr std::int32_t kMostMaxDigits = 7;
+constexpr auto kFewestMaxDigits = static_cast<std::int32_t>(kMaxNumberTexts.front().size());
+constexpr auto kMostMaxDigits = static_cast<std::int32_t>(kMaxNumberTexts.back().size());
 
 bool IsOdd(std::int32_t card) { return card % 2 == 1; }
 
@@ -21,17 +21,17 @@ constexpr Mod4Forms kEqualModuliForms = {
 
 }  // namespace
 
-std::size_t MaxDigitsRow(const CardModel& model) {
-  const std::int32_t digits = model.MaxDigits();
+std::size_t MaxDigitsRow(const RuleContext& context) {
+  const std::int32_t digits = context.MaxDigits();
   if (digits < kFewestMaxDigits || digits > kMostMaxDigits) {
-    static_cast<void>(model.MaxNumber());  // throws ConversionError for the empty text
-    throw std::out_of_range("no plan for the maximum " + model.MaxNumberText());
+    static_cast<void>(context.MaxNumber());  // throws ConversionError for the empty text
+    throw std::out_of_range("no plan for the maximum " + context.maxNumber.Text());
   }
   return static_cast<std::size_t>(digits - kFewestMaxDigits);
 }
 
-std::int32_t Lookup(const MaxDigitsTable& table, const CardModel& model, std::int32_t card) {
-  return table[MaxDigitsRow(model)].For(card);
+std::int32_t Lookup(const MaxDigitsTable& table, const RuleContext& context, std::int32_t shift) {
+  return table[MaxDigitsRow(context)].For(context.cardNumber + shift);
 }
 
 Signs RotatedPattern(std::int32_t card, std::int32_t shift) {
@@ -42,91 +42,94 @@ OperandPair Signed(Signs signs, OperandPair magnitudes) {
   return {signs.first * magnitudes.first, signs.second * magnitudes.second};
 }
 
-OperandPair InRandomOrder(CardModel& model, OperandPair magnitudes) {
-  if (model.Random(2) == 1) std::swap(magnitudes.first, magnitudes.second);
+OperandPair InRandomOrder(const RuleContext& context, OperandPair magnitudes) {
+  if (context.draws.Random(2) == 1) std::swap(magnitudes.first, magnitudes.second);
   return magnitudes;
 }
 
-OperandPair NumberTimesZero(CardModel& model, std::int32_t card) {
-  return FormFor(kTimesZeroForms, card).With(model.RandomUpperHalf());
+OperandPair NumberTimesZero(const RuleContext& context) {
+  return FormFor(kTimesZeroForms, context.cardNumber).With(context.RandomUpperHalf());
 }
 
-OperandPair NumberDividedByOne(CardModel& model, std::int32_t card) {
-  return FormFor(kDividedByOneForms, card).With(model.RandomUpperHalf());
+OperandPair NumberDividedByOne(const RuleContext& context) {
+  return FormFor(kDividedByOneForms, context.cardNumber).With(context.RandomUpperHalf());
 }
 
-OperandPair EqualModuliDivision(CardModel& model, std::int32_t card) {
-  return FormFor(kEqualModuliForms, card).With(model.RandomUpperHalf());
+OperandPair EqualModuliDivision(const RuleContext& context) {
+  return FormFor(kEqualModuliForms, context.cardNumber).With(context.RandomUpperHalf());
 }
 
-bool WithinMaximum(const CardModel& model, std::int64_t a, std::int64_t b) {
-  return a * b <= model.MaxNumber();
+bool WithinMaximum(const RuleContext& context, std::int64_t a, std::int64_t b) {
+  return a * b <= context.MaxNumber();
 }
 
-OperandPair OneDigitFactorDraw(CardModel& model, std::int32_t digits) {
-  const std::int32_t k = model.Uniform(2, 9);
+OperandPair OneDigitFactorDraw(const RuleContext& context, std::int32_t digits) {
+  const std::int32_t k = context.draws.Uniform(2, 9);
   for (;;) {
-    const std::int32_t w = model.RandomWithDigits(digits);
-    if (WithinMaximum(model, k, w)) return {k, w};
+    const std::int32_t w = context.draws.RandomWithDigits(digits);
+    if (WithinMaximum(context, k, w)) return {k, w};
   }
 }
 
-OperandPair TwoDigitTimesDraw(CardModel& model, std::int32_t digits, std::int32_t minimumW) {
+OperandPair TwoDigitTimesDraw(const RuleContext& context, std::int32_t digits,
+                              std::int32_t minimumW) {
   for (;;) {
-    const std::int32_t a = model.RandomWithDigits(2);
-    const std::int32_t w = model.RandomWithDigits(digits);
-    if (WithinMaximum(model, a, w) && w >= minimumW) return {a, w};
+    const std::int32_t a = context.draws.RandomWithDigits(2);
+    const std::int32_t w = context.draws.RandomWithDigits(digits);
+    if (WithinMaximum(context, a, w) && w >= minimumW) return {a, w};
   }
 }
 
-OperandPair SmallFactorDraw(CardModel& model, std::int32_t card) {
-  model.DigitCount = Lookup(kSmallFactorDigits, model, card);
-  return OneDigitFactorDraw(model, model.DigitCount);
+OperandPair SmallFactorDraw(const RuleContext& context) {
+  context.digitCount = Lookup(kSmallFactorDigits, context);
+  return OneDigitFactorDraw(context, context.digitCount);
 }
 
-OperandPair TwoDigitFactorDraw(CardModel& model, std::int32_t card) {
-  model.DigitCount = Lookup(kTwoDigitFactorDigits, model, card);
-  return TwoDigitTimesDraw(model, model.DigitCount, 2);
+OperandPair TwoDigitFactorDraw(const RuleContext& context) {
+  context.digitCount = Lookup(kTwoDigitFactorDigits, context);
+  return TwoDigitTimesDraw(context, context.digitCount, 2);
 }
 
-OperandPair ZeroFreeFactorDraw(CardModel& model, std::int32_t card) {
-  model.DigitCount = Lookup(kZeroFreeFactorDigits, model, card);
-  if (model.MaxDigits() <= 4) return TwoDigitTimesDraw(model, model.DigitCount, 3);
+OperandPair ZeroFreeFactorDraw(const RuleContext& context) {
+  context.digitCount = Lookup(kZeroFreeFactorDigits, context);
+  if (context.MaxDigits() <= 4) return TwoDigitTimesDraw(context, context.digitCount, 3);
   for (;;) {
-    const std::int32_t a = model.RandomWithDigits(3);
-    const std::int32_t w = model.RandomWithDigits(model.DigitCount);
-    if (WithinMaximum(model, a, w) && !ContainsZero(a) && !ContainsZero(w)) return {a, w};
+    const std::int32_t a = context.draws.RandomWithDigits(3);
+    const std::int32_t w = context.draws.RandomWithDigits(context.digitCount);
+    if (WithinMaximum(context, a, w) && !ContainsZero(a) && !ContainsZero(w)) return {a, w};
   }
 }
 
-OperandPair HalfLengthFactorDraw(CardModel& model, std::int32_t card) {
-  const std::int32_t maxDigits = model.MaxDigits();
+OperandPair HalfLengthFactorDraw(const RuleContext& context) {
+  const std::int32_t maxDigits = context.MaxDigits();
   // Odd cards take a shorter w, so their products sit at the lower digit count.
-  const std::int32_t shorter = IsOdd(card) ? 1 : 0;
+  const std::int32_t shorter = IsOdd(context.cardNumber) ? 1 : 0;
   for (;;) {
-    const std::int32_t a = model.RandomWithDigits(maxDigits / 2);
-    const std::int32_t w = model.RandomWithDigits(maxDigits - DigitsOf(a) - shorter);
-    if (WithinMaximum(model, a, w) && a >= 2 && w >= 2 &&
+    const std::int32_t a = context.draws.RandomWithDigits(maxDigits / 2);
+    const std::int32_t w = context.draws.RandomWithDigits(maxDigits - DigitsOf(a) - shorter);
+    if (WithinMaximum(context, a, w) && a >= 2 && w >= 2 &&
         DigitsOf(std::int64_t{a} * w) >= maxDigits - 1)
       return {a, w};
   }
 }
 
-std::int32_t OneDigitDivisor(CardModel& model) { return model.Uniform(2, 9); }
-std::int32_t TwoDigitDivisor(CardModel& model) { return model.RandomWithDigits(2); }
+std::int32_t OneDigitDivisor(const RuleContext& context) { return context.draws.Uniform(2, 9); }
+std::int32_t TwoDigitDivisor(const RuleContext& context) {
+  return context.draws.RandomWithDigits(2);
+}
 
 OperandPair Division::Signed(Signs signs) const {
   return {signs.first * Dividend(), signs.second * divisor};
 }
 
-bool DividendFits(const CardModel& model, const Division& division) {
-  return division.quotient <= model.MaxNumber() / division.divisor &&
-         DigitsOf(std::int64_t{division.divisor} * division.quotient) == model.MaxDigits() - 1;
+bool DividendFits(const RuleContext& context, const Division& division) {
+  return division.quotient <= context.MaxNumber() / division.divisor &&
+         DigitsOf(std::int64_t{division.divisor} * division.quotient) == context.MaxDigits() - 1;
 }
 
-Division SmallDivisorDraw(CardModel& model, std::int32_t card) {
-  const std::int32_t maxDigits = model.MaxDigits();
-  const bool odd = IsOdd(card);
+Division SmallDivisorDraw(const RuleContext& context) {
+  const std::int32_t maxDigits = context.MaxDigits();
+  const bool odd = IsOdd(context.cardNumber);
   // A one- or two-digit quotient never holds a zero, so MaxDigits 3 has no zero rule.
   const auto zeroRule = [&](const Division& division) {
     if (maxDigits == 3) return true;
@@ -134,40 +137,40 @@ Division SmallDivisorDraw(CardModel& model, std::int32_t card) {
     return ContainsZero(division.quotient) == wantsZero;
   };
   return ExactDivisionDraw(
-      model, [&] { return OneDigitDivisor(model); },
-      Lookup(kSmallDivisorQuotientDigits, model, card), zeroRule);
+      context, [&] { return OneDigitDivisor(context); },
+      Lookup(kSmallDivisorQuotientDigits, context), zeroRule);
 }
 
-Division TwoDigitDivisorDraw(CardModel& model, std::int32_t card) {
-  const std::int32_t maxDigits = model.MaxDigits();
-  const bool odd = IsOdd(card);
+Division TwoDigitDivisorDraw(const RuleContext& context) {
+  const std::int32_t maxDigits = context.MaxDigits();
+  const bool odd = IsOdd(context.cardNumber);
   const auto accepted = [&](const Division& division) {
     if (division.quotient == 1) return false;
     return maxDigits < 5 || ContainsZero(division.quotient) == odd;
   };
   return ExactDivisionDraw(
-      model, [&] { return TwoDigitDivisor(model); },
-      Lookup(kTwoDigitDivisorQuotientDigits, model, card), accepted);
+      context, [&] { return TwoDigitDivisor(context); },
+      Lookup(kTwoDigitDivisorQuotientDigits, context), accepted);
 }
 
-Division ThreeDigitDivisorDraw(CardModel& model, std::int32_t card) {
-  const std::int32_t quotientDigits = Lookup(kThreeDigitDivisorQuotientDigits, model, card);
-  if (model.MaxDigits() == 3) {
+Division ThreeDigitDivisorDraw(const RuleContext& context) {
+  const std::int32_t quotientDigits = Lookup(kThreeDigitDivisorQuotientDigits, context);
+  if (context.MaxDigits() == 3) {
     return ExactDivisionDraw(
-        model, [&] { return OneDigitDivisor(model); }, quotientDigits,
+        context, [&] { return OneDigitDivisor(context); }, quotientDigits,
         [](const Division&) { return true; });
   }
   return ExactDivisionDraw(
-      model, [&] { return model.RandomWithDigits(3); }, quotientDigits,
+      context, [&] { return context.draws.RandomWithDigits(3); }, quotientDigits,
       [](const Division& division) { return division.quotient >= 2; });
 }
 
-OperandPair SumPairDraw(CardModel& model, const MaxDigitsTable& digits, std::int32_t card) {
-  model.DigitCount = Lookup(digits, model, card);
+OperandPair SumPairDraw(const RuleContext& context, const MaxDigitsTable& digits) {
+  context.digitCount = Lookup(digits, context);
   for (;;) {
-    const std::int32_t a = model.RandomWithDigits(model.MaxDigits() - 1);
-    const std::int32_t b = model.RandomWithDigits(model.DigitCount);
-    if (std::int64_t{a} + b <= model.MaxNumber() && b >= 4) return {a, b};
+    const std::int32_t a = context.draws.RandomWithDigits(context.MaxDigits() - 1);
+    const std::int32_t b = context.draws.RandomWithDigits(context.digitCount);
+    if (std::int64_t{a} + b <= context.MaxNumber() && b >= 4) return {a, b};
   }
 }
 

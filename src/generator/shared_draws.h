@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "card_model.h"
+#include "rule_sets.h"
 
 namespace vertikon {
 
@@ -36,13 +36,15 @@ constexpr CardCycle ByMod6Halves(std::int32_t low, std::int32_t high) {
   return {6, {low, low, low, high, high, high}};
 }
 
-// One row per MaxDigits 3..7 (MaxNumber 100 .. 1000000).
-using MaxDigitsTable = std::array<CardCycle, 5>;
+// One row per text of the max-number list (MaxDigits 3..7, MaxNumber 100 .. 1000000).
+using MaxDigitsTable = std::array<CardCycle, kMaxNumberTexts.size()>;
 
 // The row of MaxDigits. The max-number list offers nothing but 3..7 digits; an unchosen
 // list (empty text) fails here with the conversion error its first draw would raise.
-std::size_t MaxDigitsRow(const CardModel& model);
-std::int32_t Lookup(const MaxDigitsTable& table, const CardModel& model, std::int32_t card);
+std::size_t MaxDigitsRow(const RuleContext& context);
+// The entry of the table for MaxDigits and CardNumber + shift.
+std::int32_t Lookup(const MaxDigitsTable& table, const RuleContext& context,
+                    std::int32_t shift = 0);
 
 // Signs of (first, second) operand, +1 or -1.
 struct Signs {
@@ -50,15 +52,24 @@ struct Signs {
   std::int32_t second;
 };
 
+inline constexpr Signs kPlusPlus{1, 1};
+inline constexpr Signs kPlusMinus{1, -1};
+inline constexpr Signs kMinusPlus{-1, 1};
+inline constexpr Signs kMinusMinus{-1, -1};
+
+// Each combination once, in the order of the addition and multiplication plans.
+inline constexpr std::array<Signs, 4> kSignCombinations = {kPlusPlus, kPlusMinus, kMinusPlus,
+                                                           kMinusMinus};
 // The patterns of the division and mixed plans: 0 (+,+), 1 (-,-), 2 (-,+), 3 (+,-).
-inline constexpr std::array<Signs, 4> kSignPatterns = {{{1, 1}, {-1, -1}, {-1, 1}, {1, -1}}};
+inline constexpr std::array<Signs, 4> kSignPatterns = {kPlusPlus, kMinusMinus, kMinusPlus,
+                                                       kPlusMinus};
 // Pattern (CardNumber mod 4 + shift) mod 4.
 Signs RotatedPattern(std::int32_t card, std::int32_t shift);
 
 OperandPair Signed(Signs signs, OperandPair magnitudes);
 
 // Random(2); on 1 the two magnitudes exchange places.
-OperandPair InRandomOrder(CardModel& model, OperandPair magnitudes);
+OperandPair InRandomOrder(const RuleContext& context, OperandPair magnitudes);
 
 // A pair written in terms of a number N: each cell is timesN * N + plus.
 struct CellForm {
@@ -85,16 +96,16 @@ constexpr const PairForm& FormFor(const Mod4Forms& forms, std::int32_t card) {
 }
 
 // Slot 1 of the multiplication and mixed plans: an upper-half number times 0.
-OperandPair NumberTimesZero(CardModel& model, std::int32_t card);
+OperandPair NumberTimesZero(const RuleContext& context);
 // Slot 2 of the division plan, slot 8 of the mixed plan: an upper-half number divided by
 // 1 on odd cards and by -1 on even cards.
-OperandPair NumberDividedByOne(CardModel& model, std::int32_t card);
+OperandPair NumberDividedByOne(const RuleContext& context);
 // Slot 3 of the division plan, slot 9 of the mixed plan: an upper-half number divided by
 // itself or its opposite.
-OperandPair EqualModuliDivision(CardModel& model, std::int32_t card);
+OperandPair EqualModuliDivision(const RuleContext& context);
 
 // Whether a * b stays within MaxNumber, computed without overflow.
-bool WithinMaximum(const CardModel& model, std::int64_t a, std::int64_t b);
+bool WithinMaximum(const RuleContext& context, std::int64_t a, std::int64_t b);
 
 // D of the second factor. Two-digit factor: slot 7 of the multiplication plan, slot 4 of
 // the mixed plan, slot 9 and the first sum table of all operations. Zero-free factor:
@@ -109,22 +120,23 @@ inline constexpr MaxDigitsTable kSmallFactorDigits = {Always(2), OddEven(2, 3), 
 
 // k uniform 2..9, drawn once; w of the given digits redrawn until k * w <= MaxNumber.
 // Magnitudes (k, w).
-OperandPair OneDigitFactorDraw(CardModel& model, std::int32_t digits);
+OperandPair OneDigitFactorDraw(const RuleContext& context, std::int32_t digits);
 // a of two digits and w of the given digits, both redrawn until a * w <= MaxNumber and
 // w >= minimumW. Magnitudes (a, w).
-OperandPair TwoDigitTimesDraw(CardModel& model, std::int32_t digits, std::int32_t minimumW);
+OperandPair TwoDigitTimesDraw(const RuleContext& context, std::int32_t digits,
+                              std::int32_t minimumW);
 
 // The named factor draws; each stores its digit count in DigitCount where it has one.
-OperandPair SmallFactorDraw(CardModel& model, std::int32_t card);
-OperandPair TwoDigitFactorDraw(CardModel& model, std::int32_t card);
+OperandPair SmallFactorDraw(const RuleContext& context);
+OperandPair TwoDigitFactorDraw(const RuleContext& context);
 // For MaxDigits 5 and more: a three-digit and a w-digit factor, both without a zero.
-OperandPair ZeroFreeFactorDraw(CardModel& model, std::int32_t card);
+OperandPair ZeroFreeFactorDraw(const RuleContext& context);
 // a of MaxDigits div 2 digits and w such that the product has at least MaxDigits - 1.
-OperandPair HalfLengthFactorDraw(CardModel& model, std::int32_t card);
+OperandPair HalfLengthFactorDraw(const RuleContext& context);
 
 // Divisors 2..9 and divisors of two digits.
-std::int32_t OneDigitDivisor(CardModel& model);
-std::int32_t TwoDigitDivisor(CardModel& model);
+std::int32_t OneDigitDivisor(const RuleContext& context);
+std::int32_t TwoDigitDivisor(const RuleContext& context);
 
 // An exact division built backwards; both parts positive while drawn.
 struct Division {
@@ -137,17 +149,17 @@ struct Division {
 
 // The dividend limit (q <= MaxNumber div d) and the length rule (d * q has exactly
 // MaxDigits - 1 digits).
-bool DividendFits(const CardModel& model, const Division& division);
+bool DividendFits(const RuleContext& context, const Division& division);
 
 // Each try draws the divisor, then a quotient of quotientDigits digits; repeats until the
 // dividend fits and accepted(division) holds.
 template <typename DrawDivisor, typename Accepted>
-Division ExactDivisionDraw(CardModel& model, DrawDivisor drawDivisor, std::int32_t quotientDigits,
-                           Accepted accepted) {
+Division ExactDivisionDraw(const RuleContext& context, DrawDivisor drawDivisor,
+                           std::int32_t quotientDigits, Accepted accepted) {
   for (;;) {
     const std::int32_t divisor = drawDivisor();
-    const Division division{divisor, model.RandomWithDigits(quotientDigits)};
-    if (DividendFits(model, division) && accepted(division)) return division;
+    const Division division{divisor, context.draws.RandomWithDigits(quotientDigits)};
+    if (DividendFits(context, division) && accepted(division)) return division;
   }
 }
 
@@ -161,14 +173,14 @@ inline constexpr MaxDigitsTable kThreeDigitDivisorQuotientDigits = {
     OddEven(2, 1), Always(1), OddEven(2, 1), OddEven(3, 2), OddEven(4, 3)};
 
 // Slot 10 of the mixed plan, slot 11 of all operations: a divisor 2..9.
-Division SmallDivisorDraw(CardModel& model, std::int32_t card);
+Division SmallDivisorDraw(const RuleContext& context);
 // Slot 11 of the mixed plan, slot 12 of all operations: a two-digit divisor.
-Division TwoDigitDivisorDraw(CardModel& model, std::int32_t card);
+Division TwoDigitDivisorDraw(const RuleContext& context);
 // Slot 12 of the mixed plan; for MaxDigits 4 and more also slot 8 of the division plan.
-Division ThreeDigitDivisorDraw(CardModel& model, std::int32_t card);
+Division ThreeDigitDivisorDraw(const RuleContext& context);
 
 // Slots 1 to 6 of all operations: A of MaxDigits - 1 digits and B of the table's digits,
 // redrawn until A + B <= MaxNumber and B >= 4. Magnitudes (A, B).
-OperandPair SumPairDraw(CardModel& model, const MaxDigitsTable& digits, std::int32_t card);
+OperandPair SumPairDraw(const RuleContext& context, const MaxDigitsTable& digits);
 
 }  // namespace vertikon

@@ -1,29 +1,11 @@
 #include "save_flow.h"
 
-#include <array>
-
 #include "atomic_file.h"
 #include "integer_text.h"
 
 namespace vertikon {
 
 namespace {
-
-struct Abbreviations {
-  const char* integers;
-  const char* decimalFractions;
-};
-
-// Indexed by OperationKind - 1.
-constexpr std::array<Abbreviations, 7> kAbbreviations = {{
-    {"СЦЧ", "СДД"},
-    {"ВЦЧ", "ВДД"},
-    {"СВЦЧ", "СВДД"},
-    {"УЦЧ", "УДД"},
-    {"ДЦЧ", "ДДД"},
-    {"УДЦЧ", "УДДД"},
-    {"АДсЦЧ", "АДсДД"},
-}};
 
 void SavePane(SaveDialogs& dialogs, const std::string& title, const std::string& proposedName,
               const PaneContent& pane, const DocumentFormat& format) {
@@ -33,10 +15,9 @@ void SavePane(SaveDialogs& dialogs, const std::string& title, const std::string&
 
 }  // namespace
 
-std::string KindAbbreviation(int kind, NumberType numberType) {
-  if (kind < 1 || kind > static_cast<int>(kAbbreviations.size())) return "";
-  const Abbreviations& row = kAbbreviations[static_cast<std::size_t>(kind - 1)];
-  return numberType == NumberType::Integers ? row.integers : row.decimalFractions;
+std::string KindAbbreviation(OperationKind kind, NumberType numberType) {
+  const KindFacts* facts = FactsOf(kind);
+  return facts ? facts->Abbreviation(numberType) : "";
 }
 
 std::string FileStem(const SaveControls& controls) {

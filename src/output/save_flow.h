@@ -16,15 +16,15 @@ namespace vertikon {
 
 // The controls that make the proposed names, as they are when Save is pressed.
 struct SaveControls {
-  int kind = 0;                          // OperationKind 1..7; 0: no operation chosen
+  OperationKind kind = 0;                // 1..kKindCount; 0: no operation chosen
   std::optional<NumberType> numberType;  // none: no number type chosen
   std::string maxNumberText;             // the max-number list as shown, "" for none
   std::int32_t firstCard = 1;            // the first-card field's value
   std::int32_t lastCard = 1;             // the last-card field's value
 };
 
-// "СЦЧ", "УДДД", ...; "" for a kind outside 1..7.
-std::string KindAbbreviation(int kind, NumberType numberType);
+// "СЦЧ", "УДДД", ...; "" for a kind outside 1..kKindCount.
+std::string KindAbbreviation(OperationKind kind, NumberType numberType);
 
 // kind abbreviation + "_" + max number + "_" + first + "-" + last, e.g. СЦЧ_1000_1-30.
 std::string FileStem(const SaveControls& controls);

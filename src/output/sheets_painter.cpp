@@ -15,13 +15,12 @@
 #include <memory>
 #include <unordered_map>
 
+#include "operation_kinds.h"
+
 namespace vertikon {
 
 namespace {
 
-constexpr std::array<const char*, 7> kKindNames = {
-    "сложение", "вычитание",           "сложение и вычитание", "умножение",
-    "деление",  "умножение и деление", "все действия"};
 constexpr double kMeasureSize = 100;
 constexpr int kPdfResolution = 1200;
 
@@ -261,9 +260,12 @@ class SheetPainter {
 }  // namespace
 
 QString SheetsTitle(int kind, std::int32_t maxNumber, std::int32_t first, std::int32_t last) {
-  const QString name = kind >= 1 && kind <= 7
-                           ? QString::fromUtf8(kKindNames[static_cast<std::size_t>(kind - 1)])
-                           : QString::number(kind);
+  // The radio button's name in the middle of a sentence: "сложение и вычитание".
+  const KindFacts* facts = FactsOf(kind);
+  const QString name =
+      facts ? QString::fromUtf8(facts->name.data(), static_cast<qsizetype>(facts->name.size()))
+                  .toLower()
+            : QString::number(kind);
   return QStringLiteral("Вертикон: %1, до %2, карточки %3–%4")
       .arg(name)
       .arg(maxNumber)

@@ -17,10 +17,6 @@
 
 namespace vertikon {
 
-// The items of the max-number list, in the order of MaxNumberIndex.
-inline constexpr std::array<std::string_view, 5> kMaxNumberTexts = {"100", "1000", "10000",
-                                                                    "100000", "1000000"};
-
 struct GenerateChoices {
   int kind = 0;
   std::int32_t firstField = 1;  // the values of the two card-number fields

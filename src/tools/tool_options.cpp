@@ -1,20 +1,23 @@
 #include "tool_options.h"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
+#include "card_model.h"
+
 namespace vertikon {
 
-const char* const kToolUsage =
+namespace {
+
+constexpr std::string_view kUsageHead =
     "Использование: vertikon-cards [параметры]\n"
     "Формирует карточки с примерами и ответы к ним без окна программы.\n"
-    "\n"
-    "  --kind K       вид действия: 1 сложение, 2 вычитание, 3 сложение и вычитание,\n"
-    "                 4 умножение, 5 деление, 6 умножение и деление, 7 все действия (1)\n"
+    "\n";
+constexpr std::string_view kUsageTail =
     "  --first N      начальный номер карточки, 1..9999 (1)\n"
-    "  --last N       конечный номер карточки, 1..9999 (равен начальному)\n"
-    "  --max M        максимальное число: 100, 1000, 10000, 100000 или 1000000 (100)\n"
+    "  --last N       конечный номер карточки, 1..9999 (равен начальному)\n";
+constexpr std::string_view kUsageOptions =
     "  --seed N       начальное значение генератора: одно и то же даёт те же карточки\n"
     "  --cards FILE   куда записать карточки (- или не задано: стандартный вывод);\n"
     "                 файл с окончанием .rtf получает документ RTF, как при сохранении\n"
@@ -37,7 +40,56 @@ const char* const kToolUsage =
     "  Код серии каждого прогона выводится в стандартный поток ошибок.\n"
     "  --help         эта справка\n";
 
-namespace {
+constexpr std::size_t kUsageIndent = 17;  // where the explanations of the options start
+constexpr std::size_t kUsageWidth = 79;
+
+std::size_t Columns(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (const char c : utf8) columns += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+  return columns;
+}
+
+// The radio buttons' names start with a capital; in a list they are written in lower case.
+// Only Cyrillic capitals occur.
+std::string LowerFirstLetter(std::string_view name) {
+  std::string lower(name);
+  if (lower.size() < 2 || static_cast<unsigned char>(lower[0]) != 0xD0U) return lower;
+  const auto second = static_cast<unsigned char>(lower[1]);
+  if (second >= 0x90U && second <= 0x9FU) {  // А..П
+    lower[1] = static_cast<char>(second + 0x20U);
+  } else if (second >= 0xA0U && second <= 0xAFU) {  // Р..Я
+    lower[0] = static_cast<char>(0xD1U);
+    lower[1] = static_cast<char>(second - 0x20U);
+  }
+  return lower;
+}
+
+// "1 сложение, 2 вычитание, ...", wrapped between kinds; the default follows the list.
+std::string KindOptionUsage() {
+  std::string usage = "  --kind K       вид действия:";
+  std::size_t column = Columns(usage);
+  for (int kind = 1; kind <= kKindCount; ++kind) {
+    std::string item = std::to_string(kind) + " " + LowerFirstLetter(FactsOf(kind)->name) +
+                       (kind < kKindCount ? "," : "");
+    if (column + 1 + Columns(item) > kUsageWidth) {
+      usage += "\n" + std::string(kUsageIndent - 1, ' ');
+      column = kUsageIndent - 1;
+    }
+    usage += " " + item;
+    column += 1 + Columns(item);
+  }
+  return usage + " (1)\n";
+}
+
+// "100, 1000, ..." with the last one after the given word.
+std::string MaximaList(std::string_view lastSeparator) {
+  std::string list;
+  for (const std::string_view maximum : kMaxNumberTexts) {
+    if (!list.empty()) list += maximum == kMaxNumberTexts.back() ? lastSeparator : ", ";
+    list += maximum;
+  }
+  return list;
+}
 
 template <typename Integer>
 Integer ParseNumber(std::string_view option, std::string_view text) {
@@ -121,6 +173,16 @@ void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value val
 
 }  // namespace
 
+std::string ToolUsage() {
+  std::string usage(kUsageHead);
+  usage += KindOptionUsage();
+  usage += kUsageTail;
+  usage += "  --max M        максимальное число: " + MaximaList(" или ") + " (" +
+           std::string(kMaxNumberTexts.front()) + ")\n";
+  usage += kUsageOptions;
+  return usage;
+}
+
 ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   ToolOptions options;
   bool lastGiven = false;
@@ -158,8 +220,9 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       runGiven = true;
       const std::string& text = value();
       options.kind = ParseNumber<int>(option, text);
-      if (options.kind < 1 || options.kind > 7)
-        throw UsageError("vertikon-cards: вид действия " + text + " вне диапазона 1..7");
+      if (FactsOf(options.kind) == nullptr)
+        throw UsageError("vertikon-cards: вид действия " + text + " вне диапазона 1.." +
+                         std::to_string(kKindCount));
     } else if (option == "--first") {
       options.first = ParseCardNumber(option, value());
       firstGiven = true;
@@ -169,13 +232,9 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
     } else if (option == "--max") {
       runGiven = true;
       const std::string& text = value();
-      static constexpr std::array<std::string_view, 5> kMaxima = {"100", "1000", "10000", "100000",
-                                                                  "1000000"};
-      bool known = false;
-      for (const auto maximum : kMaxima) known = known || text == maximum;
-      if (!known)
-        throw UsageError("vertikon-cards: максимальное число \"" + text +
-                         "\" не из списка 100, 1000, 10000, 100000, 1000000");
+      if (std::find(kMaxNumberTexts.begin(), kMaxNumberTexts.end(), text) == kMaxNumberTexts.end())
+        throw UsageError("vertikon-cards: максимальное число \"" + text + "\" не из списка " +
+                         MaximaList(", "));
       options.maxNumber = text;
     } else if (option == "--seed") {
       runGiven = true;

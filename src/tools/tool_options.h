@@ -38,6 +38,7 @@ class UsageError : public std::runtime_error {
 
 ToolOptions ParseToolArguments(const std::vector<std::string>& arguments);
 
-extern const char* const kToolUsage;
+// The text of --help.
+std::string ToolUsage();
 
 }  // namespace vertikon

@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
   try {
     const ToolOptions options = ParseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
-      std::cout << kToolUsage;
+      std::cout << ToolUsage();
       FlushStandardOutput();
       return 0;
     }

@@ -21,7 +21,7 @@ constexpr std::string_view kIntro[] = {
     "и сохранить в двух файлах Microsoft Word.",
 };
 
-constexpr std::string_view kAddition[] = {
+constexpr std::string_view kAdditionLines[] = {
     "Сложение положительных и отрицательных чисел:",
     "- сложение положительного/отрицательного числа с нулем;",
     "- сложение положительных и отрицательных чисел с нулевой суммой;",
@@ -31,7 +31,7 @@ constexpr std::string_view kAddition[] = {
     "модуль которого равен максимальному числу.",
 };
 
-constexpr std::string_view kSubtraction[] = {
+constexpr std::string_view kSubtractionLines[] = {
     "Вычитание положительных и отрицательных чисел:",
     "- вычитание нуля из положительного/отрицательного числа;",
     "- вычитание положительных/отрицательных чисел с нулевым результатом;",
@@ -40,7 +40,7 @@ constexpr std::string_view kSubtraction[] = {
     "с положительным/отрицательным результатом.",
 };
 
-constexpr std::string_view kAdditionSubtraction[] = {
+constexpr std::string_view kAdditionSubtractionLines[] = {
     "Сложение и вычитание положительных и отрицательных чисел",
     "(по 6 примеров на каждое действие):",
     "- сложение положительного/отрицательного числа с нулем;",
@@ -54,7 +54,7 @@ constexpr std::string_view kAdditionSubtraction[] = {
     "с положительным/отрицательным результатом.",
 };
 
-constexpr std::string_view kMultiplication[] = {
+constexpr std::string_view kMultiplicationLines[] = {
     "Умножение положительных и отрицательных чисел:",
     "- умножение положительного/отрицательного числа на 0;",
     "- умножение положительного/отрицательного числа на 1 и на -1;",
@@ -62,7 +62,7 @@ constexpr std::string_view kMultiplication[] = {
     "с положительным/отрицательным результатом.",
 };
 
-constexpr std::string_view kDivision[] = {
+constexpr std::string_view kDivisionLines[] = {
     "Деление положительных и отрицательных чисел:",
     "- деление нуля на положительное/отрицательное число;",
     "- деление положительного/отрицательного числа на 1 и на -1;",
@@ -71,7 +71,7 @@ constexpr std::string_view kDivision[] = {
     "с положительным/отрицательным результатом.",
 };
 
-constexpr std::string_view kMultiplicationDivision[] = {
+constexpr std::string_view kMultiplicationDivisionLines[] = {
     "Умножение и деление положительных и отрицательных чисел",
     "(по 6 примеров на каждое действие):",
     "- умножение положительного/отрицательного числа на 0;",
@@ -85,23 +85,29 @@ constexpr std::string_view kMultiplicationDivision[] = {
     "с положительным/отрицательным результатом.",
 };
 
-constexpr std::string_view kAllOperations[] = {
+constexpr std::string_view kAllOperationsLines[] = {
     "Все действия с положительными и отрицательными числами",
     "(по 3 примера на каждое действие).",
 };
 
-constexpr std::array<std::span<const std::string_view>, 7> kDescriptions = {
-    kAddition,       kSubtraction, kAdditionSubtraction,
-    kMultiplication, kDivision,    kMultiplicationDivision,
-    kAllOperations,
-};
+// In the order of the kinds.
+constexpr auto kDescriptions = std::to_array<std::span<const std::string_view>>({
+    kAdditionLines,
+    kSubtractionLines,
+    kAdditionSubtractionLines,
+    kMultiplicationLines,
+    kDivisionLines,
+    kMultiplicationDivisionLines,
+    kAllOperationsLines,
+});
+static_assert(kDescriptions.size() == kKindCount, "one description per operation kind");
 
 }  // namespace
 
 std::span<const std::string_view> IntroText() { return kIntro; }
 
-std::span<const std::string_view> KindDescription(int kind) {
-  if (kind < 1 || kind > static_cast<int>(kDescriptions.size())) return {};
+std::span<const std::string_view> KindDescription(OperationKind kind) {
+  if (FactsOf(kind) == nullptr) return {};
   return kDescriptions[static_cast<std::size_t>(kind - 1)];
 }
 

@@ -6,10 +6,12 @@
 #include <span>
 #include <string_view>
 
+#include "operation_kinds.h"
+
 namespace vertikon {
 
 std::span<const std::string_view> IntroText();
-// Kind 1..7; empty for any other kind.
-std::span<const std::string_view> KindDescription(int kind);
+// Kind 1..kKindCount; empty for any other kind.
+std::span<const std::string_view> KindDescription(OperationKind kind);
 
 }  // namespace vertikon

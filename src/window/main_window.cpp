@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "about_window.h"
 #include "anchors.h"
@@ -131,6 +133,17 @@ void SetCaption(QLabel* label, const QString& text) {
 }
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
+QString Qt8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The operation radio buttons in the order of the kinds; the Tag of the button is its kind.
+constexpr auto kOperationButtons = std::to_array<QRadioButton * TForm1::*>(
+    {&TForm1::RadioButton1, &TForm1::RadioButton2, &TForm1::RadioButton3, &TForm1::RadioButton4,
+     &TForm1::RadioButton5, &TForm1::RadioButton6, &TForm1::RadioButton7});
+static_assert(kOperationButtons.size() == kKindCount, "one radio button per operation kind");
+
+std::int32_t TypNumberOf(NumberType type) { return static_cast<std::int32_t>(type); }
 
 // What a screen reader says of the controls whose caption is elsewhere or missing. A
 // button's tooltip is its description unless one is set. A label's buddy is the control it
@@ -163,6 +176,12 @@ void DescribeForScreenReaders(TForm1& form) {
 }
 
 }  // namespace
+
+std::array<QRadioButton*, kKindCount> TForm1::OperationButtons() const {
+  std::array<QRadioButton*, kKindCount> buttons{};
+  for (std::size_t i = 0; i < buttons.size(); ++i) buttons[i] = this->*kOperationButtons[i];
+  return buttons;
+}
 
 void DblClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
   QLabel::mouseDoubleClickEvent(event);
@@ -235,8 +254,7 @@ void TForm1::BuildParameterPanel() {
   ComboBox1 = new QComboBox(GroupBox2);
   ComboBox1->setGeometry(101, 83, 92, 21);
   MakeBlack(ComboBox1);
-  for (const std::string_view text : kMaxNumberTexts)
-    ComboBox1->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  for (const std::string_view maximum : kMaxNumberTexts) ComboBox1->addItem(Qt8(maximum));
   ComboBox1->setCurrentIndex(-1);
 
   GroupBox3 = MakeGroupBox(Panel2, QStringLiteral("Числа"), {8, 136, 210, 78});
@@ -245,19 +263,11 @@ void TForm1::BuildParameterPanel() {
   RadioButton9->setEnabled(false);
 
   GroupBox1 = MakeGroupBox(Panel2, QStringLiteral("Действия"), {8, 222, 210, 198});
-  const std::array<QString, 7> operations = {QStringLiteral("Сложение"),
-                                             QStringLiteral("Вычитание"),
-                                             QStringLiteral("Сложение и вычитание"),
-                                             QStringLiteral("Умножение"),
-                                             QStringLiteral("Деление"),
-                                             QStringLiteral("Умножение и деление"),
-                                             QStringLiteral("Все действия")};
-  const std::array<QRadioButton**, 7> buttons = {&RadioButton1, &RadioButton2, &RadioButton3,
-                                                 &RadioButton4, &RadioButton5, &RadioButton6,
-                                                 &RadioButton7};
-  for (int i = 0; i < 7; ++i)
-    *buttons[static_cast<std::size_t>(i)] = MakeRadioButton(
-        GroupBox1, operations[static_cast<std::size_t>(i)], {32, 24 + 24 * i, 153, 17}, i + 1);
+  for (int i = 0; i < kKindCount; ++i) {
+    const auto row = static_cast<std::size_t>(i);
+    this->*kOperationButtons[row] =
+        MakeRadioButton(GroupBox1, Qt8(Kinds()[row].name), {32, 24 + 24 * i, 153, 17}, i + 1);
+  }
 }
 
 void TForm1::BuildPanes() {
@@ -301,10 +311,9 @@ void TForm1::BuildButtons() {
 void TForm1::SetTabOrder() {
   // The window's order runs Generate, the cards pane, the parameter panel (card numbers and
   // list, operations, number type), the answers pane, Save, Print, the sheets.
-  const std::array<QWidget*, 18> order = {
-      BitBtn1,      RichEdit1,    SpinEdit1,    SpinEdit2,    ComboBox1,    RadioButton1,
-      RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6, RadioButton7,
-      RadioButton8, RadioButton9, RichEdit2,    BitBtn2,      BitBtn3,      BitBtn4};
+  std::vector<QWidget*> order = {BitBtn1, RichEdit1, SpinEdit1, SpinEdit2, ComboBox1};
+  for (QRadioButton* button : OperationButtons()) order.push_back(button);
+  order.insert(order.end(), {RadioButton8, RadioButton9, RichEdit2, BitBtn2, BitBtn3, BitBtn4});
   for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -314,8 +323,7 @@ void TForm1::Connect() {
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
   connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
-  for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
-                               RadioButton6, RadioButton7})
+  for (QRadioButton* button : OperationButtons())
     connect(button, &QRadioButton::toggled, this, [this, button](bool checked) {
       if (checked) RadioButton1Click(button);
     });
@@ -347,7 +355,7 @@ void TForm1::FormCreate() {
                                  : -1);
   SpinEdit1->setText(QString::number(parameters_.BegNumber));
   SpinEdit2->setText(QString::number(parameters_.EndNumber));
-  if (parameters_.TypNumber == 1)
+  if (parameters_.TypNumber == TypNumberOf(NumberType::Integers))
     RadioButton8->setChecked(true);
   else
     RadioButton9->setChecked(true);
@@ -423,10 +431,9 @@ void TForm1::Timer1Timer() {
 
 // ---- generation -------------------------------------------------------------------------
 
-int TForm1::SelectedKind() const {
-  int kind = 0;
-  for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
-                               RadioButton6, RadioButton7})
+OperationKind TForm1::SelectedKind() const {
+  OperationKind kind = 0;
+  for (QRadioButton* button : OperationButtons())
     if (button->isChecked()) kind = button->property(kTagProperty).toInt();
   return kind;
 }
@@ -518,7 +525,7 @@ void TForm1::BitBtn4Click() {
 void TForm1::RadioButton1Click(QRadioButton* sender) {
   Guarded(this, [this, sender] {
     SetCaption(Label6, QStringLiteral("Виды примеров"));
-    const int kind = sender->property(kTagProperty).toInt();
+    const OperationKind kind = sender->property(kTagProperty).toInt();
     {
       PaneBatch batch(*RichEdit1, *RichEdit2);
       RichEdit1->SetAlignment(Alignment::Center);
@@ -537,11 +544,11 @@ void TForm1::RadioButton1Click(QRadioButton* sender) {
 // ---- parameters -------------------------------------------------------------------------
 
 void TForm1::RadioButton8Click() {
-  Guarded(this, [this] { parameters_.TypNumber = 1; });
+  Guarded(this, [this] { parameters_.TypNumber = TypNumberOf(NumberType::Integers); });
 }
 
 void TForm1::RadioButton9Click() {
-  Guarded(this, [this] { parameters_.TypNumber = 2; });
+  Guarded(this, [this] { parameters_.TypNumber = TypNumberOf(NumberType::DecimalFractions); });
 }
 
 void TForm1::SpinEdit1Change() {

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QWidget>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -144,7 +145,9 @@ class TForm1 : public QWidget {
   void StopStatusBlink();
   bool StatusBlinking() const;
   // The OperationKind of the selected operation button, 0 when none is selected.
-  int SelectedKind() const;
+  OperationKind SelectedKind() const;
+  // RadioButton1..RadioButton7, in the order of the kinds.
+  std::array<QRadioButton*, kKindCount> OperationButtons() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

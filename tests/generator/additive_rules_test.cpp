@@ -23,7 +23,7 @@ TEST(FillAdditiveSlots, ReplaysTheWorkedCard) {
   model.SetMaxNumberText("100");
   model.CardNumber = 1;
   model.ClearOperands();
-  FillAdditiveSlots(model, 1);
+  FillAdditiveSlots(ContextOf(model));
   EXPECT_EQ(scripted.Remaining(), 0u);
   const OperandPair expected[] = {{12, 12},  {23, -23}, {-34, 34}, {-41, -41}, {0, 73},   {8, -92},
                                   {-44, 56}, {-3, -97}, {62, 15},  {38, -5},   {-71, 19}, {-64, 0}};
@@ -46,7 +46,7 @@ TEST(FillAdditiveSlots, RejectsMagnitudesAlreadyOnTheCard) {
   model.SetMaxNumberText("100");
   model.CardNumber = 1;
   model.ClearOperands();
-  FillAdditiveSlots(model, 1);
+  FillAdditiveSlots(ContextOf(model));
   EXPECT_EQ(scripted.Remaining(), 0u);
   EXPECT_EQ(model.OperandTable[2], (OperandPair{23, -23}));
   EXPECT_EQ(model.OperandTable[5], (OperandPair{0, 73}));
@@ -70,7 +70,7 @@ TEST(FillAdditionSubtractionSlots, FillsInItsOwnOrderAndSlotSixTakesTheDigitsOfS
   model.SetMaxNumberText("1000");
   model.CardNumber = 1;
   model.ClearOperands();
-  FillAdditionSubtractionSlots(model, 1);
+  FillAdditionSubtractionSlots(ContextOf(model));
   EXPECT_EQ(scripted.Remaining(), 0u);
   const OperandPair expected[] = {{0, 111},     {222, -222}, {123, 123},  {-66, -934},
                                   {-223, 777},  {321, -654}, {0, -333},   {444, 0},
@@ -247,7 +247,7 @@ TEST(AdditiveRulesSweep, EveryCardOfEveryMaximumFollowsItsPlan) {
         for (int card = 1; card <= 9999; ++card) {
           model.CardNumber = card;
           model.ClearOperands();
-          ruleSet(model, card);
+          ruleSet(ContextOf(model));
           const std::string problem =
               check(Sweep{card, model.MaxNumber(), model.MaxDigits() - 1, model.OperandTable});
           ASSERT_EQ(problem, "") << name << ", max " << maxText << ", card " << card;

@@ -43,7 +43,7 @@ TEST(AllOperationsRules, ReplaysCardFiveOfMaximum100DrawByDraw) {
   CardModel model(random);
   model.SetMaxNumberText("100");
   model.CardNumber = 5;
-  FillAllOperationsSlots(model, 5);
+  FillAllOperationsSlots(ContextOf(model));
 
   const std::array<OperandPair, kSlotCount> expected = {{
       {6, 47},

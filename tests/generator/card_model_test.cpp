@@ -14,23 +14,6 @@ namespace {
 
 using testing::DrawScript;
 
-TEST(IntegerText, ConvertsWholeNumbersAndRefusesTheRest) {
-  EXPECT_EQ(StrToInt("1000"), 1000);
-  EXPECT_EQ(StrToInt("-44"), -44);
-  EXPECT_EQ(StrToInt("+7"), 7);
-  EXPECT_EQ(StrToInt("2147483647"), 2147483647);
-  EXPECT_EQ(StrToInt("-2147483648"), -2147483647 - 1);
-  for (const char* text : {"", "-", "+", "1.5", " 1", "1 ", "2147483648", "12a", "--1"}) {
-    try {
-      StrToInt(text);
-      ADD_FAILURE() << "accepted '" << text << "'";
-    } catch (const ConversionError& error) {
-      EXPECT_EQ(error.what(), "'" + std::string(text) + "' is not a valid integer value");
-    }
-  }
-  EXPECT_EQ(IntToStr(-44), "-44");
-}
-
 class CardModelTest : public ::testing::Test {
  protected:
   SeededRandom seeded{12345};
@@ -132,6 +115,25 @@ TEST_F(CardModelTest, ShuffleYieldsPermutationsAndRejectsRepeats) {
   for (int p = 1; p <= kSlotCount; ++p) EXPECT_EQ(model.ExampleOrder[p], expected[p - 1]);
 }
 
+// The draws are made for the source's own type; through its interface they are the same.
+TEST(CardModelDraws, TheSourceTypeChangesNoDraw) {
+  SeededRandom direct(99), throughInterface(99);
+  CardModel a(direct);
+  CardModel b(static_cast<RandomSource&>(throughInterface));
+  for (const std::string_view maximum : kMaxNumberTexts) {
+    a.SetMaxNumberText(maximum);
+    b.SetMaxNumberText(maximum);
+    for (int i = 0; i < 200; ++i) {
+      a.ShuffleExampleOrder();
+      b.ShuffleExampleOrder();
+      for (int p = 1; p <= kSlotCount; ++p) ASSERT_EQ(a.ExampleOrder[p], b.ExampleOrder[p]);
+      ASSERT_EQ(a.RandomWithDigits(1 + i % 6), b.RandomWithDigits(1 + i % 6));
+      ASSERT_EQ(a.RandomUpperHalf(), b.RandomUpperHalf());
+      ASSERT_EQ(a.Random(7), b.Random(7));
+    }
+  }
+}
+
 TEST_F(CardModelTest, CountAbsMatchesCountsBothSignsInAllCells) {
   model.ClearOperands();
   model.OperandTable[1] = {37, -37};
@@ -212,44 +214,6 @@ TEST(DigitHelpers, CountAndFindZeros) {
   EXPECT_TRUE(ContainsDoubleZero(100));
   EXPECT_FALSE(ContainsDoubleZero(1070));
   EXPECT_FALSE(ContainsDoubleZero(101));
-}
-
-TEST(SeededRandomTest, SameSeedSameDraws) {
-  SeededRandom a(7), b(7), c(8);
-  bool differs = false;
-  for (int i = 0; i < 100; ++i) {
-    const int n = 1 + i % 37;
-    const int va = a.Random(n);
-    ASSERT_EQ(va, b.Random(n));
-    ASSERT_GE(va, 0);
-    ASSERT_LT(va, n);
-    differs = differs || va != c.Random(n);
-  }
-  EXPECT_TRUE(differs);
-}
-
-TEST(SeededRandomTest, FixedOutputForAFixedSeed) {
-  // Pins the generator: a seed must give the same cards on every platform.
-  SeededRandom random(42);
-  std::vector<int> draws;
-  for (int i = 0; i < 8; ++i) draws.push_back(random.Random(1000));
-  EXPECT_EQ(draws, (std::vector<int>{83, 378, 680, 924, 991, 769, 719, 850}));
-}
-
-TEST(SeededRandomTest, DrawsAreRoughlyUniform) {
-  SeededRandom random(1);
-  std::array<int, 12> counts{};
-  for (int i = 0; i < 120000; ++i) ++counts[static_cast<std::size_t>(random.Random(12))];
-  for (int count : counts) EXPECT_NEAR(count, 10000, 500);
-}
-
-TEST(ScriptedRandomTest, ChecksBoundsAndExhaustion) {
-  ScriptedRandom random;
-  random.Push(9, 3);
-  EXPECT_THROW(random.Random(10), std::logic_error);
-  EXPECT_THROW(random.Random(10), std::logic_error);  // exhausted
-  random.Push(0, 5);
-  EXPECT_EQ(random.Random(6), 5);
 }
 
 }  // namespace

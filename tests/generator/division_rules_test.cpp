@@ -31,7 +31,7 @@ TEST(DivisionRules, ReplaysCardOneOfMaximum100DrawByDraw) {
   CardModel model(random);
   model.SetMaxNumberText("100");
   model.CardNumber = 1;
-  FillDivisionSlots(model, 1);
+  FillDivisionSlots(ContextOf(model));
 
   const std::array<OperandPair, kSlotCount> expected = {{
       {0, 64},

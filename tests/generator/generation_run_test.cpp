@@ -81,8 +81,8 @@ TEST_F(GenerationRunTest, PrintsTheWorkedAdditionCardCharacterForCharacterAndSty
 
 TEST_F(GenerationRunTest, MultiplicationAndDivisionSignsAreBold) {
   RunHooks hooks;
-  hooks.ruleSet = [](CardModel& m, std::int32_t) {
-    for (int slot = 1; slot <= kSlotCount; ++slot) m.OperandTable[slot] = {-6, 3};
+  hooks.ruleSet = [](const RuleContext& context) {
+    for (int slot = 1; slot <= kSlotCount; ++slot) context.operandTable[slot] = {-6, 3};
   };
   script.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   Run(kMultiplicationDivision, 2, 2, "100", hooks);
@@ -208,9 +208,9 @@ TEST_F(GenerationRunTest, DecimalFractionsPrintZerosWithTheSigns) {
 
 TEST_F(GenerationRunTest, AnUnsoundExampleBecomesAnErrorLineWithoutAnswer) {
   RunHooks hooks;
-  hooks.ruleSet = [](CardModel& m, std::int32_t) {
-    for (int slot = 1; slot <= kSlotCount; ++slot) m.OperandTable[slot] = {8, 4};
-    m.OperandTable[3] = {7, 2};  // a division with a remainder
+  hooks.ruleSet = [](const RuleContext& context) {
+    for (int slot = 1; slot <= kSlotCount; ++slot) context.operandTable[slot] = {8, 4};
+    context.operandTable[3] = {7, 2};  // a division with a remainder
   };
   script.Order({3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   Run(kDivision, 1, 1, "100", hooks);
@@ -260,7 +260,7 @@ namespace {
 // range, several seeds: the layout recomputed independently from each card's table.
 TEST(GenerationRunLayout, EveryCardIsLaidOutByTheNotationRules) {
   const char* maxima[] = {"100", "1000", "10000", "100000", "1000000"};
-  for (int kind = 1; kind <= 7; ++kind) {
+  for (int kind = 1; kind <= kKindCount; ++kind) {
     if (RuleSetFor(kind) == nullptr) continue;
     for (const char* maxText : maxima) {
       for (const auto& [first, last, seed] :

@@ -34,7 +34,7 @@ TEST(MixedRules, ReplaysCardFiveOfMaximum100DrawByDraw) {
   CardModel model(random);
   model.SetMaxNumberText("100");
   model.CardNumber = 5;
-  FillMultiplicationDivisionSlots(model, 5);
+  FillMultiplicationDivisionSlots(ContextOf(model));
 
   const std::array<OperandPair, kSlotCount> expected = {{
       {0, 73},

@@ -58,7 +58,7 @@ TEST(MultiplicationRules, ReplaysCardOneOfMaximum100DrawByDraw) {
   CardModel model(random);
   model.SetMaxNumberText("100");
   model.CardNumber = 1;
-  FillMultiplicationSlots(model, 1);
+  FillMultiplicationSlots(ContextOf(model));
   for (int slot = 1; slot <= kSlotCount; ++slot)
     EXPECT_EQ(model.OperandTable[slot], kCardOneOfMaximum100[static_cast<std::size_t>(slot - 1)])
         << "slot " << slot;

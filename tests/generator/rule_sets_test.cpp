@@ -37,7 +37,7 @@ TEST(RuleSetFor, EmptyMaxNumberTextFailsBeforeTheFirstDraw) {
     model.SetMaxNumberText("");
     model.CardNumber = 1;
     try {
-      RuleSetFor(kind)(model, 1);
+      RuleSetFor(kind)(ContextOf(model));
       ADD_FAILURE() << "kind " << kind << ": no error";
     } catch (const ConversionError& error) {
       EXPECT_STREQ(error.what(), "'' is not a valid integer value") << "kind " << kind;

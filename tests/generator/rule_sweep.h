@@ -18,8 +18,7 @@
 
 namespace vertikon::testing {
 
-inline constexpr std::array<std::string_view, 5> kMaxima = {"100", "1000", "10000", "100000",
-                                                            "1000000"};
+inline constexpr auto kMaxima = kMaxNumberTexts;
 inline constexpr std::int32_t kLastCard = 9999;
 
 // What a property sees of one filled card.
@@ -67,7 +66,7 @@ inline void SweepRuleSet(RuleSet ruleSet, const CardCheck& check,
       for (std::int32_t card = 1; card <= kLastCard; ++card) {
         model.CardNumber = card;
         model.ClearOperands();
-        ruleSet(model, card);
+        ruleSet(ContextOf(model));
         check({model, card, model.MaxNumber(), model.MaxDigits()}, properties);
       }
     }
@@ -115,7 +114,7 @@ inline std::vector<SignLayout> SignLayouts(RuleSet ruleSet, std::string_view max
   for (std::int32_t card = 1; card <= lastCard; ++card) {
     model.CardNumber = card;
     model.ClearOperands();
-    ruleSet(model, card);
+    ruleSet(ContextOf(model));
     layouts.push_back(SignsOf(model));
   }
   return layouts;

@@ -40,13 +40,13 @@ TEST(MaxDigitsRow, EmptyMaxNumberTextFailsWithTheConversionError) {
   CardModel model(random);
   model.SetMaxNumberText("");
   try {
-    MaxDigitsRow(model);
+    MaxDigitsRow(ContextOf(model));
     FAIL() << "no error";
   } catch (const ConversionError& error) {
     EXPECT_STREQ(error.what(), "'' is not a valid integer value");
   }
   model.SetMaxNumberText("1000000");
-  EXPECT_EQ(MaxDigitsRow(model), 4U);
+  EXPECT_EQ(MaxDigitsRow(ContextOf(model)), 4U);
 }
 
 // One draw, its scripted random values, the maximum and card it runs for, and the
@@ -56,7 +56,7 @@ struct DrawCase {
   const char* maximum;
   std::int32_t card;
   std::function<void(DrawScript&)> script;
-  std::function<OperandPair(CardModel&, std::int32_t)> draw;
+  std::function<OperandPair(const RuleContext&)> draw;
   OperandPair expected;
 };
 
@@ -104,7 +104,7 @@ TEST(SharedDraws, RedrawExactlyWhatThePlanSaysUntilAccepted) {
        "100",
        1,
        [](DrawScript& d) { d.Digits(99).Digits(4).Digits(95).Digits(3).Digits(96).Digits(4); },
-       [](CardModel& m, std::int32_t c) { return SumPairDraw(m, kTwoDigitFactorDigits, c); },
+       [](const RuleContext& c) { return SumPairDraw(c, kTwoDigitFactorDigits); },
        {96, 4}},
       {"small divisor, 1000: the quotient needs a zero and three-digit dividend",
        "1000",
@@ -112,37 +112,37 @@ TEST(SharedDraws, RedrawExactlyWhatThePlanSaysUntilAccepted) {
        [](DrawScript& d) {
          d.Uniform(2, 9, 2).Digits(123).Uniform(2, 9, 9).Digits(203).Uniform(2, 9, 4).Digits(203);
        },
-       [](CardModel& m, std::int32_t c) { return AsPair(SmallDivisorDraw(m, c)); },
+       [](const RuleContext& c) { return AsPair(SmallDivisorDraw(c)); },
        {812, 4}},
       {"small divisor, odd card from 10000: no zero in the quotient",
        "10000",
        3,
        [](DrawScript& d) { d.Uniform(2, 9, 9).Digits(302).Uniform(2, 9, 9).Digits(312); },
-       [](CardModel& m, std::int32_t c) { return AsPair(SmallDivisorDraw(m, c)); },
+       [](const RuleContext& c) { return AsPair(SmallDivisorDraw(c)); },
        {2808, 9}},
       {"two-digit divisor refuses the quotient 1",
        "100",
        1,
        [](DrawScript& d) { d.Digits(11).Digits(1).Digits(11).Digits(9); },
-       [](CardModel& m, std::int32_t c) { return AsPair(TwoDigitDivisorDraw(m, c)); },
+       [](const RuleContext& c) { return AsPair(TwoDigitDivisorDraw(c)); },
        {99, 11}},
       {"two-digit divisor, odd card from 10000: a zero in the quotient",
        "10000",
        1,
        [](DrawScript& d) { d.Digits(12).Digits(345).Digits(12).Digits(305); },
-       [](CardModel& m, std::int32_t c) { return AsPair(TwoDigitDivisorDraw(m, c)); },
+       [](const RuleContext& c) { return AsPair(TwoDigitDivisorDraw(c)); },
        {3660, 12}},
       {"three-digit divisor for 100 is 2..9 with a one-digit quotient on even cards",
        "100",
        2,
        [](DrawScript& d) { d.Uniform(2, 9, 3).Digits(3).Uniform(2, 9, 5).Digits(7); },
-       [](CardModel& m, std::int32_t c) { return AsPair(ThreeDigitDivisorDraw(m, c)); },
+       [](const RuleContext& c) { return AsPair(ThreeDigitDivisorDraw(c)); },
        {35, 5}},
       {"three-digit divisor refuses the quotient 1",
        "1000",
        1,
        [](DrawScript& d) { d.Digits(999).Digits(1).Digits(123).Digits(4); },
-       [](CardModel& m, std::int32_t c) { return AsPair(ThreeDigitDivisorDraw(m, c)); },
+       [](const RuleContext& c) { return AsPair(ThreeDigitDivisorDraw(c)); },
        {492, 123}},
   };
   for (const DrawCase& c : cases) {
@@ -152,7 +152,7 @@ TEST(SharedDraws, RedrawExactlyWhatThePlanSaysUntilAccepted) {
     CardModel model(random);
     model.SetMaxNumberText(c.maximum);
     model.CardNumber = c.card;
-    EXPECT_EQ(c.draw(model, c.card), c.expected) << c.name;
+    EXPECT_EQ(c.draw(ContextOf(model)), c.expected) << c.name;
     EXPECT_EQ(random.Remaining(), 0U) << c.name;
   }
 }
@@ -175,9 +175,10 @@ TEST(SharedDraws, SpecialSlotsFollowCardNumberModFour) {
     DrawScript(random).UpperHalf(100, 60).UpperHalf(100, 60).UpperHalf(100, 60);
     CardModel model(random);
     model.SetMaxNumberText("100");
-    EXPECT_EQ(NumberTimesZero(model, c.card), c.timesZero) << "card " << c.card;
-    EXPECT_EQ(NumberDividedByOne(model, c.card), c.dividedByOne) << "card " << c.card;
-    EXPECT_EQ(EqualModuliDivision(model, c.card), c.equalModuli) << "card " << c.card;
+    model.CardNumber = c.card;
+    EXPECT_EQ(NumberTimesZero(ContextOf(model)), c.timesZero) << "card " << c.card;
+    EXPECT_EQ(NumberDividedByOne(ContextOf(model)), c.dividedByOne) << "card " << c.card;
+    EXPECT_EQ(EqualModuliDivision(ContextOf(model)), c.equalModuli) << "card " << c.card;
   }
 }
 

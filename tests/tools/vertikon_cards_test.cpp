@@ -301,6 +301,17 @@ TEST_F(VertikonCardsTest, BadInputIsOneLineOnStandardErrorAndANonZeroExit) {
   EXPECT_NE(Run("--help").out.find("--kind"), std::string::npos);
 }
 
+// The kinds and the maxima in the help come from the generator's tables.
+TEST(ToolUsage, ListsEveryKindAndEveryMaximum) {
+  const std::string usage = ToolUsage();
+  for (const char* line : {
+           "  --kind K       вид действия: 1 сложение, 2 вычитание, 3 сложение и вычитание,\n"
+           "                 4 умножение, 5 деление, 6 умножение и деление, 7 все действия (1)\n",
+           "  --max M        максимальное число: 100, 1000, 10000, 100000 или 1000000 (100)\n",
+       })
+    EXPECT_NE(usage.find(line), std::string::npos) << usage;
+}
+
 struct BadArguments {
   const char* name;
   std::vector<std::string> arguments;

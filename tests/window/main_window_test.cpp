@@ -104,10 +104,8 @@ TEST_F(MainWindowTest, RoadFromFirstStartThroughTwoOperationsToClose) {
 
 TEST_F(MainWindowTest, EveryOperationShowsItsDescriptionCentred) {
   TForm1& w = Window();
-  const std::array<QRadioButton*, 7> buttons = {w.RadioButton1, w.RadioButton2, w.RadioButton3,
-                                                w.RadioButton4, w.RadioButton5, w.RadioButton6,
-                                                w.RadioButton7};
-  for (int kind = 1; kind <= 7; ++kind) {
+  const std::array<QRadioButton*, kKindCount> buttons = w.OperationButtons();
+  for (int kind = 1; kind <= kKindCount; ++kind) {
     SCOPED_TRACE(kind);
     ClickRadio(buttons[static_cast<std::size_t>(kind - 1)]);
     EXPECT_EQ(w.SelectedKind(), kind);

@@ -114,9 +114,9 @@ TEST_F(PanePairTest, DecimalFractionsPrintZeroExamplesAlike) {
 
 TEST_F(PanePairTest, AnErrorMidwayLeavesTheSameWrittenContentInBoth) {
   RunHooks hooks;
-  hooks.ruleSet = [](CardModel& model, std::int32_t card) {
-    if (card == 3) throw std::runtime_error("rule set failed on card 3");
-    FillAdditiveSlots(model, card);
+  hooks.ruleSet = [](const RuleContext& context) {
+    if (context.cardNumber == 3) throw std::runtime_error("rule set failed on card 3");
+    FillAdditiveSlots(context);
   };
   const auto [memoryError, qtError] = RunBoth(Parameters(1, 9, "1000", 11), hooks);
   EXPECT_EQ(memoryError, "rule set failed on card 3");

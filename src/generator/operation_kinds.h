@@ -1,0 +1,60 @@
+#pragma once
+// The operation kinds and everything that differs from kind to kind: the name on the
+// radio button, the operation of each slot, the rule set that fills a card, the letters of
+// the file names. One row per kind in operation_kinds.cpp; every other place reads it.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vertikon {
+
+inline constexpr int kSlotCount = 12;
+
+// OperationKind: the Tag of the operation radio buttons, 1..kKindCount; 0 is none chosen.
+using OperationKind = int;
+
+inline constexpr OperationKind kAddition = 1;
+inline constexpr OperationKind kSubtraction = 2;
+inline constexpr OperationKind kAdditionSubtraction = 3;
+inline constexpr OperationKind kMultiplication = 4;
+inline constexpr OperationKind kDivision = 5;
+inline constexpr OperationKind kMultiplicationDivision = 6;
+inline constexpr OperationKind kAllOperations = 7;
+inline constexpr int kKindCount = 7;
+
+// NumberType, stored as TypNumber in the settings.
+enum class NumberType : std::int32_t { Integers = 1, DecimalFractions = 2 };
+
+enum class Operation { Add, Subtract, Multiply, Divide };
+
+struct RuleContext;
+// The contract of a rule set: rule_sets.h.
+using RuleSet = void (*)(const RuleContext& context);
+
+struct KindFacts {
+  std::string_view name;  // the radio button's text, UTF-8
+  std::array<Operation, kSlotCount> slotOperations;
+  RuleSet ruleSet;
+  std::string_view fileLetters;  // the kind's part of a file name: "С", "УД", "АДс"...
+
+  Operation OperationOf(int slot) const {
+    return slotOperations[static_cast<std::size_t>(slot - 1)];
+  }
+  // "СЦЧ", "УДДД", ...: the letters of the kind and of the number type.
+  std::string Abbreviation(NumberType numberType) const;
+};
+
+// The rows in the order of the kinds: row k - 1 is kind k.
+std::span<const KindFacts, kKindCount> Kinds();
+// nullptr for a kind outside 1..kKindCount.
+const KindFacts* FactsOf(OperationKind kind);
+
+// The operation that EvaluateExample applies to a slot (1..12) of a kind (1..kKindCount).
+Operation OperationOf(OperationKind kind, int slot);
+// The rule set of a kind; nullptr for a kind without one.
+RuleSet RuleSetFor(OperationKind kind);
+
+}  // namespace vertikon
