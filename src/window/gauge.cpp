@@ -7,6 +7,10 @@
 
 namespace vertikon {
 
+namespace {
+constexpr qint64 kRepaintIntervalMs = 1000 / 30;
+}  // namespace
+
 Gauge::Gauge(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFont(SansFont(8));
@@ -32,7 +36,14 @@ void Gauge::SetMaximum(std::int64_t maximum) {
 }
 
 void Gauge::RepaintIfPercentChanged(int previousPercent) {
-  if (PercentDone() != previousPercent && isVisible()) repaint();
+  const int percent = PercentDone();
+  if (percent == previousPercent || !isVisible()) return;
+  if (percent == 100 || !sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kRepaintIntervalMs) {
+    repaint();
+    sinceRepaint_.start();
+  } else {
+    update();
+  }
 }
 
 void Gauge::paintEvent(QPaintEvent*) {
