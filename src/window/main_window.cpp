@@ -298,10 +298,9 @@ void TForm1::FormCreate() {
     RadioButton8->setChecked(true);
   else
     RadioButton9->setChecked(true);
-  {
-    PaneBatch batch(*RichEdit1, *RichEdit2);
+  WriteInBatch(*RichEdit1, *RichEdit2, [this] {
     for (std::string_view line : IntroText()) RichEdit1->AppendLine(line);
-  }
+  });
   RichEdit1->Enable();
 }
 
@@ -390,11 +389,9 @@ void TForm1::BitBtn1Click() {
     parameters.numberType =
         RadioButton9->isChecked() ? NumberType::DecimalFractions : NumberType::Integers;
     parameters.seed = runSeed_;
-    {
-      // Ends by an error too: what the run wrote before it stays visible.
-      PaneBatch batch(*RichEdit1, *RichEdit2);
-      GenerationRun(parameters, model_, *RichEdit1, *RichEdit2, *Gauge1);
-    }
+    // Presented after an error too: what the run wrote before it stays visible.
+    WriteInBatch(*RichEdit1, *RichEdit2,
+                 [&] { GenerationRun(parameters, model_, *RichEdit1, *RichEdit2, *Gauge1); });
     // Laid out to the end now, the scroll bars are final and a jump to the end is instant.
     if (isVisible()) {
       RichEdit1->FinishLayout();
@@ -441,13 +438,12 @@ void TForm1::RadioButton1Click(QRadioButton* sender) {
   Guarded(this, [this, sender] {
     SetCaption(Label6, QStringLiteral("Виды примеров"));
     const int kind = sender->property(kTagProperty).toInt();
-    {
-      PaneBatch batch(*RichEdit1, *RichEdit2);
+    WriteInBatch(*RichEdit1, *RichEdit2, [this, kind] {
       RichEdit1->SetAlignment(Alignment::Center);
       RichEdit1->Clear();
       RichEdit2->Clear();
       for (std::string_view line : KindDescription(kind)) RichEdit1->AppendLine(line);
-    }
+    });
     BitBtn1->setEnabled(true);
     BitBtn2->setEnabled(false);
     BitBtn3->setEnabled(false);

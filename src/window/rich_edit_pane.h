@@ -11,10 +11,10 @@
 // while the answers' one is built, shown and laid out on this one; laying out stays on the
 // GUI thread, with its fonts.
 //
-//   Content()       paragraphs and runs as they stand in the widget's document
+//   Content()       the staged paragraphs and runs, the one truth the document shows
 //   LaidOutLines()  the lines of each paragraph as the widget wraps them at its width
-//                   (a wrapped line keeps the blank it was broken at)
-// Both read what the widget shows: inside a batch, the state before the batch.
+//                   (a wrapped line keeps the blank it was broken at); it reads what the
+//                   widget shows: inside a batch, the state before the batch
 
 #include <QStringList>
 #include <QTextEdit>
@@ -40,7 +40,7 @@ class RichEditPane : public QTextEdit, public RichTextPane {
   void BeginBatch() { ++batchDepth_; }
   void EndBatch();
 
-  PaneContent Content() const;
+  PaneContent Content() const { return staged_.Content(); }
   QStringList LaidOutLines() const;
   // Lays the whole document out now instead of in the background; the vertical scroll
   // bar is final afterwards.
@@ -52,9 +52,6 @@ class RichEditPane : public QTextEdit, public RichTextPane {
   void Changed();
   void Present();
   bool PresentsAtBatchEnd() const { return batchDepth_ == 1 && presentPending_; }
-  // The document of the staged content, without parent and not laid out: any thread may
-  // build it while nothing writes to the staged content.
-  static std::unique_ptr<QTextDocument> BuildDocument(const MemoryPane& staged, const QFont& font);
   void Show(std::unique_ptr<QTextDocument> document);
 
   MemoryPane staged_;
@@ -62,18 +59,36 @@ class RichEditPane : public QTextEdit, public RichTextPane {
   bool presentPending_ = false;
 };
 
-// Holds the panes in a batch for the lifetime of the guard. When both present at its end,
-// their documents are built at the same time, and the second one is laid out at once.
+// Holds two panes in a batch until Finish(), which presents them; when both present, their
+// documents are built at the same time, and the second one is laid out at once. Finish may
+// throw (a worker's error, memory), so it is called by the handler, not by the destructor:
+// after a failed write too, with WriteInBatch, so that what was written stays visible.
 class PaneBatch {
  public:
   PaneBatch(RichEditPane& first, RichEditPane& second);
   ~PaneBatch();
+  void Finish();
   PaneBatch(const PaneBatch&) = delete;
   PaneBatch& operator=(const PaneBatch&) = delete;
 
  private:
   RichEditPane& first_;
   RichEditPane& second_;
+  bool finished_ = false;
 };
+
+// Runs write with both panes in a batch and presents them whether it returns or throws; the
+// write's error, or else the presentation's, goes on to the caller.
+template <class Write>
+void WriteInBatch(RichEditPane& first, RichEditPane& second, Write&& write) {
+  PaneBatch batch(first, second);
+  try {
+    write();
+  } catch (...) {
+    batch.Finish();
+    throw;
+  }
+  batch.Finish();
+}
 
 }  // namespace vertikon

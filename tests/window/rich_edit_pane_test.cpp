@@ -52,8 +52,10 @@ class PanePairTest : public testing::Test {
   }
 
   std::string RunInQtPanes(const RunParameters& parameters, const RunHooks& hooks) {
-    PaneBatch batch(*cards_, *answers_);
-    return RunInto(*cards_, *answers_, parameters, hooks);
+    std::string error;
+    WriteInBatch(*cards_, *answers_,
+                 [&] { error = RunInto(*cards_, *answers_, parameters, hooks); });
+    return error;
   }
 
   static std::string RunInto(RichTextPane& cards, RichTextPane& answers,
@@ -159,6 +161,21 @@ TEST_F(PanePairTest, WritesOutsideABatchShowAtOnce) {
   EXPECT_EQ(cards_->toPlainText().toStdString(), "one\ntwo\n");
   cards_->Clear();
   EXPECT_TRUE(cards_->Content().paragraphs.empty());
+}
+
+TEST_F(PanePairTest, AWriteThatFailsInABatchShowsWhatItWroteAndPassesItsErrorOn) {
+  try {
+    WriteInBatch(*cards_, *answers_, [&] {
+      cards_->AppendLine("Вариант 1.1.");
+      answers_->AppendLine("1.1.");
+      throw std::runtime_error("write failed");
+    });
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "write failed");
+  }
+  EXPECT_EQ(cards_->toPlainText().toStdString(), "Вариант 1.1.\n");
+  EXPECT_EQ(answers_->toPlainText().toStdString(), "1.1.\n");
 }
 
 TEST_F(PanePairTest, EachPaneKeepsOnlyTheDocumentItShowsInItsOwnThread) {
