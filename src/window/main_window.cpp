@@ -392,11 +392,6 @@ void TForm1::BitBtn1Click() {
     // Presented after an error too: what the run wrote before it stays visible.
     WriteInBatch(*RichEdit1, *RichEdit2,
                  [&] { GenerationRun(parameters, model_, *RichEdit1, *RichEdit2, *Gauge1); });
-    // Laid out to the end now, the scroll bars are final and a jump to the end is instant.
-    if (isVisible()) {
-      RichEdit1->FinishLayout();
-      RichEdit2->FinishLayout();
-    }
     BitBtn2->setEnabled(true);
     BitBtn3->setEnabled(true);
     StatusBar1->SetSimpleText(kDoneStatus);

@@ -1,47 +1,44 @@
 #include "rich_edit_pane.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
-#include <array>
-#include <future>
+#include <QTextBoundaryFinder>
 
-#include "pane_document.h"
 #include "window_look.h"
 
 namespace vertikon {
 
 namespace {
 
-// The blocks that hold paragraphs: all but a last one that is empty, the caret's line.
-template <class Visit>
-void ForEachParagraphBlock(const QTextDocument& document, Visit visit) {
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (!block.next().isValid() && block.length() <= 1) break;
-    visit(block);
-  }
-}
+// Laid-out paragraphs kept for painting; more than a screenful of the tallest pane.
+constexpr std::size_t kKeptLayouts = 512;
+// A scroll step of the arrow keys and of a third of a wheel notch, as QTextEdit's.
+constexpr int kScrollStep = 20;
 
 }  // namespace
 
-RichEditPane::RichEditPane(QWidget* parent) : QTextEdit(parent) {
-  setReadOnly(true);
-  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+RichEditPane::RichEditPane(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
-  setTabChangesFocus(true);
-  setLineWrapMode(QTextEdit::WidgetWidth);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setUndoRedoEnabled(false);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  viewport()->setCursor(Qt::IBeamCursor);
+  verticalScrollBar()->setSingleStep(kScrollStep);
   QFont paneFont = SerifFont(12);
   // Cyrillic and digits need no shaping; skipping it makes the layout of long runs faster.
   paneFont.setStyleStrategy(QFont::PreferNoShaping);
   setFont(paneFont);
-  Present();
+  shown_.SetFont(font());
+  Relayout();
 }
+
+RichEditPane::~RichEditPane() = default;
 
 void RichEditPane::Clear() {
   staged_.Clear();
@@ -80,42 +77,168 @@ void RichEditPane::EndBatch() {
 
 void RichEditPane::Present() {
   presentPending_ = false;
-  Show(BuildPaneDocument(staged_, font()));
+  layouts_.clear();
+  anchor_ = cursor_ = Place{};
+  shown_.SetContent(staged_);
+  UpdateScrollBars();
+  verticalScrollBar()->setValue(0);
+  viewport()->update();
 }
 
-void RichEditPane::Show(std::unique_ptr<QTextDocument> document) {
-  // setDocument deletes only a document its text control owns; the ones shown here belong
-  // to the pane, so the one shown before goes here, or every write would keep one more.
-  std::unique_ptr<QTextDocument> previous(
-      QTextEdit::document()->parent() == this ? QTextEdit::document() : nullptr);
-  document->setParent(this);
-  setDocument(document.release());
+void RichEditPane::Relayout() {
+  layouts_.clear();
+  shown_.SetWidth(viewport()->width());
+  UpdateScrollBars();
+  viewport()->update();
 }
 
-void RichEditPane::FinishLayout() {
-  QAbstractTextDocumentLayout* layout = document()->documentLayout();
-  // Asking for the last block's rectangle makes the layout reach it. The layout would tell
-  // the scroll bars its new size only on the next pass of the event loop; telling them now
-  // makes them final when the run returns.
-  layout->blockBoundingRect(document()->lastBlock());
-  emit layout->documentSizeChanged(layout->documentSize());
+void RichEditPane::UpdateScrollBars() {
+  QScrollBar* bar = verticalScrollBar();
+  bar->setPageStep(viewport()->height());
+  bar->setRange(0, std::max(0, shown_.Height() - viewport()->height()));
 }
 
-QStringList RichEditPane::LaidOutLines() const {
-  QTextDocument* doc = document();
-  doc->documentLayout()->blockBoundingRect(doc->lastBlock());
-  QStringList lines;
-  ForEachParagraphBlock(*doc, [&](const QTextBlock& block) {
-    const QString text = block.text();
-    const QTextLayout* layout = block.layout();
-    for (int i = 0; i < layout->lineCount(); ++i) {
-      const QTextLine line = layout->lineAt(i);
-      QString lineText = text.mid(line.textStart(), line.textLength());
-      if (lineText.endsWith(kLineSeparator)) lineText.chop(1);
-      lines.append(lineText);
+void RichEditPane::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  Relayout();
+}
+
+void RichEditPane::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    shown_.SetFont(font());
+    Relayout();
+  }
+}
+
+const QTextLayout& RichEditPane::LayoutOf(int paragraph) const {
+  auto found = layouts_.find(paragraph);
+  if (found != layouts_.end()) return *found->second;
+  if (layouts_.size() >= kKeptLayouts) layouts_.clear();
+  return *layouts_.emplace(paragraph, shown_.Layout(paragraph)).first->second;
+}
+
+void RichEditPane::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::Text));
+  const int offset = verticalScrollBar()->value();
+  const QRect area = event->rect();
+  const auto [from, to] = std::minmax(anchor_, cursor_);
+  for (int paragraph = shown_.ParagraphAt(offset + area.top()); paragraph < shown_.ParagraphCount();
+       ++paragraph) {
+    const int top = shown_.Top(paragraph) - offset;
+    if (top > area.bottom()) break;
+    const QTextLayout& layout = LayoutOf(paragraph);
+    QList<QTextLayout::FormatRange> selections;
+    if (from != to && paragraph >= from.paragraph && paragraph <= to.paragraph) {
+      QTextLayout::FormatRange selected;
+      selected.start = paragraph == from.paragraph ? from.offset : 0;
+      const int end =
+          paragraph == to.paragraph ? to.offset : static_cast<int>(layout.text().size());
+      selected.length = end - selected.start;
+      selected.format.setBackground(palette().brush(QPalette::Highlight));
+      selected.format.setForeground(palette().brush(QPalette::HighlightedText));
+      selections.append(selected);
     }
-  });
-  return lines;
+    layout.draw(&painter, QPointF(PaneLayout::kMargin, top), selections);
+  }
+}
+
+RichEditPane::Place RichEditPane::PlaceAt(QPoint viewportPoint) const {
+  const int y = viewportPoint.y() + verticalScrollBar()->value();
+  const int paragraph = shown_.ParagraphAt(y);
+  const QTextLayout& layout = LayoutOf(paragraph);
+  const int lineY = y - shown_.Top(paragraph);
+  if (lineY < 0) return {paragraph, 0};
+  const int lineIndex = shown_.LineAdvance() > 0 ? lineY / shown_.LineAdvance() : 0;
+  if (lineIndex >= layout.lineCount()) return {paragraph, static_cast<int>(layout.text().size())};
+  const QTextLine line = layout.lineAt(lineIndex);
+  return {paragraph, line.xToCursor(viewportPoint.x() - PaneLayout::kMargin)};
+}
+
+RichEditPane::Place RichEditPane::EndPlace() const {
+  const int last = shown_.ParagraphCount() - 1;
+  return {last, static_cast<int>(shown_.Text(last).size())};
+}
+
+void RichEditPane::Select(Place anchor, Place cursor) {
+  anchor_ = anchor;
+  cursor_ = cursor;
+  viewport()->update();
+  if (anchor_ != cursor_ && QApplication::clipboard()->supportsSelection())
+    QApplication::clipboard()->setText(SelectedText(), QClipboard::Selection);
+}
+
+void RichEditPane::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+  const Place place = PlaceAt(event->position().toPoint());
+  Select(event->modifiers() & Qt::ShiftModifier ? anchor_ : place, place);
+}
+
+void RichEditPane::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return QAbstractScrollArea::mouseMoveEvent(event);
+  const QPoint point = event->position().toPoint();
+  // Dragging past an edge scrolls on.
+  if (point.y() < 0) verticalScrollBar()->triggerAction(QScrollBar::SliderSingleStepSub);
+  if (point.y() > viewport()->height())
+    verticalScrollBar()->triggerAction(QScrollBar::SliderSingleStepAdd);
+  Select(anchor_, PlaceAt(point));
+}
+
+void RichEditPane::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
+  const Place place = PlaceAt(event->position().toPoint());
+  const QString text = shown_.Text(place.paragraph);
+  QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+  words.setPosition(place.offset);
+  const qsizetype start = words.isAtBoundary() && place.offset < text.size()
+                              ? place.offset
+                              : std::max<qsizetype>(words.toPreviousBoundary(), 0);
+  words.setPosition(place.offset);
+  const qsizetype end = words.toNextBoundary();
+  Select({place.paragraph, static_cast<int>(start)},
+         {place.paragraph, static_cast<int>(end < 0 ? text.size() : end)});
+}
+
+void RichEditPane::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::SelectAll) return selectAll();
+  if (event == QKeySequence::Copy) return copy();
+  if (event == QKeySequence::MoveToStartOfDocument)
+    return verticalScrollBar()->triggerAction(QScrollBar::SliderToMinimum);
+  if (event == QKeySequence::MoveToEndOfDocument)
+    return verticalScrollBar()->triggerAction(QScrollBar::SliderToMaximum);
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+void RichEditPane::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  QAction* copyAction = menu.addAction(QStringLiteral("&Копировать"), this, [this] { copy(); });
+  copyAction->setEnabled(anchor_ != cursor_);
+  menu.addAction(QStringLiteral("Выделить &всё"), this, [this] { selectAll(); });
+  menu.exec(event->globalPos());
+}
+
+QString RichEditPane::toPlainText() const {
+  return QString::fromStdString(shown_.Content().Text());
+}
+
+QString RichEditPane::SelectedText() const {
+  const auto [from, to] = std::minmax(anchor_, cursor_);
+  QString text;
+  for (int paragraph = from.paragraph; paragraph <= to.paragraph; ++paragraph) {
+    const QString paragraphText = shown_.Text(paragraph);
+    const int start = paragraph == from.paragraph ? from.offset : 0;
+    const int end = paragraph == to.paragraph ? to.offset : static_cast<int>(paragraphText.size());
+    text += paragraphText.mid(start, end - start);
+    if (paragraph < to.paragraph) text += u'\n';
+  }
+  return text;
+}
+
+void RichEditPane::selectAll() { Select({}, EndPlace()); }
+
+void RichEditPane::copy() const {
+  if (anchor_ != cursor_) QApplication::clipboard()->setText(SelectedText());
 }
 
 PaneBatch::PaneBatch(RichEditPane& first, RichEditPane& second) : first_(first), second_(second) {
@@ -125,8 +248,8 @@ PaneBatch::PaneBatch(RichEditPane& first, RichEditPane& second) : first_(first),
 
 PaneBatch::~PaneBatch() {
   if (finished_) return;
-  // Only when the writes were left by an error that Finish was not given the chance to
-  // follow: present what was written without letting a second error out of a destructor.
+  // Only when a write failed and the handler did not finish the batch: present what was
+  // written without letting a second error out of a destructor.
   try {
     Finish();
   } catch (...) {
@@ -136,31 +259,8 @@ PaneBatch::~PaneBatch() {
 void PaneBatch::Finish() {
   if (finished_) return;
   finished_ = true;
-  if (!first_.PresentsAtBatchEnd() || !second_.PresentsAtBatchEnd()) {
-    first_.EndBatch();
-    second_.EndBatch();
-    return;
-  }
-  // Both panes show new documents, as after a run: the first one's, the cards, is built in
-  // a worker thread while the second's is built, shown and laid out here. Building touches
-  // no layout and no font, only the document and the staged content, which nothing writes
-  // meanwhile. The worker's errors come out of get(), into the caller's handler.
-  auto firstDocument = std::async(
-      std::launch::async, [&staged = first_.staged_, font = first_.font(), home = first_.thread()] {
-        std::unique_ptr<QTextDocument> document = BuildPaneDocument(staged, font);
-        document->moveToThread(home);
-        return document;
-      });
-  first_.batchDepth_ = 0;
-  first_.presentPending_ = false;
-  try {
-    second_.EndBatch();
-    if (second_.isVisible()) second_.FinishLayout();
-  } catch (...) {
-    firstDocument.wait();
-    throw;
-  }
-  first_.Show(firstDocument.get());
+  first_.EndBatch();
+  second_.EndBatch();
 }
 
 }  // namespace vertikon

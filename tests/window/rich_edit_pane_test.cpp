@@ -178,21 +178,17 @@ TEST_F(PanePairTest, AWriteThatFailsInABatchShowsWhatItWroteAndPassesItsErrorOn)
   EXPECT_EQ(answers_->toPlainText().toStdString(), "1.1.\n");
 }
 
-TEST_F(PanePairTest, EachPaneKeepsOnlyTheDocumentItShowsInItsOwnThread) {
+TEST_F(PanePairTest, EachPaneShowsOnlyWhatItsLastWritesLeft) {
   for (int i = 0; i < 5; ++i) cards_->AppendLine("line");
-  // A run presents both panes at once, the cards' document built in another thread.
   RunBoth(Parameters(1, 3, "100", 2));
   RunBoth(Parameters(1, 2, "100", 3));
   answers_->AppendLine("more");
-  for (RichEditPane* pane : {cards_, answers_}) {
-    const auto documents = pane->findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(documents.size(), 1);
-    EXPECT_EQ(documents.front(), pane->document());
-    EXPECT_EQ(pane->document()->thread(), pane->thread());
-  }
+  memoryAnswers_.AppendLine("more");
+  EXPECT_EQ(cards_->toPlainText().toStdString(), memoryCards_.Text());
+  EXPECT_EQ(answers_->toPlainText().toStdString(), memoryAnswers_.Text());
 }
 
-TEST_F(PanePairTest, ManyParagraphsSurviveTheDocumentsBlocksWithEmptyOnesInPlace) {
+TEST_F(PanePairTest, ManyParagraphsSurviveWithEmptyOnesInPlace) {
   for (int i = 0; i < 50; ++i) {
     const std::string line = i % 7 == 0 ? "" : "line " + std::to_string(i);
     cards_->AppendLine(line);
@@ -234,7 +230,6 @@ TEST_F(PanePairTest, LaidOutLinesFollowTheWidthOfThePane) {
 
 TEST_F(PanePairTest, AfterARunTheLaidOutLinesAreTheParagraphsWhereNoneWraps) {
   RunBoth(Parameters(1, 20, "100", 5));
-  cards_->FinishLayout();
   std::vector<std::string> lines;
   for (const QString& line : cards_->LaidOutLines()) lines.push_back(line.toStdString());
   EXPECT_EQ(lines, memoryCards_.Lines());
