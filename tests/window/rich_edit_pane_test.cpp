@@ -5,8 +5,11 @@
 #include <QTest>
 
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <functional>
 
 #include "gauge.h"
 #include "generation_run.h"
@@ -235,6 +238,90 @@ TEST_F(PanePairTest, AfterARunTheLaidOutLinesAreTheParagraphsWhereNoneWraps) {
   EXPECT_EQ(lines, memoryCards_.Lines());
 }
 
+// ---- reading the pane: mouse, keyboard, wheel ----------------------------------------------
+
+// A point in the middle of the given line of the text (0 is the first), x into it; the
+// pane's lines are 19 pixels apart below a margin of 4, as a QTextEdit's with its font.
+QPoint PointOnLine(const RichEditPane& pane, int line, int x) {
+  return {x, 4 + 19 * line + 9 - pane.verticalScrollBar()->value()};
+}
+
+TEST_F(PanePairTest, DraggingTheMouseSelectsAndCtrlCCopiesTheParagraphsAsLines) {
+  cards_->AppendLine("Вариант 1.1.");
+  cards_->AppendLine("1) 12 + 13;");
+  cards_->AppendLine("2) 14 + 15;");
+  QWidget* viewport = cards_->viewport();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, PointOnLine(*cards_, 0, 1));
+  QTest::mouseMove(viewport, PointOnLine(*cards_, 1, 300));
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, PointOnLine(*cards_, 1, 300));
+  EXPECT_EQ(cards_->SelectedText().toStdString(), "Вариант 1.1.\n1) 12 + 13;");
+  QTest::keyClick(cards_, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Вариант 1.1.\n1) 12 + 13;");
+  QTest::keyClick(cards_, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(cards_->SelectedText().toStdString(), "Вариант 1.1.\n1) 12 + 13;\n2) 14 + 15;\n");
+}
+
+TEST_F(PanePairTest, ADoubleClickSelectsAWord) {
+  cards_->AppendLine("Вариант 1.1.");
+  QTest::mouseDClick(cards_->viewport(), Qt::LeftButton, {}, PointOnLine(*cards_, 0, 10));
+  EXPECT_EQ(cards_->SelectedText().toStdString(), "Вариант");
+}
+
+TEST_F(PanePairTest, KeysAndTheWheelScrollTheCards) {
+  RunBoth(Parameters(1, 40, "100", 4));
+  QScrollBar* bar = cards_->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::function<int()> expected;
+  };
+  const Step steps[] = {
+      {"Ctrl+End to the end", [&] { QTest::keyClick(cards_, Qt::Key_End, Qt::ControlModifier); },
+       [&] { return bar->maximum(); }},
+      {"Ctrl+Home to the top", [&] { QTest::keyClick(cards_, Qt::Key_Home, Qt::ControlModifier); },
+       [] { return 0; }},
+      {"Page Down a page", [&] { QTest::keyClick(cards_, Qt::Key_PageDown); },
+       [&] { return bar->pageStep(); }},
+      {"Down a step", [&] { QTest::keyClick(cards_, Qt::Key_Down); },
+       [&] { return bar->pageStep() + bar->singleStep(); }},
+      {"Page Up a page", [&] { QTest::keyClick(cards_, Qt::Key_PageUp); },
+       [&] { return bar->singleStep(); }},
+      {"a wheel notch down, three steps",
+       [&] {
+         QWheelEvent wheel(QPointF(20, 20), cards_->viewport()->mapToGlobal(QPointF(20, 20)),
+                           QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+         QApplication::sendEvent(cards_->viewport(), &wheel);
+       },
+       [&] { return 4 * bar->singleStep(); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(bar->value(), step.expected());
+  }
+}
+
+TEST_F(PanePairTest, TheLastCardIsPaintedAtTheEndOfTheScrollRange) {
+  RunBoth(Parameters(1, 30, "100", 6));
+  QTest::keyClick(cards_, Qt::Key_End, Qt::ControlModifier);
+  cards_->selectAll();
+  const QImage shown = cards_->viewport()->grab().toImage();
+  // At the bottom the margin, the caret's line and the card's empty line; above them the
+  // card's last example, painted in the selection's highlight.
+  const QColor highlight = cards_->palette().color(QPalette::Highlight);
+  const int lastExample = shown.height() - 4 - 3 * 19;
+  int highlighted = 0;
+  for (int y = lastExample; y < lastExample + 19; ++y)
+    for (int x = 0; x < shown.width(); ++x) highlighted += shown.pixelColor(x, y) == highlight;
+  EXPECT_GT(highlighted, 19 * 50);
+  int belowIt = 0;
+  for (int x = 0; x < shown.width(); ++x)
+    belowIt += shown.pixelColor(x, shown.height() - 2) == highlight;
+  EXPECT_EQ(belowIt, 0);
+}
+
 // ---- Generate in the window against the same run written step by step --------------------
 
 // One Generate press: the controls it reads.
@@ -382,6 +469,22 @@ TEST_F(StepByStepTest, RunsThatFailMidwayLeaveWhatPieceByPieceWritingLeaves) {
     PressGenerate(press);
     EXPECT_NE(naiveError_, "");
     ExpectSameAsStepByStep();
+  }
+}
+
+TEST_F(StepByStepTest, AfterARunResizingRewrapsAsPieceByPieceWritingDoes) {
+  PressGenerate({"all operations up to a million", 7, 1, 15, 4, 2});
+  TForm1& w = Window();
+  const QSize sizes[] = {{900, 700}, {1400, 533}, {608, 533}};
+  for (const QSize& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    w.resize(size);
+    QApplication::processEvents();
+    naiveCards_->resize(w.RichEdit1->size());
+    naiveAnswers_->resize(w.RichEdit2->size());
+    QApplication::processEvents();
+    ExpectSamePane(*w.RichEdit1, *naiveCards_);
+    ExpectSamePane(*w.RichEdit2, *naiveAnswers_);
   }
 }
 
