@@ -165,8 +165,16 @@ void RichEditPane::Select(Place anchor, Place cursor) {
   anchor_ = anchor;
   cursor_ = cursor;
   viewport()->update();
+}
+
+void RichEditPane::OfferSelection() const {
   if (anchor_ != cursor_ && QApplication::clipboard()->supportsSelection())
     QApplication::clipboard()->setText(SelectedText(), QClipboard::Selection);
+}
+
+void RichEditPane::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
+  OfferSelection();
 }
 
 void RichEditPane::mousePressEvent(QMouseEvent* event) {
@@ -198,6 +206,7 @@ void RichEditPane::mouseDoubleClickEvent(QMouseEvent* event) {
   const qsizetype end = words.toNextBoundary();
   Select({place.paragraph, static_cast<int>(start)},
          {place.paragraph, static_cast<int>(end < 0 ? text.size() : end)});
+  OfferSelection();
 }
 
 void RichEditPane::keyPressEvent(QKeyEvent* event) {
@@ -235,7 +244,10 @@ QString RichEditPane::SelectedText() const {
   return text;
 }
 
-void RichEditPane::selectAll() { Select({}, EndPlace()); }
+void RichEditPane::selectAll() {
+  Select({}, EndPlace());
+  OfferSelection();
+}
 
 void RichEditPane::copy() const {
   if (anchor_ != cursor_) QApplication::clipboard()->setText(SelectedText());

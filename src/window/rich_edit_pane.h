@@ -57,6 +57,7 @@ class RichEditPane : public QAbstractScrollArea, public RichTextPane {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -77,6 +78,8 @@ class RichEditPane : public QAbstractScrollArea, public RichTextPane {
   Place PlaceAt(QPoint viewportPoint) const;
   Place EndPlace() const;
   void Select(Place anchor, Place cursor);
+  // The selection as the X11 primary selection, where the platform has one.
+  void OfferSelection() const;
 
   MemoryPane staged_;
   PaneLayout shown_;
