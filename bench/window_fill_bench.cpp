@@ -16,7 +16,8 @@
 //   naive     the same run written piece by piece into shown QTextEdits (NaivePane), laid
 //             out and painted; time-boxed: when the box ends first, the cards done so far
 //             are extrapolated linearly to 9999 (said so in the output)
-//   and saving both panes as RTF, and 100 cards on a fresh window.
+//   saving both panes as RTF, resizing the window with the 9999 cards in it, and 100 cards
+//   on a fresh window.
 //
 //   window_fill_bench [--naive-seconds S]    all cases (S: the naive run's time box, 60 s)
 //
@@ -176,6 +177,22 @@ double SaveBothAsRtf(TForm1& window, const QTemporaryDir& folder) {
   return Seconds(timer);
 }
 
+// The slower of growing the window and shrinking it back, each until both panes are
+// re-wrapped and painted.
+double ResizeAndPaint(TForm1& window) {
+  const QSize before = window.size();
+  double slowest = 0;
+  for (const QSize size : {QSize(1200, 900), before}) {
+    QElapsedTimer timer;
+    timer.start();
+    window.resize(size);
+    QApplication::processEvents();
+    PaintPanes(window);
+    slowest = std::max(slowest, Seconds(timer));
+  }
+  return slowest;
+}
+
 int WindowChild(int argc, char** argv, const Case& c) {
   QuietStart start;
   QApplication application(argc, argv);
@@ -200,6 +217,7 @@ int WindowChild(int argc, char** argv, const Case& c) {
   result[QStringLiteral("scroll_s")] = scroll;
   result[QStringLiteral("scroll_step_s")] = slowestStep;
   result[QStringLiteral("save_s")] = SaveBothAsRtf(window, start.folder);
+  result[QStringLiteral("resize_s")] = ResizeAndPaint(window);
   result[QStringLiteral("peak_end_kb")] = static_cast<double>(PeakKilobytes());
   result[QStringLiteral("few_after_s")] = PressGenerate(window, kFewCards).first;
   PrintResult(result);
@@ -389,6 +407,8 @@ double MeasureNaive(const Measured& m, double naiveTimeBox) {
       " painted: %.0f ms, slowest step %.1f ms\n",
       Ms(m.window["scroll_s"]), Ms(m.window["scroll_step_s"]));
   std::printf("  saving both panes as RTF: %.0f ms\n", Ms(m.window["save_s"]));
+  std::printf("  resizing the window to 1200 x 900 or back, re-wrapped and painted: %.0f ms\n",
+              Ms(m.window["resize_s"]));
   std::printf("  %d cards to usable: %.1f ms on a fresh window, %.1f ms after the 9999 cards\n",
               kFewCards, Ms(m.window["few_first_s"]), Ms(m.window["few_after_s"]));
   return naiveAll;

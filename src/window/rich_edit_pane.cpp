@@ -32,7 +32,10 @@ RichEditPane::RichEditPane(QWidget* parent) : QAbstractScrollArea(parent) {
   verticalScrollBar()->setSingleStep(kScrollStep);
   QFont paneFont = SerifFont(12);
   // Cyrillic and digits need no shaping; skipping it makes the layout of long runs faster.
+  // Without kerning a line is exactly as wide as its characters' advances, which is what
+  // the pane's line counts are worked out from.
   paneFont.setStyleStrategy(QFont::PreferNoShaping);
+  paneFont.setKerning(false);
   setFont(paneFont);
   shown_.SetFont(font());
   Relayout();

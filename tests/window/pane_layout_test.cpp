@@ -15,6 +15,7 @@ namespace {
 QFont PaneFont() {
   QFont font = SerifFont(12);
   font.setStyleStrategy(QFont::PreferNoShaping);
+  font.setKerning(false);
   return font;
 }
 
