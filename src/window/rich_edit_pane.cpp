@@ -212,9 +212,76 @@ void RichEditPane::mouseDoubleClickEvent(QMouseEvent* event) {
   OfferSelection();
 }
 
+RichEditPane::Place RichEditPane::Moved(Place place, SelectionMove move) const {
+  const QString text = shown_.Text(place.paragraph);
+  const int length = static_cast<int>(text.size());
+  const QTextLayout& layout = LayoutOf(place.paragraph);
+  const QTextLine line = layout.lineForTextPosition(place.offset);
+  switch (move) {
+    case SelectionMove::NextCharacter:
+      if (place.offset < length) return {place.paragraph, layout.nextCursorPosition(place.offset)};
+      return place.paragraph + 1 < shown_.ParagraphCount() ? Place{place.paragraph + 1, 0} : place;
+    case SelectionMove::PreviousCharacter:
+      if (place.offset > 0) return {place.paragraph, layout.previousCursorPosition(place.offset)};
+      return place.paragraph > 0 ? Place{place.paragraph - 1,
+                                         static_cast<int>(shown_.Text(place.paragraph - 1).size())}
+                                 : place;
+    case SelectionMove::StartOfLine:
+      return {place.paragraph, line.isValid() ? line.textStart() : 0};
+    case SelectionMove::EndOfLine:
+      return {place.paragraph, line.isValid() ? line.textStart() + line.textLength() : length};
+    case SelectionMove::StartOfDocument:
+      return {};
+    case SelectionMove::EndOfDocument:
+      return EndPlace();
+    case SelectionMove::NextLine:
+    case SelectionMove::PreviousLine: {
+      // The same x on the line below or above: a point there, as a click would put it.
+      const int down = move == SelectionMove::NextLine ? 1 : -1;
+      const int lineIndex = line.isValid() ? line.lineNumber() : 0;
+      const int x = line.isValid() ? static_cast<int>(line.cursorToX(place.offset)) : 0;
+      const int y = shown_.Top(place.paragraph) + (lineIndex + down) * shown_.LineAdvance() +
+                    shown_.LineAdvance() / 2;
+      if (y < PaneLayout::kMargin) return {};
+      if (y >= shown_.Height() - PaneLayout::kMargin) return EndPlace();
+      return PlaceAt(QPoint(x + PaneLayout::kMargin, y - verticalScrollBar()->value()));
+    }
+  }
+  return place;
+}
+
+void RichEditPane::ExtendSelection(SelectionMove move) {
+  Select(anchor_, Moved(cursor_, move));
+  // The moving end stays in view.
+  QScrollBar* bar = verticalScrollBar();
+  const QTextLine line = LayoutOf(cursor_.paragraph).lineForTextPosition(cursor_.offset);
+  const int top = shown_.Top(cursor_.paragraph) +
+                  (line.isValid() ? line.lineNumber() : 0) * shown_.LineAdvance();
+  if (top < bar->value()) bar->setValue(top);
+  if (top + shown_.LineAdvance() > bar->value() + viewport()->height())
+    bar->setValue(top + shown_.LineAdvance() - viewport()->height());
+  OfferSelection();
+}
+
 void RichEditPane::keyPressEvent(QKeyEvent* event) {
   if (event == QKeySequence::SelectAll) return selectAll();
   if (event == QKeySequence::Copy) return copy();
+  struct KeyMove {
+    QKeySequence::StandardKey key;
+    SelectionMove move;
+  };
+  static constexpr KeyMove kSelectionKeys[] = {
+      {QKeySequence::SelectNextChar, SelectionMove::NextCharacter},
+      {QKeySequence::SelectPreviousChar, SelectionMove::PreviousCharacter},
+      {QKeySequence::SelectNextLine, SelectionMove::NextLine},
+      {QKeySequence::SelectPreviousLine, SelectionMove::PreviousLine},
+      {QKeySequence::SelectStartOfLine, SelectionMove::StartOfLine},
+      {QKeySequence::SelectEndOfLine, SelectionMove::EndOfLine},
+      {QKeySequence::SelectStartOfDocument, SelectionMove::StartOfDocument},
+      {QKeySequence::SelectEndOfDocument, SelectionMove::EndOfDocument},
+  };
+  for (const KeyMove& keyMove : kSelectionKeys)
+    if (event == keyMove.key) return ExtendSelection(keyMove.move);
   if (event == QKeySequence::MoveToStartOfDocument)
     return verticalScrollBar()->triggerAction(QScrollBar::SliderToMinimum);
   if (event == QKeySequence::MoveToEndOfDocument)

@@ -12,9 +12,10 @@
 //                   (a wrapped line keeps the blank it was broken at)
 //   toPlainText()   the shown text, paragraphs ended by '\n' as the content has them
 //
-// The mouse selects (a double click a word), Ctrl+A all, Ctrl+C or the context menu copy
-// the selection with its paragraphs as lines; the wheel, the scroll bar, the arrow and page
-// keys, Ctrl+Home and Ctrl+End scroll.
+// The mouse selects (a double click a word, Shift and a click up to there), Shift with the
+// arrow keys, Home and End (Ctrl for the whole text) moves the selection's moving end,
+// Ctrl+A selects all, Ctrl+C or the context menu copy the selection with its paragraphs as
+// lines; the wheel, the scroll bar, the arrow and page keys, Ctrl+Home and Ctrl+End scroll.
 
 #include <QAbstractScrollArea>
 #include <QStringList>
@@ -77,7 +78,20 @@ class RichEditPane : public QAbstractScrollArea, public RichTextPane {
   const QTextLayout& LayoutOf(int paragraph) const;
   Place PlaceAt(QPoint viewportPoint) const;
   Place EndPlace() const;
+  enum class SelectionMove {
+    NextCharacter,
+    PreviousCharacter,
+    NextLine,
+    PreviousLine,
+    StartOfLine,
+    EndOfLine,
+    StartOfDocument,
+    EndOfDocument,
+  };
+  Place Moved(Place place, SelectionMove move) const;
   void Select(Place anchor, Place cursor);
+  // Moves the selection's moving end, the one a click or a drag put last, and keeps it in view.
+  void ExtendSelection(SelectionMove move);
   // The selection as the X11 primary selection, where the platform has one.
   void OfferSelection() const;
 

@@ -261,6 +261,46 @@ TEST_F(PanePairTest, DraggingTheMouseSelectsAndCtrlCCopiesTheParagraphsAsLines) 
   EXPECT_EQ(cards_->SelectedText().toStdString(), "Вариант 1.1.\n1) 12 + 13;\n2) 14 + 15;\n");
 }
 
+TEST_F(PanePairTest, ShiftWithTheArrowHomeAndEndKeysSelectsFromWhereTheClickWas) {
+  cards_->AppendLine("Вариант 1.1.");
+  cards_->AppendLine("1) 12 + 13;");
+  cards_->AppendLine("2) 14 + 15;");
+  struct Key {
+    Qt::KeyboardModifiers modifiers;
+    Qt::Key key;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    const char* selected;
+  };
+  const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+  const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  const Case cases[] = {
+      {"three characters",
+       {{shift, Qt::Key_Right}, {shift, Qt::Key_Right}, {shift, Qt::Key_Right}},
+       "Вар"},
+      {"there and back", {{shift, Qt::Key_Right}, {shift, Qt::Key_Left}}, ""},
+      {"to the end of the line", {{shift, Qt::Key_End}}, "Вариант 1.1."},
+      {"a line down", {{shift, Qt::Key_Down}}, "Вариант 1.1.\n"},
+      {"two lines down and back up",
+       {{shift, Qt::Key_Down}, {shift, Qt::Key_Down}, {shift, Qt::Key_Up}},
+       "Вариант 1.1.\n"},
+      {"past a paragraph's end",
+       {{shift, Qt::Key_End}, {shift, Qt::Key_Right}, {shift, Qt::Key_Right}},
+       "Вариант 1.1.\n1"},
+      {"to the end of the text",
+       {{ctrlShift, Qt::Key_End}},
+       "Вариант 1.1.\n1) 12 + 13;\n2) 14 + 15;\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTest::mouseClick(cards_->viewport(), Qt::LeftButton, {}, PointOnLine(*cards_, 0, 1));
+    for (const Key& key : c.keys) QTest::keyClick(cards_, key.key, key.modifiers);
+    EXPECT_EQ(cards_->SelectedText().toStdString(), c.selected);
+  }
+}
+
 TEST_F(PanePairTest, ADoubleClickSelectsAWord) {
   cards_->AppendLine("Вариант 1.1.");
   QTest::mouseDClick(cards_->viewport(), Qt::LeftButton, {}, PointOnLine(*cards_, 0, 10));
