@@ -1,24 +1,29 @@
-// Times Generate for cards 1..9999 in the window, offscreen, for the longest cards (all
-// operations up to a million) and the shortest (additions up to 100):
+// Times Generate for cards 1..9999 in the window, offscreen, for every kind and maximum:
 //
 //   usable    from the press of Generate (through TForm1) until both panes hold their
-//             cards laid out to the end, painted, with the vertical scroll bars final
+//             cards, painted, with the vertical scroll bars final
+//   headless  the run into memory panes (GenerationRun into MemoryPanes), best of five
+//   peak      the peak resident memory (getrusage ru_maxrss) of a window process after the
+//             9999-card run: each measurement runs in a child process of its own
+//
+// The window's figures are those of the best of five processes (with the median beside
+// usable), since other work on the machine slows single runs. With the window holding 9999
+// cards: the slowest step of scrolling the cards pane from the end to the top and down
+// through a hundred places, each painted; and 100 cards to usable after the 9999.
+//
+// For the longest cards (all operations up to a million) and the shortest (additions up to
+// 100) also:
 //   naive     the same run written piece by piece into shown QTextEdits (NaivePane), laid
 //             out and painted; time-boxed: when the box ends first, the cards done so far
 //             are extrapolated linearly to 9999 (said so in the output)
-//   headless  the run into memory panes (GenerationRun into MemoryPanes), best of five
-//
-// The window's figures are those of the best of five processes (with the median and the
-// slowest beside usable), since other work on the machine slows single runs.
-//   peak      the peak resident memory (getrusage ru_maxrss) of a process that did only
-//             that one run: each measurement runs in a child process of its own
-//
-// and, in the window holding 9999 cards, scrolling the cards pane from top to bottom and
-// saving both panes as RTF, and 100 cards to usable, on a fresh window and after 9999.
+//   saving both panes as RTF, resizing the window with the 9999 cards in it, and 100 cards
+//   on a fresh window.
 //
 //   window_fill_bench [--naive-seconds S]    all cases (S: the naive run's time box, 60 s)
 //
-// Last line: usable_s=X naive_s=Y headless_s=Z peak_mb=W for the slower 9999-card case.
+// Last line: usable_s=X naive_s=Y headless_s=Z peak_mb=W for the pair with the largest
+// usable - headless (naive_s is that of all operations up to a million when the pair has no
+// naive run of its own).
 
 #ifdef __unix__
 #include <sys/resource.h>
@@ -61,16 +66,18 @@ constexpr int kRepeats = 5;
 constexpr double kDefaultNaiveSeconds = 60;
 
 struct Case {
-  const char* name;
   int kind;
   int maxNumberIndex;  // into the max-number list: 0 is 100, 4 is 1000000
-  const char* maxNumber;
 };
 
-const Case kCases[] = {
-    {"all operations up to 1000000", 7, 4, "1000000"},
-    {"additions up to 100", 1, 0, "100"},
-};
+const char* const kKindNames[] = {"additions",       "subtractions", "add and subtract",
+                                  "multiplications", "divisions",    "mult and divide",
+                                  "all operations"};
+const char* const kMaxNumbers[] = {"100", "1000", "10000", "100000", "1000000"};
+constexpr int kKinds = 7;
+constexpr int kMaxima = 5;
+// The longest cards and the shortest, which are also run the naive way.
+const Case kNaiveCases[] = {{7, 4}, {1, 0}};
 
 // The peak resident memory of this process; 0 where the platform does not tell it here.
 long PeakKilobytes() {
@@ -96,10 +103,13 @@ void PrintResult(const QMap<QString, double>& values) {
   std::fflush(stdout);
 }
 
-const Case& CaseOf(const QString& kind) {
-  for (const Case& c : kCases)
-    if (QString::number(c.kind) == kind) return c;
-  return kCases[0];
+Case CaseOf(const char* kind, const char* maxNumberIndex) {
+  return {std::clamp(std::atoi(kind), 1, kKinds),
+          std::clamp(std::atoi(maxNumberIndex), 0, kMaxima - 1)};
+}
+
+QStringList CaseArguments(const Case& c) {
+  return {QString::number(c.kind), QString::number(c.maxNumberIndex)};
 }
 
 // Settings in a folder of their own and the offscreen platform, before the application.
@@ -167,6 +177,22 @@ double SaveBothAsRtf(TForm1& window, const QTemporaryDir& folder) {
   return Seconds(timer);
 }
 
+// The slower of growing the window and shrinking it back, each until both panes are
+// re-wrapped and painted.
+double ResizeAndPaint(TForm1& window) {
+  const QSize before = window.size();
+  double slowest = 0;
+  for (const QSize size : {QSize(1200, 900), before}) {
+    QElapsedTimer timer;
+    timer.start();
+    window.resize(size);
+    QApplication::processEvents();
+    PaintPanes(window);
+    slowest = std::max(slowest, Seconds(timer));
+  }
+  return slowest;
+}
+
 int WindowChild(int argc, char** argv, const Case& c) {
   QuietStart start;
   QApplication application(argc, argv);
@@ -191,6 +217,7 @@ int WindowChild(int argc, char** argv, const Case& c) {
   result[QStringLiteral("scroll_s")] = scroll;
   result[QStringLiteral("scroll_step_s")] = slowestStep;
   result[QStringLiteral("save_s")] = SaveBothAsRtf(window, start.folder);
+  result[QStringLiteral("resize_s")] = ResizeAndPaint(window);
   result[QStringLiteral("peak_end_kb")] = static_cast<double>(PeakKilobytes());
   result[QStringLiteral("few_after_s")] = PressGenerate(window, kFewCards).first;
   PrintResult(result);
@@ -204,7 +231,7 @@ RunParameters ParametersOf(const Case& c, int lastCard) {
   parameters.kind = c.kind;
   parameters.first = 1;
   parameters.last = lastCard;
-  parameters.maxNumberText = c.maxNumber;
+  parameters.maxNumberText = kMaxNumbers[c.maxNumberIndex];
   parameters.seed = 1;
   return parameters;
 }
@@ -314,35 +341,53 @@ QMap<QString, double> RunChild(const QStringList& arguments) {
 double Ms(double seconds) { return seconds * 1000; }
 double Mb(double kilobytes) { return kilobytes / 1024; }
 
-struct Summary {
-  double usable, naive, headless, peakMb;
+struct Measured {
+  Case c{};
+  double usable = 0, median = 0, headless = 0, peakMb = 0;
+  bool final = true;
+  QMap<QString, double> window;  // of the best process
 };
 
-Summary MeasureCase(const Case& c, double naiveTimeBox) {
-  const QString kind = QString::number(c.kind);
-  // The machine may be busy with other work: the best of a few window processes.
+Measured MeasureWindowAndHeadless(const Case& c) {
+  Measured measured;
+  measured.c = c;
   std::vector<double> usables;
-  QMap<QString, double> window;
-  bool allFinal = true;
   for (int repeat = 0; repeat < kRepeats; ++repeat) {
-    const auto one = RunChild({QStringLiteral("--window"), kind});
+    const auto one = RunChild(QStringList{QStringLiteral("--window")} + CaseArguments(c));
     usables.push_back(one["usable_s"]);
-    allFinal = allFinal && one["scroll_final"] != 0;
-    if (window.isEmpty() || one["usable_s"] < window["usable_s"]) window = one;
+    measured.final = measured.final && one["scroll_final"] != 0;
+    if (measured.window.isEmpty() || one["usable_s"] < measured.window["usable_s"])
+      measured.window = one;
   }
   std::sort(usables.begin(), usables.end());
-  const auto naive = RunChild({QStringLiteral("--naive"), kind, QString::number(naiveTimeBox)});
-  const auto headless = RunChild({QStringLiteral("--headless"), kind});
+  measured.usable = usables.front();
+  measured.median = usables[usables.size() / 2];
+  measured.peakMb = Mb(measured.window["peak_kb"]);
+  measured.headless =
+      RunChild(QStringList{QStringLiteral("--headless")} + CaseArguments(c))["headless_s"];
+  return measured;
+}
+
+void PrintTableHead() {
+  std::printf("cards 1..%d, window offscreen, best of %d processes each:\n", kAllCards, kRepeats);
+  std::printf("%-17s %8s %8s %8s %9s %10s %8s %10s %9s\n", "kind", "maximum", "usable", "median",
+              "headless", "window adds", "peak", "scroll step", "100 after");
+}
+
+void PrintTableRow(const Measured& m) {
+  std::printf("%-17s %8s %6.0f ms %5.0f ms %6.0f ms %8.0f ms %5.0f MB %8.1f ms %6.1f ms%s\n",
+              kKindNames[m.c.kind - 1], kMaxNumbers[m.c.maxNumberIndex], Ms(m.usable), Ms(m.median),
+              Ms(m.headless), Ms(m.usable - m.headless), m.peakMb, Ms(m.window["scroll_step_s"]),
+              Ms(m.window["few_after_s"]), m.final ? "" : "  scroll bars NOT final in some");
+}
+
+// The naive run of a case, in its own process; seconds for all 9999 cards.
+double MeasureNaive(const Measured& m, double naiveTimeBox) {
+  const auto naive = RunChild(QStringList{QStringLiteral("--naive")} + CaseArguments(m.c) +
+                              QStringList{QString::number(naiveTimeBox)});
   const int naiveCards = std::max(static_cast<int>(naive["naive_cards"]), 1);
   const double naiveAll = naive["naive_s"] * kAllCards / naiveCards;
-  const double usable = window["usable_s"];
-
-  std::printf("%s, cards 1..%d:\n", c.name, kAllCards);
-  std::printf(
-      "  usable in the window:  %7.0f ms (scroll bars %s); best of %d processes, median"
-      " %.0f ms, slowest %.0f ms\n",
-      Ms(usable), allFinal ? "final in all" : "NOT final in some", kRepeats,
-      Ms(usables[usables.size() / 2]), Ms(usables.back()));
+  std::printf("%s up to %s:\n", kKindNames[m.c.kind - 1], kMaxNumbers[m.c.maxNumberIndex]);
   if (naiveCards == kAllCards)
     std::printf("  naive, piece by piece: %7.0f ms (all cards, within its time box)\n",
                 Ms(naiveAll));
@@ -351,21 +396,22 @@ Summary MeasureCase(const Case& c, double naiveTimeBox) {
         "  naive, piece by piece: %7.0f ms, extrapolated linearly from the %d cards done in"
         " its time box, %.0f ms\n",
         Ms(naiveAll), naiveCards, Ms(naive["naive_s"]));
-  std::printf("  faster than naive:     %7.1f times\n", naiveAll / usable);
-  std::printf("  headless run:          %7.0f ms\n", Ms(headless["headless_s"]));
+  std::printf("  usable in the window:  %7.0f ms, %.0f times faster than naive\n", Ms(m.usable),
+              naiveAll / m.usable);
   std::printf(
       "  peak memory: window %.0f MB after the 9999-card run, %.0f MB after scrolling and"
-      " saving; naive (%d cards) %.0f MB; headless %.0f MB (each its own process)\n",
-      Mb(window["peak_kb"]), Mb(window["peak_end_kb"]), naiveCards, Mb(naive["peak_kb"]),
-      Mb(headless["peak_kb"]));
+      " saving; naive (%d cards) %.0f MB\n",
+      m.peakMb, Mb(m.window["peak_end_kb"]), naiveCards, Mb(naive["peak_kb"]));
   std::printf(
       "  scrolling the cards pane: jump to the end and 100 places top to bottom, each"
       " painted: %.0f ms, slowest step %.1f ms\n",
-      Ms(window["scroll_s"]), Ms(window["scroll_step_s"]));
-  std::printf("  saving both panes as RTF: %.0f ms\n", Ms(window["save_s"]));
+      Ms(m.window["scroll_s"]), Ms(m.window["scroll_step_s"]));
+  std::printf("  saving both panes as RTF: %.0f ms\n", Ms(m.window["save_s"]));
+  std::printf("  resizing the window to 1200 x 900 or back, re-wrapped and painted: %.0f ms\n",
+              Ms(m.window["resize_s"]));
   std::printf("  %d cards to usable: %.1f ms on a fresh window, %.1f ms after the 9999 cards\n",
-              kFewCards, Ms(window["few_first_s"]), Ms(window["few_after_s"]));
-  return {usable, naiveAll, headless["headless_s"], Mb(window["peak_kb"])};
+              kFewCards, Ms(m.window["few_first_s"]), Ms(m.window["few_after_s"]));
+  return naiveAll;
 }
 
 int Parent(int argc, char** argv) {
@@ -375,23 +421,45 @@ int Parent(int argc, char** argv) {
   const qsizetype given = arguments.indexOf(QStringLiteral("--naive-seconds"));
   if (given > 0 && given + 1 < arguments.size())
     naiveTimeBox = std::max(arguments[given + 1].toDouble(), 0.0);
-  Summary slower{};
-  for (const Case& c : kCases) {
-    const Summary summary = MeasureCase(c, naiveTimeBox);
-    if (summary.usable > slower.usable) slower = summary;
-  }
-  std::printf("usable_s=%.3f naive_s=%.1f headless_s=%.3f peak_mb=%.0f\n", slower.usable,
-              slower.naive, slower.headless, slower.peakMb);
+
+  PrintTableHead();
+  std::vector<Measured> all;
+  for (int kind = 1; kind <= kKinds; ++kind)
+    for (int maxIndex = 0; maxIndex < kMaxima; ++maxIndex) {
+      all.push_back(MeasureWindowAndHeadless({kind, maxIndex}));
+      PrintTableRow(all.back());
+      std::fflush(stdout);
+    }
+  const auto find = [&](const Case& c) {
+    return *std::find_if(all.begin(), all.end(), [&](const Measured& m) {
+      return m.c.kind == c.kind && m.c.maxNumberIndex == c.maxNumberIndex;
+    });
+  };
+  QMap<int, double> naiveOf;  // by kind * 10 + maximum index
+  for (const Case& c : kNaiveCases)
+    naiveOf[c.kind * 10 + c.maxNumberIndex] = MeasureNaive(find(c), naiveTimeBox);
+
+  const Measured& widest =
+      *std::max_element(all.begin(), all.end(), [](const Measured& a, const Measured& b) {
+        return a.usable - a.headless < b.usable - b.headless;
+      });
+  const int key = widest.c.kind * 10 + widest.c.maxNumberIndex;
+  const double naive =
+      naiveOf.value(key, naiveOf.value(kNaiveCases[0].kind * 10 + kNaiveCases[0].maxNumberIndex));
+  std::printf("largest usable - headless: %s up to %s\n", kKindNames[widest.c.kind - 1],
+              kMaxNumbers[widest.c.maxNumberIndex]);
+  std::printf("usable_s=%.3f naive_s=%.1f headless_s=%.3f peak_mb=%.0f\n", widest.usable, naive,
+              widest.headless, widest.peakMb);
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 2 ? argv[1] : "";
-  if (mode == "--window") return WindowChild(argc, argv, CaseOf(QString::fromUtf8(argv[2])));
-  if (mode == "--naive" && argc > 3)
-    return NaiveChild(argc, argv, CaseOf(QString::fromUtf8(argv[2])), std::atoi(argv[3]));
-  if (mode == "--headless") return HeadlessChild(CaseOf(QString::fromUtf8(argv[2])));
+  const std::string mode = argc > 3 ? argv[1] : "";
+  if (mode == "--window") return WindowChild(argc, argv, CaseOf(argv[2], argv[3]));
+  if (mode == "--naive" && argc > 4)
+    return NaiveChild(argc, argv, CaseOf(argv[2], argv[3]), std::atof(argv[4]));
+  if (mode == "--headless") return HeadlessChild(CaseOf(argv[2], argv[3]));
   return Parent(argc, argv);
 }

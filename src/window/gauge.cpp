@@ -10,6 +10,7 @@
 namespace vertikon {
 
 namespace {
+constexpr qint64 kRepaintIntervalMs = 1000 / 30;
 
 QString PercentText(int percent) { return QString::number(percent) + u'%'; }
 
@@ -82,9 +83,16 @@ void Gauge::SetMaximum(std::int64_t maximum) {
 }
 
 void Gauge::RepaintIfPercentChanged(int previousPercent) {
-  if (PercentDone() == previousPercent) return;
+  const int percent = PercentDone();
+  if (percent == previousPercent) return;
   AnnouncePercent(this);
-  if (isVisible()) repaint();
+  if (!isVisible()) return;
+  if (percent == 100 || !sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kRepaintIntervalMs) {
+    repaint();
+    sinceRepaint_.start();
+  } else {
+    update();
+  }
 }
 
 void Gauge::paintEvent(QPaintEvent*) {

@@ -1,8 +1,12 @@
 #pragma once
 // The progress gauge: a vertical bar that fills upwards in navy on the button face and
-// shows the percentage done. It repaints only when the shown percentage changes, and at
-// once, since the run it follows keeps the event loop waiting.
+// shows the percentage done. The run it follows keeps the event loop waiting, so it
+// repaints itself at once when the shown percentage changes, but at most about 30 times a
+// second: on a real X server every synchronous repaint costs about half a millisecond,
+// which was half the time of a 100-card run. Full is always painted at once; a percentage
+// held back is painted when the event loop runs again.
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
 
@@ -30,6 +34,7 @@ class Gauge : public QWidget, public ProgressSink {
 
   std::int32_t progress_ = 0;
   std::int32_t maximum_ = 100;
+  QElapsedTimer sinceRepaint_;
 };
 
 }  // namespace vertikon

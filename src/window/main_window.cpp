@@ -359,10 +359,9 @@ void TForm1::FormCreate() {
     RadioButton8->setChecked(true);
   else
     RadioButton9->setChecked(true);
-  {
-    PaneBatch batch(*RichEdit1, *RichEdit2);
+  WriteInBatch(*RichEdit1, *RichEdit2, [this] {
     for (std::string_view line : IntroText()) RichEdit1->AppendLine(line);
-  }
+  });
   RichEdit1->Enable();
 }
 
@@ -454,19 +453,13 @@ void TForm1::BitBtn1Click() {
     SheetsRun run{{}, {}, parameters.first, parameters.last};
     RunHooks hooks;
     hooks.onCardPrinted = [&run](PrintedCard&& card) { run.cards.push_back(std::move(card)); };
-    {
-      // Ends by an error too: what the run wrote before it stays visible.
-      PaneBatch batch(*RichEdit1, *RichEdit2);
+    // Presented after an error too: what the run wrote before it stays visible.
+    WriteInBatch(*RichEdit1, *RichEdit2, [&] {
       const RunResult result =
           GenerationRun(parameters, model_, *RichEdit1, *RichEdit2, *Gauge1, hooks);
       run.series = SeriesOf(parameters, result.seed);
-    }
+    });
     lastRun_ = std::move(run);
-    // Laid out to the end now, the scroll bars are final and a jump to the end is instant.
-    if (isVisible()) {
-      RichEdit1->FinishLayout();
-      RichEdit2->FinishLayout();
-    }
     BitBtn2->setEnabled(true);
     BitBtn3->setEnabled(true);
     BitBtn4->setEnabled(true);
@@ -526,13 +519,12 @@ void TForm1::RadioButton1Click(QRadioButton* sender) {
   Guarded(this, [this, sender] {
     SetCaption(Label6, QStringLiteral("Виды примеров"));
     const OperationKind kind = sender->property(kTagProperty).toInt();
-    {
-      PaneBatch batch(*RichEdit1, *RichEdit2);
+    WriteInBatch(*RichEdit1, *RichEdit2, [this, kind] {
       RichEdit1->SetAlignment(Alignment::Center);
       RichEdit1->Clear();
       RichEdit2->Clear();
       for (std::string_view line : KindDescription(kind)) RichEdit1->AppendLine(line);
-    }
+    });
     BitBtn1->setEnabled(true);
     BitBtn2->setEnabled(false);
     BitBtn3->setEnabled(false);

@@ -6,7 +6,8 @@
 //   main_window       TForm1: the controls, the three states (Start, Operation chosen,
 //                     Generated), the named handlers, each guarded so that an error
 //                     ends the handler in a message box (error_report)
-//   rich_edit_pane    RichEdit1/RichEdit2: the generator's RichTextPane on QTextEdit
+//   rich_edit_pane    RichEdit1/RichEdit2: the generator's RichTextPane, a read-only view
+//                     that lays out only what is on screen (pane_layout)
 //   gauge             Gauge1: the generator's ProgressSink, a vertical percentage bar
 //   spin_edit         SpinEdit1/SpinEdit2: the numeric spin fields
 //   status_bar        StatusBar1 with its simple text, blinked by Timer1

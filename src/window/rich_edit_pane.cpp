@@ -1,13 +1,13 @@
 #include "rich_edit_pane.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
-#include <array>
-#include <future>
+#include <QTextBoundaryFinder>
 
 #include "window_look.h"
 
@@ -15,112 +15,33 @@ namespace vertikon {
 
 namespace {
 
-Qt::Alignment QtAlignment(Alignment alignment) {
-  return alignment == Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-}
-
-// The four character formats of the pane, indexed by bold * 2 + italic.
-std::array<QTextCharFormat, 4> CharFormats() {
-  std::array<QTextCharFormat, 4> formats;
-  for (int i = 0; i < 4; ++i) {
-    formats[static_cast<std::size_t>(i)].setFontWeight(i & 2 ? QFont::Bold : QFont::Normal);
-    formats[static_cast<std::size_t>(i)].setFontItalic(i & 1);
-  }
-  return formats;
-}
-
-const QTextCharFormat& FormatOf(TextStyle style) {
-  static const std::array<QTextCharFormat, 4> formats = CharFormats();
-  return formats[static_cast<std::size_t>((style.bold ? 2 : 0) + (style.italic ? 1 : 0))];
-}
-
-TextStyle StyleOf(const QTextCharFormat& format) {
-  return {format.fontWeight() >= QFont::Bold, format.fontItalic()};
-}
-
-// Paragraphs go into the document as lines of blocks of up to kParagraphsPerBlock lines,
-// joined by line separators: the layout's cost is mostly per block, and with sixteen lines
-// to a block a run of 9999 cards is built and laid out in half the time and a third of the
-// memory of a block per line, with the same heights. Content() and LaidOutLines() split
-// the blocks again.
-constexpr int kParagraphsPerBlock = 16;
-constexpr QChar kLineSeparator = QChar::LineSeparator;
-
-// Joins runs of one style across paragraph ends, so that a card of additions goes into
-// the document in two inserts rather than forty. All inserts are one edit: without it every
-// insert ends an edit of its own with its change bookkeeping, which made the cards of all
-// operations, with a bold sign in most examples, take three times as long to build.
-class DocumentBuilder {
- public:
-  DocumentBuilder(QTextDocument& document, Alignment alignment) : cursor_(&document) {
-    cursor_.beginEditBlock();
-    QTextBlockFormat block;
-    block.setAlignment(QtAlignment(alignment));
-    cursor_.setBlockFormat(block);
-  }
-  ~DocumentBuilder() { cursor_.endEditBlock(); }
-  DocumentBuilder(const DocumentBuilder&) = delete;
-  DocumentBuilder& operator=(const DocumentBuilder&) = delete;
-
-  void Add(std::string_view text, TextStyle style) {
-    if (style != style_) Flush();
-    style_ = style;
-    pending_ += QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  }
-  void EndParagraph() {
-    pending_ += ++paragraphs_ % kParagraphsPerBlock == 0 ? QChar(u'\n') : kLineSeparator;
-  }
-  // The caret's empty line after a finished last paragraph is a block of its own.
-  void EndDocumentLine() { pending_ += u'\n'; }
-
-  void Flush() {
-    if (pending_.isEmpty()) return;
-    cursor_.insertText(pending_, FormatOf(style_));
-    pending_.clear();
-  }
-
- private:
-  QTextCursor cursor_;
-  QString pending_;
-  TextStyle style_;
-  int paragraphs_ = 0;
-};
-
-// The blocks that hold paragraphs: all but a last one that is empty, the caret's line.
-template <class Visit>
-void ForEachParagraphBlock(const QTextDocument& document, Visit visit) {
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    if (!block.next().isValid() && block.length() <= 1) break;
-    visit(block);
-  }
-}
-
-void AddRun(Paragraph& paragraph, const QString& text, TextStyle style) {
-  if (text.isEmpty()) return;
-  const std::string bytes = text.toStdString();
-  if (!paragraph.runs.empty() && paragraph.runs.back().style == style)
-    paragraph.runs.back().text += bytes;
-  else
-    paragraph.runs.push_back({bytes, style});
-}
+// Laid-out paragraphs kept for painting; more than a screenful of the tallest pane.
+constexpr std::size_t kKeptLayouts = 512;
+// A scroll step of the arrow keys and of a third of a wheel notch, as QTextEdit's.
+constexpr int kScrollStep = 20;
 
 }  // namespace
 
-RichEditPane::RichEditPane(QWidget* parent) : QTextEdit(parent) {
-  setReadOnly(true);
-  setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+RichEditPane::RichEditPane(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
-  setTabChangesFocus(true);
-  setLineWrapMode(QTextEdit::WidgetWidth);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setUndoRedoEnabled(false);
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+  viewport()->setCursor(Qt::IBeamCursor);
+  verticalScrollBar()->setSingleStep(kScrollStep);
   QFont paneFont = SerifFont(12);
   // Cyrillic and digits need no shaping; skipping it makes the layout of long runs faster.
+  // Without kerning a line is exactly as wide as its characters' advances, which is what
+  // the pane's line counts are worked out from.
   paneFont.setStyleStrategy(QFont::PreferNoShaping);
+  paneFont.setKerning(false);
   setFont(paneFont);
-  Present();
+  shown_.SetFont(font());
+  Relayout();
 }
+
+RichEditPane::~RichEditPane() = default;
 
 void RichEditPane::Clear() {
   staged_.Clear();
@@ -159,79 +80,247 @@ void RichEditPane::EndBatch() {
 
 void RichEditPane::Present() {
   presentPending_ = false;
-  Show(BuildDocument(staged_, font()));
+  layouts_.clear();
+  anchor_ = cursor_ = Place{};
+  shown_.SetContent(staged_);
+  UpdateScrollBars();
+  verticalScrollBar()->setValue(0);
+  viewport()->update();
 }
 
-std::unique_ptr<QTextDocument> RichEditPane::BuildDocument(const MemoryPane& staged,
-                                                           const QFont& font) {
-  auto document = std::make_unique<QTextDocument>();
-  document->setUndoRedoEnabled(false);
-  document->setDefaultFont(font);
-  DocumentBuilder builder(*document, staged.GetAlignment());
-  staged.VisitParagraphs([&](std::string_view text, TextStyle style) { builder.Add(text, style); },
-                         [&] { builder.EndParagraph(); });
-  // A finished last line leaves the caret on an empty line of its own.
-  const std::string& text = staged.Text();
-  if (!text.empty() && text.back() == '\n') builder.EndDocumentLine();
-  builder.Flush();
-  return document;
+void RichEditPane::Relayout() {
+  layouts_.clear();
+  shown_.SetWidth(viewport()->width());
+  UpdateScrollBars();
+  viewport()->update();
 }
 
-void RichEditPane::Show(std::unique_ptr<QTextDocument> document) {
-  // setDocument deletes only a document its text control owns; the ones shown here belong
-  // to the pane, so the one shown before goes here, or every write would keep one more.
-  std::unique_ptr<QTextDocument> previous(
-      QTextEdit::document()->parent() == this ? QTextEdit::document() : nullptr);
-  document->setParent(this);
-  setDocument(document.release());
+void RichEditPane::UpdateScrollBars() {
+  QScrollBar* bar = verticalScrollBar();
+  bar->setPageStep(viewport()->height());
+  bar->setRange(0, std::max(0, shown_.Height() - viewport()->height()));
 }
 
-PaneContent RichEditPane::Content() const {
-  PaneContent content;
-  const QTextDocument* doc = document();
-  content.alignment = doc->begin().blockFormat().alignment() & Qt::AlignHCenter ? Alignment::Center
-                                                                                : Alignment::Left;
-  ForEachParagraphBlock(*doc, [&](const QTextBlock& block) {
-    content.paragraphs.emplace_back();
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      const TextStyle style = StyleOf(fragment.charFormat());
-      const QString text = fragment.text();
-      qsizetype start = 0;
-      for (qsizetype sep; (sep = text.indexOf(kLineSeparator, start)) >= 0; start = sep + 1) {
-        AddRun(content.paragraphs.back(), text.mid(start, sep - start), style);
-        content.paragraphs.emplace_back();
-      }
-      AddRun(content.paragraphs.back(), text.mid(start), style);
+void RichEditPane::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  Relayout();
+}
+
+void RichEditPane::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    shown_.SetFont(font());
+    Relayout();
+  }
+}
+
+const QTextLayout& RichEditPane::LayoutOf(int paragraph) const {
+  auto found = layouts_.find(paragraph);
+  if (found != layouts_.end()) return *found->second;
+  if (layouts_.size() >= kKeptLayouts) layouts_.clear();
+  return *layouts_.emplace(paragraph, shown_.Layout(paragraph)).first->second;
+}
+
+void RichEditPane::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::Text));
+  const int offset = verticalScrollBar()->value();
+  const QRect area = event->rect();
+  const auto [from, to] = std::minmax(anchor_, cursor_);
+  for (int paragraph = shown_.ParagraphAt(offset + area.top()); paragraph < shown_.ParagraphCount();
+       ++paragraph) {
+    const int top = shown_.Top(paragraph) - offset;
+    if (top > area.bottom()) break;
+    const QTextLayout& layout = LayoutOf(paragraph);
+    QList<QTextLayout::FormatRange> selections;
+    if (from != to && paragraph >= from.paragraph && paragraph <= to.paragraph) {
+      QTextLayout::FormatRange selected;
+      selected.start = paragraph == from.paragraph ? from.offset : 0;
+      const int end =
+          paragraph == to.paragraph ? to.offset : static_cast<int>(layout.text().size());
+      selected.length = end - selected.start;
+      selected.format.setBackground(palette().brush(QPalette::Highlight));
+      selected.format.setForeground(palette().brush(QPalette::HighlightedText));
+      selections.append(selected);
     }
-  });
-  return content;
+    layout.draw(&painter, QPointF(PaneLayout::kMargin, top), selections);
+  }
 }
 
-void RichEditPane::FinishLayout() {
-  QAbstractTextDocumentLayout* layout = document()->documentLayout();
-  // Asking for the last block's rectangle makes the layout reach it. The layout would tell
-  // the scroll bars its new size only on the next pass of the event loop; telling them now
-  // makes them final when the run returns.
-  layout->blockBoundingRect(document()->lastBlock());
-  emit layout->documentSizeChanged(layout->documentSize());
+RichEditPane::Place RichEditPane::PlaceAt(QPoint viewportPoint) const {
+  const int y = viewportPoint.y() + verticalScrollBar()->value();
+  const int paragraph = shown_.ParagraphAt(y);
+  const QTextLayout& layout = LayoutOf(paragraph);
+  const int lineY = y - shown_.Top(paragraph);
+  if (lineY < 0) return {paragraph, 0};
+  const int lineIndex = shown_.LineAdvance() > 0 ? lineY / shown_.LineAdvance() : 0;
+  if (lineIndex >= layout.lineCount()) return {paragraph, static_cast<int>(layout.text().size())};
+  const QTextLine line = layout.lineAt(lineIndex);
+  return {paragraph, line.xToCursor(viewportPoint.x() - PaneLayout::kMargin)};
 }
 
-QStringList RichEditPane::LaidOutLines() const {
-  QTextDocument* doc = document();
-  doc->documentLayout()->blockBoundingRect(doc->lastBlock());
-  QStringList lines;
-  ForEachParagraphBlock(*doc, [&](const QTextBlock& block) {
-    const QString text = block.text();
-    const QTextLayout* layout = block.layout();
-    for (int i = 0; i < layout->lineCount(); ++i) {
-      const QTextLine line = layout->lineAt(i);
-      QString lineText = text.mid(line.textStart(), line.textLength());
-      if (lineText.endsWith(kLineSeparator)) lineText.chop(1);
-      lines.append(lineText);
+RichEditPane::Place RichEditPane::EndPlace() const {
+  const int last = shown_.ParagraphCount() - 1;
+  return {last, static_cast<int>(shown_.Text(last).size())};
+}
+
+void RichEditPane::Select(Place anchor, Place cursor) {
+  anchor_ = anchor;
+  cursor_ = cursor;
+  viewport()->update();
+}
+
+void RichEditPane::OfferSelection() const {
+  if (anchor_ != cursor_ && QApplication::clipboard()->supportsSelection())
+    QApplication::clipboard()->setText(SelectedText(), QClipboard::Selection);
+}
+
+void RichEditPane::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseReleaseEvent(event);
+  OfferSelection();
+}
+
+void RichEditPane::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+  const Place place = PlaceAt(event->position().toPoint());
+  Select(event->modifiers() & Qt::ShiftModifier ? anchor_ : place, place);
+}
+
+void RichEditPane::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) return QAbstractScrollArea::mouseMoveEvent(event);
+  const QPoint point = event->position().toPoint();
+  // Dragging past an edge scrolls on.
+  if (point.y() < 0) verticalScrollBar()->triggerAction(QScrollBar::SliderSingleStepSub);
+  if (point.y() > viewport()->height())
+    verticalScrollBar()->triggerAction(QScrollBar::SliderSingleStepAdd);
+  Select(anchor_, PlaceAt(point));
+}
+
+void RichEditPane::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
+  const Place place = PlaceAt(event->position().toPoint());
+  const QString text = shown_.Text(place.paragraph);
+  QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
+  words.setPosition(place.offset);
+  const qsizetype start = words.isAtBoundary() && place.offset < text.size()
+                              ? place.offset
+                              : std::max<qsizetype>(words.toPreviousBoundary(), 0);
+  words.setPosition(place.offset);
+  const qsizetype end = words.toNextBoundary();
+  Select({place.paragraph, static_cast<int>(start)},
+         {place.paragraph, static_cast<int>(end < 0 ? text.size() : end)});
+  OfferSelection();
+}
+
+RichEditPane::Place RichEditPane::Moved(Place place, SelectionMove move) const {
+  const QString text = shown_.Text(place.paragraph);
+  const int length = static_cast<int>(text.size());
+  const QTextLayout& layout = LayoutOf(place.paragraph);
+  const QTextLine line = layout.lineForTextPosition(place.offset);
+  switch (move) {
+    case SelectionMove::NextCharacter:
+      if (place.offset < length) return {place.paragraph, layout.nextCursorPosition(place.offset)};
+      return place.paragraph + 1 < shown_.ParagraphCount() ? Place{place.paragraph + 1, 0} : place;
+    case SelectionMove::PreviousCharacter:
+      if (place.offset > 0) return {place.paragraph, layout.previousCursorPosition(place.offset)};
+      return place.paragraph > 0 ? Place{place.paragraph - 1,
+                                         static_cast<int>(shown_.Text(place.paragraph - 1).size())}
+                                 : place;
+    case SelectionMove::StartOfLine:
+      return {place.paragraph, line.isValid() ? line.textStart() : 0};
+    case SelectionMove::EndOfLine:
+      return {place.paragraph, line.isValid() ? line.textStart() + line.textLength() : length};
+    case SelectionMove::StartOfDocument:
+      return {};
+    case SelectionMove::EndOfDocument:
+      return EndPlace();
+    case SelectionMove::NextLine:
+    case SelectionMove::PreviousLine: {
+      // The same x on the line below or above: a point there, as a click would put it.
+      const int down = move == SelectionMove::NextLine ? 1 : -1;
+      const int lineIndex = line.isValid() ? line.lineNumber() : 0;
+      const int x = line.isValid() ? static_cast<int>(line.cursorToX(place.offset)) : 0;
+      const int y = shown_.Top(place.paragraph) + (lineIndex + down) * shown_.LineAdvance() +
+                    shown_.LineAdvance() / 2;
+      if (y < PaneLayout::kMargin) return {};
+      if (y >= shown_.Height() - PaneLayout::kMargin) return EndPlace();
+      return PlaceAt(QPoint(x + PaneLayout::kMargin, y - verticalScrollBar()->value()));
     }
-  });
-  return lines;
+  }
+  return place;
+}
+
+void RichEditPane::ExtendSelection(SelectionMove move) {
+  Select(anchor_, Moved(cursor_, move));
+  // The moving end stays in view.
+  QScrollBar* bar = verticalScrollBar();
+  const QTextLine line = LayoutOf(cursor_.paragraph).lineForTextPosition(cursor_.offset);
+  const int top = shown_.Top(cursor_.paragraph) +
+                  (line.isValid() ? line.lineNumber() : 0) * shown_.LineAdvance();
+  if (top < bar->value()) bar->setValue(top);
+  if (top + shown_.LineAdvance() > bar->value() + viewport()->height())
+    bar->setValue(top + shown_.LineAdvance() - viewport()->height());
+  OfferSelection();
+}
+
+void RichEditPane::keyPressEvent(QKeyEvent* event) {
+  if (event == QKeySequence::SelectAll) return selectAll();
+  if (event == QKeySequence::Copy) return copy();
+  struct KeyMove {
+    QKeySequence::StandardKey key;
+    SelectionMove move;
+  };
+  static constexpr KeyMove kSelectionKeys[] = {
+      {QKeySequence::SelectNextChar, SelectionMove::NextCharacter},
+      {QKeySequence::SelectPreviousChar, SelectionMove::PreviousCharacter},
+      {QKeySequence::SelectNextLine, SelectionMove::NextLine},
+      {QKeySequence::SelectPreviousLine, SelectionMove::PreviousLine},
+      {QKeySequence::SelectStartOfLine, SelectionMove::StartOfLine},
+      {QKeySequence::SelectEndOfLine, SelectionMove::EndOfLine},
+      {QKeySequence::SelectStartOfDocument, SelectionMove::StartOfDocument},
+      {QKeySequence::SelectEndOfDocument, SelectionMove::EndOfDocument},
+  };
+  for (const KeyMove& keyMove : kSelectionKeys)
+    if (event == keyMove.key) return ExtendSelection(keyMove.move);
+  if (event == QKeySequence::MoveToStartOfDocument)
+    return verticalScrollBar()->triggerAction(QScrollBar::SliderToMinimum);
+  if (event == QKeySequence::MoveToEndOfDocument)
+    return verticalScrollBar()->triggerAction(QScrollBar::SliderToMaximum);
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+void RichEditPane::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  QAction* copyAction = menu.addAction(QStringLiteral("&Копировать"), this, [this] { copy(); });
+  copyAction->setEnabled(anchor_ != cursor_);
+  menu.addAction(QStringLiteral("Выделить &всё"), this, [this] { selectAll(); });
+  menu.exec(event->globalPos());
+}
+
+QString RichEditPane::toPlainText() const {
+  return QString::fromStdString(shown_.Content().Text());
+}
+
+QString RichEditPane::SelectedText() const {
+  const auto [from, to] = std::minmax(anchor_, cursor_);
+  QString text;
+  for (int paragraph = from.paragraph; paragraph <= to.paragraph; ++paragraph) {
+    const QString paragraphText = shown_.Text(paragraph);
+    const int start = paragraph == from.paragraph ? from.offset : 0;
+    const int end = paragraph == to.paragraph ? to.offset : static_cast<int>(paragraphText.size());
+    text += paragraphText.mid(start, end - start);
+    if (paragraph < to.paragraph) text += u'\n';
+  }
+  return text;
+}
+
+void RichEditPane::selectAll() {
+  Select({}, EndPlace());
+  OfferSelection();
+}
+
+void RichEditPane::copy() const {
+  if (anchor_ != cursor_) QApplication::clipboard()->setText(SelectedText());
 }
 
 PaneBatch::PaneBatch(RichEditPane& first, RichEditPane& second) : first_(first), second_(second) {
@@ -240,26 +329,20 @@ PaneBatch::PaneBatch(RichEditPane& first, RichEditPane& second) : first_(first),
 }
 
 PaneBatch::~PaneBatch() {
-  if (!first_.PresentsAtBatchEnd() || !second_.PresentsAtBatchEnd()) {
-    first_.EndBatch();
-    second_.EndBatch();
-    return;
+  if (finished_) return;
+  // Only when a write failed and the handler did not finish the batch: present what was
+  // written without letting a second error out of a destructor.
+  try {
+    Finish();
+  } catch (...) {
   }
-  // Both panes show new documents, as after a run: the first one's, the cards, is built in
-  // a worker thread while the second's is built, shown and laid out here. Building touches
-  // no layout and no font, only the document and the staged content, which nothing writes
-  // meanwhile.
-  auto firstDocument = std::async(
-      std::launch::async, [&staged = first_.staged_, font = first_.font(), home = first_.thread()] {
-        std::unique_ptr<QTextDocument> document = RichEditPane::BuildDocument(staged, font);
-        document->moveToThread(home);
-        return document;
-      });
+}
+
+void PaneBatch::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  first_.EndBatch();
   second_.EndBatch();
-  if (second_.isVisible()) second_.FinishLayout();
-  first_.batchDepth_ = 0;
-  first_.presentPending_ = false;
-  first_.Show(firstDocument.get());
 }
 
 }  // namespace vertikon

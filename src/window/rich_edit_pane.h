@@ -1,32 +1,36 @@
 #pragma once
-// RichEdit1 and RichEdit2: the generator's rich-text pane on a QTextEdit.
+// RichEdit1 and RichEdit2: the generator's rich-text pane, a read-only view of its own.
 //
-// Every write goes first into a staging MemoryPane, the pane's content as the generator
-// sees it. The widget shows a QTextDocument built from the staged content in one go:
-// outside a batch after every write, inside a batch (a whole generation run) once, when
-// the batch ends — also when it ends by an error, so that what was written stays
-// visible. Building a separate document with cached formats and a handful of inserts is
-// about fifty times faster than inserting piece by piece into a shown document. When a run
-// ends both panes at once (PaneBatch), the cards' document is built in a worker thread
-// while the answers' one is built, shown and laid out on this one; laying out stays on the
-// GUI thread, with its fonts.
+// Every write goes into the staged content (a MemoryPane), the pane's one truth. The view
+// shows a copy of it, laid out by PaneLayout: after every write outside a batch, and once
+// when a batch (a whole generation run) finishes. Only the paragraphs on screen are laid
+// out, so 9999 cards show at once with their final scroll range; the view looks, wraps,
+// scrolls and selects as a read-only QTextEdit with the same font does.
 //
-//   Content()       paragraphs and runs as they stand in the widget's document
-//   LaidOutLines()  the lines of each paragraph as the widget wraps them at its width
+//   Content()       the staged paragraphs and runs
+//   LaidOutLines()  the lines of each shown paragraph as the pane wraps them at its width
 //                   (a wrapped line keeps the blank it was broken at)
-// Both read what the widget shows: inside a batch, the state before the batch.
+//   toPlainText()   the shown text, paragraphs ended by '\n' as the content has them
+//
+// The mouse selects (a double click a word, Shift and a click up to there), Shift with the
+// arrow keys, Home and End (Ctrl for the whole text) moves the selection's moving end,
+// Ctrl+A selects all, Ctrl+C or the context menu copy the selection with its paragraphs as
+// lines; the wheel, the scroll bar, the arrow and page keys, Ctrl+Home and Ctrl+End scroll.
 
+#include <QAbstractScrollArea>
 #include <QStringList>
-#include <QTextEdit>
 #include <memory>
+#include <unordered_map>
 
 #include "memory_pane.h"
+#include "pane_layout.h"
 
 namespace vertikon {
 
-class RichEditPane : public QTextEdit, public RichTextPane {
+class RichEditPane : public QAbstractScrollArea, public RichTextPane {
  public:
   explicit RichEditPane(QWidget* parent = nullptr);
+  ~RichEditPane() override;
 
   // RichTextPane
   void Clear() override;
@@ -40,40 +44,94 @@ class RichEditPane : public QTextEdit, public RichTextPane {
   void BeginBatch() { ++batchDepth_; }
   void EndBatch();
 
-  PaneContent Content() const;
-  QStringList LaidOutLines() const;
-  // Lays the whole document out now instead of in the background; the vertical scroll
-  // bar is final afterwards.
-  void FinishLayout();
+  PaneContent Content() const { return staged_.Content(); }
+  QStringList LaidOutLines() const { return shown_.LaidOutLines(); }
+  QString toPlainText() const;
+  bool isReadOnly() const { return true; }
+  QString SelectedText() const;
+  void selectAll();
+  void copy() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
-  friend class PaneBatch;
+  // A place in the shown text: a paragraph and a UTF-16 offset within it.
+  struct Place {
+    int paragraph = 0;
+    int offset = 0;
+    friend auto operator<=>(const Place&, const Place&) = default;
+  };
 
   void Changed();
   void Present();
-  bool PresentsAtBatchEnd() const { return batchDepth_ == 1 && presentPending_; }
-  // The document of the staged content, without parent and not laid out: any thread may
-  // build it while nothing writes to the staged content.
-  static std::unique_ptr<QTextDocument> BuildDocument(const MemoryPane& staged, const QFont& font);
-  void Show(std::unique_ptr<QTextDocument> document);
+  void Relayout();
+  void UpdateScrollBars();
+  const QTextLayout& LayoutOf(int paragraph) const;
+  Place PlaceAt(QPoint viewportPoint) const;
+  Place EndPlace() const;
+  enum class SelectionMove {
+    NextCharacter,
+    PreviousCharacter,
+    NextLine,
+    PreviousLine,
+    StartOfLine,
+    EndOfLine,
+    StartOfDocument,
+    EndOfDocument,
+  };
+  Place Moved(Place place, SelectionMove move) const;
+  void Select(Place anchor, Place cursor);
+  // Moves the selection's moving end, the one a click or a drag put last, and keeps it in view.
+  void ExtendSelection(SelectionMove move);
+  // The selection as the X11 primary selection, where the platform has one.
+  void OfferSelection() const;
 
   MemoryPane staged_;
+  PaneLayout shown_;
   int batchDepth_ = 0;
   bool presentPending_ = false;
+  Place anchor_, cursor_;
+  mutable std::unordered_map<int, std::unique_ptr<QTextLayout>> layouts_;
 };
 
-// Holds the panes in a batch for the lifetime of the guard. When both present at its end,
-// their documents are built at the same time, and the second one is laid out at once.
+// Holds two panes in a batch until Finish(), which presents them. Finish may throw
+// (memory), so it is called by the handler, not by the destructor: after a failed write
+// too, with WriteInBatch, so that what was written stays visible.
 class PaneBatch {
  public:
   PaneBatch(RichEditPane& first, RichEditPane& second);
   ~PaneBatch();
   PaneBatch(const PaneBatch&) = delete;
   PaneBatch& operator=(const PaneBatch&) = delete;
+  void Finish();
 
  private:
   RichEditPane& first_;
   RichEditPane& second_;
+  bool finished_ = false;
 };
+
+// Runs write with both panes in a batch and presents them whether it returns or throws; the
+// write's error, or else the presentation's, goes on to the caller.
+template <class Write>
+void WriteInBatch(RichEditPane& first, RichEditPane& second, Write&& write) {
+  PaneBatch batch(first, second);
+  try {
+    write();
+  } catch (...) {
+    batch.Finish();
+    throw;
+  }
+  batch.Finish();
+}
 
 }  // namespace vertikon

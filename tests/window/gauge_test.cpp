@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
-#include <numeric>
+#include <algorithm>
+#include <vector>
 
 #include "gauge.h"
 #include "spin_edit.h"
@@ -52,32 +54,6 @@ TEST(GaugeTest, AZeroMaximumShowsNothingDone) {
   EXPECT_EQ(gauge.PercentDone(), 0);
 }
 
-// Counts the paints of the widget it watches.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
-TEST(GaugeTest, RepaintsAtOnceAndOnlyWhenTheShownPercentChanges) {
-  Gauge gauge;
-  gauge.resize(36, 100);
-  gauge.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge));
-  gauge.SetMaximum(1200);
-  QApplication::processEvents();
-  PaintCounter counter;
-  gauge.installEventFilter(&counter);
-  // As during a run: no event loop between the steps.
-  for (std::int32_t step = 1; step <= 1200; ++step) gauge.SetProgress(step);
-  EXPECT_EQ(counter.paints, 100);
-}
-
 // Records the percentage the gauge shows at each of its paints.
 class ShownPercents : public QObject {
  public:
@@ -94,29 +70,74 @@ class ShownPercents : public QObject {
   Gauge& gauge_;
 };
 
+// Painted percentages climb, each shown once, and the last one painted is full.
+void ExpectClimbingToFull(const std::vector<int>& percents) {
+  ASSERT_FALSE(percents.empty());
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(std::adjacent_find(percents.begin(), percents.end()), percents.end());
+  EXPECT_EQ(percents.back(), 100);
+}
+
+class ShownGaugeTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    gauge_.resize(36, 100);
+    gauge_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gauge_));
+    gauge_.SetMaximum(1200);
+    QApplication::processEvents();
+  }
+  Gauge gauge_;
+};
+
+TEST_F(ShownGaugeTest, RepaintsAtOnceAtMostThirtyTimesASecondAndFullAlways) {
+  ShownPercents shown(gauge_);
+  QElapsedTimer timer;
+  timer.start();
+  // As during a run: no event loop between the steps.
+  for (std::int32_t step = 1; step <= 1200; ++step) gauge_.SetProgress(step);
+  const qint64 elapsedMs = timer.elapsed();
+  ExpectClimbingToFull(shown.percents);
+  EXPECT_LE(static_cast<qint64>(shown.percents.size()), elapsedMs * 30 / 1000 + 2);
+}
+
+TEST_F(ShownGaugeTest, APercentHeldBackIsPaintedWhenTheEventLoopRuns) {
+  gauge_.SetProgress(120);  // painted at once: nothing was painted for a while
+  ShownPercents shown(gauge_);
+  gauge_.SetProgress(600);  // within the interval: held back
+  gauge_.SetProgress(720);
+  EXPECT_TRUE(shown.percents.empty());
+  QApplication::processEvents();
+  EXPECT_EQ(shown.percents, std::vector<int>{60});
+}
+
+TEST_F(ShownGaugeTest, AStepAfterAPauseIsPaintedAtOnce) {
+  gauge_.SetProgress(120);
+  QTest::qWait(50);  // the event loop runs: a pause, as between two runs
+  ShownPercents shown(gauge_);
+  gauge_.SetProgress(240);
+  EXPECT_EQ(shown.percents, std::vector<int>{20});
+}
+
 using GaugeInWindowTest = WindowTest;
 
-TEST_F(GaugeInWindowTest, DuringARunTheGaugeShowsEachPercentOnceOnItsWayToFull) {
+TEST_F(GaugeInWindowTest, DuringEveryRunTheGaugeClimbsAndEndsPaintedFull) {
   TForm1& w = Window();
   ClickRadio(w.RadioButton1);
   w.ComboBox1->setCurrentIndex(0);
   w.SpinEdit1->setText(QStringLiteral("1"));
-  w.SpinEdit2->setText(QStringLiteral("30"));  // 360 steps: every percent is reached
+  w.SpinEdit2->setText(QStringLiteral("300"));
   QApplication::processEvents();
-  std::vector<int> upToFull(100);
-  std::iota(upToFull.begin(), upToFull.end(), 1);
 
   ShownPercents first(*w.Gauge1);
   QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-  EXPECT_EQ(first.percents, upToFull);
+  ExpectClimbingToFull(first.percents);
   EXPECT_EQ(w.Gauge1->PercentDone(), 100);
 
-  // A second run starts from the full gauge: it shows 0 once, then climbs again.
   w.Gauge1->removeEventFilter(&first);
   ShownPercents second(*w.Gauge1);
   QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
-  upToFull.insert(upToFull.begin(), 0);
-  EXPECT_EQ(second.percents, upToFull);
+  ExpectClimbingToFull(second.percents);
 }
 
 TEST(GaugeTest, FillsUpwardsInNavy) {

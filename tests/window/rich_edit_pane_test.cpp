@@ -5,8 +5,11 @@
 #include <QTest>
 
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <functional>
 
 #include "gauge.h"
 #include "generation_run.h"
@@ -52,8 +55,10 @@ class PanePairTest : public testing::Test {
   }
 
   std::string RunInQtPanes(const RunParameters& parameters, const RunHooks& hooks) {
-    PaneBatch batch(*cards_, *answers_);
-    return RunInto(*cards_, *answers_, parameters, hooks);
+    std::string error;
+    WriteInBatch(*cards_, *answers_,
+                 [&] { error = RunInto(*cards_, *answers_, parameters, hooks); });
+    return error;
   }
 
   static std::string RunInto(RichTextPane& cards, RichTextPane& answers,
@@ -164,21 +169,32 @@ TEST_F(PanePairTest, WritesOutsideABatchShowAtOnce) {
   EXPECT_TRUE(cards_->Content().paragraphs.empty());
 }
 
-TEST_F(PanePairTest, EachPaneKeepsOnlyTheDocumentItShowsInItsOwnThread) {
+TEST_F(PanePairTest, AWriteThatFailsInABatchShowsWhatItWroteAndPassesItsErrorOn) {
+  try {
+    WriteInBatch(*cards_, *answers_, [&] {
+      cards_->AppendLine("Вариант 1.1.");
+      answers_->AppendLine("1.1.");
+      throw std::runtime_error("write failed");
+    });
+    FAIL() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "write failed");
+  }
+  EXPECT_EQ(cards_->toPlainText().toStdString(), "Вариант 1.1.\n");
+  EXPECT_EQ(answers_->toPlainText().toStdString(), "1.1.\n");
+}
+
+TEST_F(PanePairTest, EachPaneShowsOnlyWhatItsLastWritesLeft) {
   for (int i = 0; i < 5; ++i) cards_->AppendLine("line");
-  // A run presents both panes at once, the cards' document built in another thread.
   RunBoth(Parameters(1, 3, "100", 2));
   RunBoth(Parameters(1, 2, "100", 3));
   answers_->AppendLine("more");
-  for (RichEditPane* pane : {cards_, answers_}) {
-    const auto documents = pane->findChildren<QTextDocument*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(documents.size(), 1);
-    EXPECT_EQ(documents.front(), pane->document());
-    EXPECT_EQ(pane->document()->thread(), pane->thread());
-  }
+  memoryAnswers_.AppendLine("more");
+  EXPECT_EQ(cards_->toPlainText().toStdString(), memoryCards_.Text());
+  EXPECT_EQ(answers_->toPlainText().toStdString(), memoryAnswers_.Text());
 }
 
-TEST_F(PanePairTest, ManyParagraphsSurviveTheDocumentsBlocksWithEmptyOnesInPlace) {
+TEST_F(PanePairTest, ManyParagraphsSurviveWithEmptyOnesInPlace) {
   for (int i = 0; i < 50; ++i) {
     const std::string line = i % 7 == 0 ? "" : "line " + std::to_string(i);
     cards_->AppendLine(line);
@@ -220,10 +236,133 @@ TEST_F(PanePairTest, LaidOutLinesFollowTheWidthOfThePane) {
 
 TEST_F(PanePairTest, AfterARunTheLaidOutLinesAreTheParagraphsWhereNoneWraps) {
   RunBoth(Parameters(1, 20, "100", 5));
-  cards_->FinishLayout();
   std::vector<std::string> lines;
   for (const QString& line : cards_->LaidOutLines()) lines.push_back(line.toStdString());
   EXPECT_EQ(lines, memoryCards_.Lines());
+}
+
+// ---- reading the pane: mouse, keyboard, wheel ----------------------------------------------
+
+// A point in the middle of the given line of the text (0 is the first), x into it; the
+// pane's lines are 19 pixels apart below a margin of 4, as a QTextEdit's with its font.
+QPoint PointOnLine(const RichEditPane& pane, int line, int x) {
+  return {x, 4 + 19 * line + 9 - pane.verticalScrollBar()->value()};
+}
+
+TEST_F(PanePairTest, DraggingTheMouseSelectsAndCtrlCCopiesTheParagraphsAsLines) {
+  cards_->AppendLine("Вариант 1.1.");
+  cards_->AppendLine("1) 12 + 13;");
+  cards_->AppendLine("2) 14 + 15;");
+  QWidget* viewport = cards_->viewport();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, PointOnLine(*cards_, 0, 1));
+  QTest::mouseMove(viewport, PointOnLine(*cards_, 1, 300));
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, PointOnLine(*cards_, 1, 300));
+  EXPECT_EQ(cards_->SelectedText().toStdString(), "Вариант 1.1.\n1) 12 + 13;");
+  QTest::keyClick(cards_, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Вариант 1.1.\n1) 12 + 13;");
+  QTest::keyClick(cards_, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(cards_->SelectedText().toStdString(), "Вариант 1.1.\n1) 12 + 13;\n2) 14 + 15;\n");
+}
+
+TEST_F(PanePairTest, ShiftWithTheArrowHomeAndEndKeysSelectsFromWhereTheClickWas) {
+  cards_->AppendLine("Вариант 1.1.");
+  cards_->AppendLine("1) 12 + 13;");
+  cards_->AppendLine("2) 14 + 15;");
+  struct Key {
+    Qt::KeyboardModifiers modifiers;
+    Qt::Key key;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    const char* selected;
+  };
+  const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+  const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+  const Case cases[] = {
+      {"three characters",
+       {{shift, Qt::Key_Right}, {shift, Qt::Key_Right}, {shift, Qt::Key_Right}},
+       "Вар"},
+      {"there and back", {{shift, Qt::Key_Right}, {shift, Qt::Key_Left}}, ""},
+      {"to the end of the line", {{shift, Qt::Key_End}}, "Вариант 1.1."},
+      {"a line down", {{shift, Qt::Key_Down}}, "Вариант 1.1.\n"},
+      {"two lines down and back up",
+       {{shift, Qt::Key_Down}, {shift, Qt::Key_Down}, {shift, Qt::Key_Up}},
+       "Вариант 1.1.\n"},
+      {"past a paragraph's end",
+       {{shift, Qt::Key_End}, {shift, Qt::Key_Right}, {shift, Qt::Key_Right}},
+       "Вариант 1.1.\n1"},
+      {"to the end of the text",
+       {{ctrlShift, Qt::Key_End}},
+       "Вариант 1.1.\n1) 12 + 13;\n2) 14 + 15;\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTest::mouseClick(cards_->viewport(), Qt::LeftButton, {}, PointOnLine(*cards_, 0, 1));
+    for (const Key& key : c.keys) QTest::keyClick(cards_, key.key, key.modifiers);
+    EXPECT_EQ(cards_->SelectedText().toStdString(), c.selected);
+  }
+}
+
+TEST_F(PanePairTest, ADoubleClickSelectsAWord) {
+  cards_->AppendLine("Вариант 1.1.");
+  QTest::mouseDClick(cards_->viewport(), Qt::LeftButton, {}, PointOnLine(*cards_, 0, 10));
+  EXPECT_EQ(cards_->SelectedText().toStdString(), "Вариант");
+}
+
+TEST_F(PanePairTest, KeysAndTheWheelScrollTheCards) {
+  RunBoth(Parameters(1, 40, "100", 4));
+  QScrollBar* bar = cards_->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::function<int()> expected;
+  };
+  const Step steps[] = {
+      {"Ctrl+End to the end", [&] { QTest::keyClick(cards_, Qt::Key_End, Qt::ControlModifier); },
+       [&] { return bar->maximum(); }},
+      {"Ctrl+Home to the top", [&] { QTest::keyClick(cards_, Qt::Key_Home, Qt::ControlModifier); },
+       [] { return 0; }},
+      {"Page Down a page", [&] { QTest::keyClick(cards_, Qt::Key_PageDown); },
+       [&] { return bar->pageStep(); }},
+      {"Down a step", [&] { QTest::keyClick(cards_, Qt::Key_Down); },
+       [&] { return bar->pageStep() + bar->singleStep(); }},
+      {"Page Up a page", [&] { QTest::keyClick(cards_, Qt::Key_PageUp); },
+       [&] { return bar->singleStep(); }},
+      {"a wheel notch down, three steps",
+       [&] {
+         QWheelEvent wheel(QPointF(20, 20), cards_->viewport()->mapToGlobal(QPointF(20, 20)),
+                           QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+         QApplication::sendEvent(cards_->viewport(), &wheel);
+       },
+       [&] { return 4 * bar->singleStep(); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(bar->value(), step.expected());
+  }
+}
+
+TEST_F(PanePairTest, TheLastCardIsPaintedAtTheEndOfTheScrollRange) {
+  RunBoth(Parameters(1, 30, "100", 6));
+  QTest::keyClick(cards_, Qt::Key_End, Qt::ControlModifier);
+  cards_->selectAll();
+  const QImage shown = cards_->viewport()->grab().toImage();
+  // At the bottom the margin, the caret's line and the card's empty line; above them the
+  // card's last example, painted in the selection's highlight.
+  const QColor highlight = cards_->palette().color(QPalette::Highlight);
+  const int lastExample = shown.height() - 4 - 3 * 19;
+  int highlighted = 0;
+  for (int y = lastExample; y < lastExample + 19; ++y)
+    for (int x = 0; x < shown.width(); ++x) highlighted += shown.pixelColor(x, y) == highlight;
+  EXPECT_GT(highlighted, 19 * 50);
+  int belowIt = 0;
+  for (int x = 0; x < shown.width(); ++x)
+    belowIt += shown.pixelColor(x, shown.height() - 2) == highlight;
+  EXPECT_EQ(belowIt, 0);
 }
 
 // ---- Generate in the window against the same run written step by step --------------------
@@ -373,6 +512,22 @@ TEST_F(StepByStepTest, RunsThatFailMidwayLeaveWhatPieceByPieceWritingLeaves) {
     PressGenerate(press);
     EXPECT_NE(naiveError_, "");
     ExpectSameAsStepByStep();
+  }
+}
+
+TEST_F(StepByStepTest, AfterARunResizingRewrapsAsPieceByPieceWritingDoes) {
+  PressGenerate({"all operations up to a million", 7, 1, 15, 4, 2});
+  TForm1& w = Window();
+  const QSize sizes[] = {{900, 700}, {1400, 533}, {608, 533}};
+  for (const QSize& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    w.resize(size);
+    QApplication::processEvents();
+    naiveCards_->resize(w.RichEdit1->size());
+    naiveAnswers_->resize(w.RichEdit2->size());
+    QApplication::processEvents();
+    ExpectSamePane(*w.RichEdit1, *naiveCards_);
+    ExpectSamePane(*w.RichEdit2, *naiveAnswers_);
   }
 }
 

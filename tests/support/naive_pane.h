@@ -100,9 +100,12 @@ class NaivePane : public QTextEdit, public RichTextPane {
     return lines;
   }
 
-  // Lays the document out to its end, so that the scroll bar is final.
+  // Lays the document out to its end, so that the scroll bar is final. The layout would
+  // tell the scroll bar its new size only on a later pass of the event loop; it is told now.
   void FinishLayout() const {
-    document()->documentLayout()->blockBoundingRect(document()->lastBlock());
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    layout->blockBoundingRect(document()->lastBlock());
+    emit layout->documentSizeChanged(layout->documentSize());
   }
 
  private:

@@ -1,0 +1,272 @@
+#include "pane_layout.h"
+
+#include <QFontMetricsF>
+#include <QTextCharFormat>
+#include <QTextDocument>
+#include <algorithm>
+
+namespace vertikon {
+
+namespace {
+
+constexpr qreal kBreakTolerance = 0.5;
+
+std::size_t StyleIndex(TextStyle style) {
+  return static_cast<std::size_t>((style.bold ? 2 : 0) + (style.italic ? 1 : 0));
+}
+
+QFont StyledFont(QFont font, std::size_t styleIndex) {
+  font.setBold(styleIndex & 2);
+  font.setItalic(styleIndex & 1);
+  return font;
+}
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Decodes the next code point of well-formed UTF-8 (the generator writes nothing else).
+char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  char32_t point = lead & (0x7F >> length);
+  for (int i = 1; i < length && pos + static_cast<std::size_t>(i) < text.size(); ++i)
+    point = (point << 6) | (byte(pos + static_cast<std::size_t>(i)) & 0x3F);
+  pos += static_cast<std::size_t>(length);
+  return point;
+}
+
+// Characters around which Qt breaks a line only at a blank, whatever their neighbours
+// (digits, letters, the no-break space, the signs and brackets of the cards). A hyphen
+// before a letter and a closing bracket before an opening one are break points of their
+// own, so they are left to Qt.
+bool BreaksOnlyAtBlanks(char32_t point) {
+  if ((point >= U'0' && point <= U'9') || (point >= U'A' && point <= U'Z') ||
+      (point >= U'a' && point <= U'z') || (point >= 0x410 && point <= 0x44F))
+    return true;
+  switch (point) {
+    case U' ':
+    case 0xA0:
+    case 0xB7:
+    case 0x401:
+    case 0x451:
+    case U'(':
+    case U')':
+    case U'+':
+    case U'-':
+    case U';':
+    case U':':
+    case U'.':
+    case U',':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsLetter(char32_t point) { return point > U'9' && point != 0xA0 && point != 0xB7; }
+
+}  // namespace
+
+PaneLayout::PaneLayout() { Index(); }
+
+void PaneLayout::SetContent(MemoryPane content) {
+  content_ = std::move(content);
+  Index();
+  Measure();
+}
+
+void PaneLayout::SetFont(const QFont& font) {
+  font_ = font;
+  MeasureFont();
+  Measure();
+}
+
+void PaneLayout::SetWidth(int width) {
+  if (width == width_) return;
+  width_ = width;
+  Measure();
+}
+
+void PaneLayout::Index() {
+  runs_.clear();
+  firstRun_.assign(1, 0);
+  const std::string& text = content_.Text();
+  if (!text.empty()) {
+    content_.VisitParagraphs(
+        [&](std::string_view run, TextStyle style) {
+          runs_.push_back({run, style});
+        },
+        [&] { firstRun_.push_back(runs_.size()); });
+    firstRun_.push_back(runs_.size());
+  }
+  // The caret's line below a finished last paragraph.
+  if (!text.empty() && text.back() == '\n') firstRun_.push_back(runs_.size());
+  if (firstRun_.size() == 1) firstRun_.push_back(0);  // an empty pane shows one empty line
+}
+
+void PaneLayout::MeasureFont() {
+  lineAdvance_ = 0;
+  for (std::size_t style = 0; style < metrics_.size(); ++style) {
+    const QFont font = StyledFont(font_, style);
+    // The advance of a line as QTextDocument sets lines one below the other.
+    QTextDocument line;
+    line.setDocumentMargin(0);
+    line.setDefaultFont(font);
+    line.setPlainText(QStringLiteral("0"));
+    lineAdvance_ = std::max(lineAdvance_, static_cast<int>(std::ceil(line.size().height())));
+    const QFontMetricsF metrics(font);
+    Metrics& measured = metrics_[style];
+    measured.advance.resize(kMeasuredBelow);
+    measured.overhang.resize(kMeasuredBelow);
+    for (char32_t point = 0; point < kMeasuredBelow; ++point) {
+      const QChar character(static_cast<char16_t>(point));
+      measured.advance[point] = static_cast<float>(metrics.horizontalAdvance(character));
+      measured.overhang[point] =
+          static_cast<float>(std::max(0.0, -metrics.rightBearing(character)));
+    }
+  }
+}
+
+void PaneLayout::Measure() {
+  lineTops_.assign(1, 0);
+  lineTops_.reserve(firstRun_.size());
+  for (int paragraph = 0; paragraph + 1 < static_cast<int>(firstRun_.size()); ++paragraph) {
+    int lines = LinesByAdvances(paragraph);
+    if (lines == 0) lines = LinesByQt(paragraph);
+    lineTops_.push_back(lineTops_.back() + lines);
+  }
+}
+
+// Breaks as Qt does: a word goes on the line when the line with it, and with the blanks
+// before it, fits the width; the blanks after the last word of a line hang beyond it.
+// 0 where that cannot be told for certain.
+int PaneLayout::LinesByAdvances(int paragraph) const {
+  const qreal width = TextWidth();
+  int lines = 1;
+  qreal lineWidth = 0;  // up to the end of the last blank on the line
+  qreal word = 0;
+  qreal overhang = 0;
+  bool lineHasText = false;
+  char32_t previous = 0;
+  // Places the word ended before a blank or the paragraph's end; false when unsure.
+  const auto placeWord = [&]() {
+    if (word == 0) return true;
+    if (word + overhang > width - kBreakTolerance) return false;  // Qt breaks inside it
+    const qreal withWord = lineWidth + word + overhang;
+    if (lineHasText && withWord > width - kBreakTolerance) {
+      if (lineWidth + word <= width + kBreakTolerance) return false;
+      ++lines;
+      lineWidth = 0;
+    }
+    lineWidth += word;
+    lineHasText = true;
+    word = 0;
+    return true;
+  };
+  for (std::size_t r = firstRun_[static_cast<std::size_t>(paragraph)];
+       r < firstRun_[static_cast<std::size_t>(paragraph) + 1]; ++r) {
+    const Metrics& metrics = metrics_[StyleIndex(runs_[r].style)];
+    const std::string_view text = runs_[r].text;
+    for (std::size_t pos = 0; pos < text.size();) {
+      const char32_t point = NextCodePoint(text, pos);
+      if (point >= kMeasuredBelow || !BreaksOnlyAtBlanks(point)) return 0;
+      if ((previous == U'-' && IsLetter(point)) || (previous == U')' && point == U'(')) return 0;
+      previous = point;
+      if (point == U' ') {
+        if (!placeWord()) return 0;
+        lineWidth += metrics.advance[point];
+        lineHasText = true;
+      } else {
+        word += metrics.advance[point];
+        overhang = metrics.overhang[point];
+      }
+    }
+  }
+  return placeWord() ? lines : 0;
+}
+
+int PaneLayout::LinesByQt(int paragraph) const { return Layout(paragraph)->lineCount(); }
+
+int PaneLayout::LineCount(int paragraph) const {
+  return lineTops_[static_cast<std::size_t>(paragraph) + 1] -
+         lineTops_[static_cast<std::size_t>(paragraph)];
+}
+
+int PaneLayout::Top(int paragraph) const {
+  return kMargin + lineTops_[static_cast<std::size_t>(paragraph)] * lineAdvance_;
+}
+
+int PaneLayout::Height() const { return 2 * kMargin + lineTops_.back() * lineAdvance_; }
+
+int PaneLayout::ParagraphAt(int y) const {
+  const int line = lineAdvance_ > 0 ? (y - kMargin) / lineAdvance_ : 0;
+  const auto after = std::upper_bound(lineTops_.begin(), lineTops_.end() - 1, line);
+  const int paragraph = static_cast<int>(after - lineTops_.begin()) - 1;
+  return std::clamp(paragraph, 0, ParagraphCount() - 1);
+}
+
+QString PaneLayout::Text(int paragraph) const {
+  QString text;
+  for (std::size_t r = firstRun_[static_cast<std::size_t>(paragraph)];
+       r < firstRun_[static_cast<std::size_t>(paragraph) + 1]; ++r)
+    text += FromUtf8(runs_[r].text);
+  return text;
+}
+
+QList<QTextLayout::FormatRange> PaneLayout::Formats(int paragraph) const {
+  QList<QTextLayout::FormatRange> formats;
+  int start = 0;
+  for (std::size_t r = firstRun_[static_cast<std::size_t>(paragraph)];
+       r < firstRun_[static_cast<std::size_t>(paragraph) + 1]; ++r) {
+    QTextLayout::FormatRange range;
+    range.start = start;
+    range.length = static_cast<int>(FromUtf8(runs_[r].text).size());
+    range.format.setFontWeight(runs_[r].style.bold ? QFont::Bold : QFont::Normal);
+    range.format.setFontItalic(runs_[r].style.italic);
+    formats.append(range);
+    start += range.length;
+  }
+  return formats;
+}
+
+std::unique_ptr<QTextLayout> PaneLayout::Layout(int paragraph) const {
+  auto layout = std::make_unique<QTextLayout>(Text(paragraph), font_);
+  QTextOption option(GetAlignment() == Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout->setTextOption(option);
+  layout->setFormats(Formats(paragraph));
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  for (int y = 0;; y += lineAdvance_) {
+    QTextLine line = layout->createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(TextWidth());
+    line.setPosition(QPointF(0, y));
+  }
+  layout->endLayout();
+  return layout;
+}
+
+QStringList PaneLayout::LaidOutLines() const {
+  QStringList lines;
+  const std::string& text = content_.Text();
+  if (text.empty()) return lines;
+  const int paragraphs = ParagraphCount() - (text.back() == '\n' ? 1 : 0);
+  for (int paragraph = 0; paragraph < paragraphs; ++paragraph) {
+    const std::unique_ptr<QTextLayout> layout = Layout(paragraph);
+    const QString paragraphText = layout->text();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+      const QTextLine line = layout->lineAt(i);
+      lines.append(paragraphText.mid(line.textStart(), line.textLength()));
+    }
+  }
+  return lines;
+}
+
+}  // namespace vertikon
