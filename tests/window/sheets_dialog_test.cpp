@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "output/file_helpers.h"
 #include "series_code.h"
 #include "spin_edit.h"
 #include "window_fixture.h"
@@ -25,19 +26,9 @@ namespace {
 
 constexpr char kPrinter[] = "CUPS-PDF";
 
-std::string Command(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (std::size_t n; pipe != nullptr && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    out.append(buffer, n);
-  if (pipe != nullptr) pclose(pipe);
-  return out;
-}
-
 std::set<std::string> CompletedJobs() {
   std::istringstream lines(
-      Command(std::string("lpstat -W completed -o ") + kPrinter + " 2>/dev/null"));
+      testing::RunCommand(std::string("lpstat -W completed -o ") + kPrinter + " 2>/dev/null"));
   std::set<std::string> jobs;
   for (std::string line; std::getline(lines, line);) jobs.insert(line.substr(0, line.find(' ')));
   return jobs;
@@ -76,7 +67,7 @@ class SheetsDialogTest : public WindowTest {
   }
 
   std::string PdfText(const std::string& path) {
-    return Command("pdftotext '" + path + "' - 2>/dev/null");
+    return testing::RunCommand("pdftotext '" + path + "' - 2>/dev/null");
   }
 };
 
@@ -134,7 +125,8 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
     EXPECT_NE(text.find(header), std::string::npos) << header << "\n" << text;
   EXPECT_EQ(text.find("Вариант 4.2."), std::string::npos);
   EXPECT_EQ(text.find("= ______"), std::string::npos);  // no answer blanks
-  EXPECT_NE(Command("pdfinfo '" + pdf + "'").find("Вертикон: умножение, до 1000, карточки 3–5"),
+  EXPECT_NE(testing::RunCommand("pdfinfo '" + pdf + "'")
+                .find("Вертикон: умножение, до 1000, карточки 3–5"),
             std::string::npos);
 
   // Another code makes other cards and leaves the panes alone; a typo is refused.
@@ -166,8 +158,8 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   again.CardsPerSheet->setCurrentIndex(again.CardsPerSheet->findText(QStringLiteral("4")));
   again.FontSize->setCurrentIndex(again.FontSize->findText(QStringLiteral("16")));
 
-  if (Command(std::string("lpstat -v ") + kPrinter + " 2>/dev/null").find("cups-pdf:/") !=
-      std::string::npos) {
+  if (testing::RunCommand(std::string("lpstat -v ") + kPrinter + " 2>/dev/null")
+          .find("cups-pdf:/") != std::string::npos) {
     const std::set<std::string> before = CompletedJobs();
     w.SetPrinterChoice([](QPrinter& printer) {
       printer.setPrinterName(kPrinter);
