@@ -219,6 +219,19 @@ QString PaneLayout::Text(int paragraph) const {
   return text;
 }
 
+int PaneLayout::TextLength(int paragraph) const {
+  int length = 0;
+  for (std::size_t r = firstRun_[static_cast<std::size_t>(paragraph)];
+       r < firstRun_[static_cast<std::size_t>(paragraph) + 1]; ++r)
+    for (const char byte : runs_[r].text) {
+      const auto unit = static_cast<unsigned char>(byte);
+      // A lead byte starts a UTF-16 unit; a four-byte one a surrogate pair.
+      if ((unit & 0xC0) != 0x80) ++length;
+      if (unit >= 0xF0) ++length;
+    }
+  return length;
+}
+
 QList<QTextLayout::FormatRange> PaneLayout::Formats(int paragraph) const {
   QList<QTextLayout::FormatRange> formats;
   int start = 0;

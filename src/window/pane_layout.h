@@ -53,6 +53,8 @@ class PaneLayout {
   int LineAdvance() const { return lineAdvance_; }
 
   QString Text(int paragraph) const;
+  // Text(paragraph).size(), counted without making the text.
+  int TextLength(int paragraph) const;
   // The paragraph laid out at the text width, its lines one advance apart from y 0.
   std::unique_ptr<QTextLayout> Layout(int paragraph) const;
   // The lines of every paragraph but the caret's, as Qt wraps them at the text width (a

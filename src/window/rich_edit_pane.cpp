@@ -1,5 +1,6 @@
 #include "rich_edit_pane.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -8,7 +9,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
+#include <algorithm>
 
+#include "pane_accessible.h"
 #include "window_look.h"
 
 namespace vertikon {
@@ -23,6 +26,7 @@ constexpr int kScrollStep = 20;
 }  // namespace
 
 RichEditPane::RichEditPane(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallPaneAccessible();
   setFocusPolicy(Qt::StrongFocus);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -79,13 +83,18 @@ void RichEditPane::EndBatch() {
 }
 
 void RichEditPane::Present() {
+  // Only a listening screen reader is told what the text was.
+  const bool announce = QAccessible::isActive();
+  const QString before = announce ? toPlainText() : QString();
   presentPending_ = false;
   layouts_.clear();
+  paragraphStarts_.clear();
   anchor_ = cursor_ = Place{};
   shown_.SetContent(staged_);
   UpdateScrollBars();
   verticalScrollBar()->setValue(0);
   viewport()->update();
+  if (announce) AnnounceNewText(*this, before);
 }
 
 void RichEditPane::Relayout() {
@@ -165,9 +174,11 @@ RichEditPane::Place RichEditPane::EndPlace() const {
 }
 
 void RichEditPane::Select(Place anchor, Place cursor) {
+  const bool moved = anchor != anchor_ || cursor != cursor_;
   anchor_ = anchor;
   cursor_ = cursor;
   viewport()->update();
+  if (moved && QAccessible::isActive()) AnnounceSelection(*this);
 }
 
 void RichEditPane::OfferSelection() const {
@@ -252,15 +263,18 @@ RichEditPane::Place RichEditPane::Moved(Place place, SelectionMove move) const {
 
 void RichEditPane::ExtendSelection(SelectionMove move) {
   Select(anchor_, Moved(cursor_, move));
-  // The moving end stays in view.
+  ScrollToShow(cursor_);
+  OfferSelection();
+}
+
+void RichEditPane::ScrollToShow(Place place) {
   QScrollBar* bar = verticalScrollBar();
-  const QTextLine line = LayoutOf(cursor_.paragraph).lineForTextPosition(cursor_.offset);
-  const int top = shown_.Top(cursor_.paragraph) +
-                  (line.isValid() ? line.lineNumber() : 0) * shown_.LineAdvance();
+  const QTextLine line = LayoutOf(place.paragraph).lineForTextPosition(place.offset);
+  const int top =
+      shown_.Top(place.paragraph) + (line.isValid() ? line.lineNumber() : 0) * shown_.LineAdvance();
   if (top < bar->value()) bar->setValue(top);
   if (top + shown_.LineAdvance() > bar->value() + viewport()->height())
     bar->setValue(top + shown_.LineAdvance() - viewport()->height());
-  OfferSelection();
 }
 
 void RichEditPane::keyPressEvent(QKeyEvent* event) {
@@ -303,6 +317,10 @@ QString RichEditPane::toPlainText() const {
 
 QString RichEditPane::SelectedText() const {
   const auto [from, to] = std::minmax(anchor_, cursor_);
+  return TextBetween(from, to);
+}
+
+QString RichEditPane::TextBetween(Place from, Place to) const {
   QString text;
   for (int paragraph = from.paragraph; paragraph <= to.paragraph; ++paragraph) {
     const QString paragraphText = shown_.Text(paragraph);
@@ -312,6 +330,29 @@ QString RichEditPane::SelectedText() const {
     if (paragraph < to.paragraph) text += u'\n';
   }
   return text;
+}
+
+const std::vector<int>& RichEditPane::ParagraphStarts() const {
+  if (!paragraphStarts_.empty()) return paragraphStarts_;
+  paragraphStarts_.reserve(static_cast<std::size_t>(shown_.ParagraphCount()) + 1);
+  paragraphStarts_.push_back(0);
+  for (int paragraph = 0; paragraph < shown_.ParagraphCount(); ++paragraph)
+    paragraphStarts_.push_back(paragraphStarts_.back() + shown_.TextLength(paragraph) + 1);
+  return paragraphStarts_;
+}
+
+int RichEditPane::CharacterCount() const { return ParagraphStarts().back() - 1; }
+
+int RichEditPane::OffsetOf(Place place) const {
+  return ParagraphStarts()[static_cast<std::size_t>(place.paragraph)] + place.offset;
+}
+
+RichEditPane::Place RichEditPane::PlaceOf(int offset) const {
+  const std::vector<int>& starts = ParagraphStarts();
+  const int clamped = std::clamp(offset, 0, starts.back() - 1);
+  const auto after = std::upper_bound(starts.begin(), starts.end() - 1, clamped);
+  const auto paragraph = after - starts.begin() - 1;
+  return {static_cast<int>(paragraph), clamped - starts[static_cast<std::size_t>(paragraph)]};
 }
 
 void RichEditPane::selectAll() {

@@ -12,6 +12,10 @@
 //                   (a wrapped line keeps the blank it was broken at)
 //   toPlainText()   the shown text, paragraphs ended by '\n' as the content has them
 //
+// A screen reader reads the shown text through PaneAccessible (pane_accessible.h), by
+// UTF-16 offsets into toPlainText(); it hears of new text and of selections only while one
+// listens, so a run costs nothing more without one.
+//
 // The mouse selects (a double click a word, Shift and a click up to there), Shift with the
 // arrow keys, Home and End (Ctrl for the whole text) moves the selection's moving end,
 // Ctrl+A selects all, Ctrl+C or the context menu copy the selection with its paragraphs as
@@ -21,6 +25,7 @@
 #include <QStringList>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "memory_pane.h"
 #include "pane_layout.h"
@@ -51,6 +56,10 @@ class RichEditPane : public QAbstractScrollArea, public RichTextPane {
   QString SelectedText() const;
   void selectAll();
   void copy() const;
+  // The length of toPlainText(), from the paragraphs' lengths: nothing is laid out for it.
+  int CharacterCount() const;
+  // The paragraphs laid out and kept for painting and for the places asked of the layout.
+  std::size_t KeptLayoutCount() const { return layouts_.size(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -70,6 +79,8 @@ class RichEditPane : public QAbstractScrollArea, public RichTextPane {
     int offset = 0;
     friend auto operator<=>(const Place&, const Place&) = default;
   };
+
+  friend class PaneAccessible;
 
   void Changed();
   void Present();
@@ -94,6 +105,15 @@ class RichEditPane : public QAbstractScrollArea, public RichTextPane {
   void ExtendSelection(SelectionMove move);
   // The selection as the X11 primary selection, where the platform has one.
   void OfferSelection() const;
+  // Scrolls as little as shows the line of place.
+  void ScrollToShow(Place place);
+  QString TextBetween(Place from, Place to) const;
+  // Offsets into toPlainText(): a paragraph's '\n' is the offset after its last character.
+  int OffsetOf(Place place) const;
+  Place PlaceOf(int offset) const;  // offset clamped to the text
+  // Where each shown paragraph starts, and one more as if the last were ended by '\n';
+  // worked out when first asked after a present.
+  const std::vector<int>& ParagraphStarts() const;
 
   MemoryPane staged_;
   PaneLayout shown_;
@@ -101,6 +121,7 @@ class RichEditPane : public QAbstractScrollArea, public RichTextPane {
   bool presentPending_ = false;
   Place anchor_, cursor_;
   mutable std::unordered_map<int, std::unique_ptr<QTextLayout>> layouts_;
+  mutable std::vector<int> paragraphStarts_;
 };
 
 // Holds two panes in a batch until Finish(), which presents them. Finish may throw
