@@ -98,11 +98,8 @@ class PaneAccessible final : public QAccessibleWidget, public QAccessibleTextInt
   void scrollToSubstring(int startIndex, int) override {
     Pane().ScrollToShow(Pane().PlaceOf(startIndex));
   }
-  // The pane's runs differ only in weight and slant, which a reader does not need to hear.
-  QString attributes(int offset, int* startOffset, int* endOffset) const override {
-    *startOffset = *endOffset = offset;
-    return {};
-  }
+  // The run at offset: its weight and slant, as a QTextEdit names them.
+  QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
  private:
   RichEditPane& Pane() const { return *static_cast<RichEditPane*>(widget()); }
@@ -166,6 +163,24 @@ TextSpan PaneAccessible::UnitAt(int offset, QAccessible::TextBoundaryType bounda
       return {start + segment.start, start + segment.end};
     }
   }
+}
+
+QString PaneAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+  const RichEditPane& pane = Pane();
+  const RichEditPane::Place place = pane.PlaceOf(offset);
+  const int start = pane.OffsetOf({place.paragraph, 0});
+  for (const QTextLayout::FormatRange& run : pane.shown_.Formats(place.paragraph)) {
+    if (place.offset >= run.start + run.length) continue;
+    *startOffset = start + run.start;
+    *endOffset = start + run.start + run.length;
+    QString named;
+    if (run.format.fontWeight() >= QFont::Bold) named += QStringLiteral("font-weight:bold;");
+    if (run.format.fontItalic()) named += QStringLiteral("font-style:italic;");
+    return named;
+  }
+  // A paragraph's '\n' or the end of the text: no run.
+  *startOffset = *endOffset = offset;
+  return {};
 }
 
 QRect PaneAccessible::characterRect(int offset) const {

@@ -55,6 +55,8 @@ class PaneLayout {
   QString Text(int paragraph) const;
   // Text(paragraph).size(), counted without making the text.
   int TextLength(int paragraph) const;
+  // The runs of the paragraph: ranges of Text(paragraph), bold or italic or neither.
+  QList<QTextLayout::FormatRange> Formats(int paragraph) const;
   // The paragraph laid out at the text width, its lines one advance apart from y 0.
   std::unique_ptr<QTextLayout> Layout(int paragraph) const;
   // The lines of every paragraph but the caret's, as Qt wraps them at the text width (a
@@ -78,7 +80,6 @@ class PaneLayout {
   void MeasureFont();
   int LinesByAdvances(int paragraph) const;
   int LinesByQt(int paragraph) const;
-  QList<QTextLayout::FormatRange> Formats(int paragraph) const;
   qreal TextWidth() const { return width_ - 2 * kMargin; }
 
   MemoryPane content_;

@@ -162,6 +162,47 @@ TEST_F(PaneAccessibleTest, LinesAreThePanesLaidOutLinesWordsThoseOfTheText) {
   EXPECT_EQ(start, -1);
 }
 
+TEST_F(PaneAccessibleTest, EveryShownCharacterIsFoundAtTheMiddleOfItsRectangle) {
+  RichEditPane& pane = SmallPane();
+  const QString plain = pane.toPlainText();
+  QAccessibleTextInterface* text = TextOf(&pane);
+  for (int offset = 0; offset < text->characterCount(); ++offset) {
+    if (plain[offset] == u'\n') continue;
+    const QRect place = text->characterRect(offset);
+    ASSERT_FALSE(place.isEmpty()) << offset;
+    EXPECT_EQ(text->offsetAtPoint(place.center()), offset) << offset;
+  }
+  EXPECT_EQ(text->offsetAtPoint(pane.mapToGlobal(QPoint(-5, -5))), -1);
+}
+
+TEST_F(PaneAccessibleTest, RunsSayTheirWeightAndSlant) {
+  RichEditPane& pane = SmallPane();
+  pane.SetCaretStyle(kBoldItalic);
+  pane.InsertAtCaret("Ответы");
+  pane.SetCaretStyle(kBold);
+  pane.InsertAtCaret(" 1:");
+  pane.SetCaretStyle(kRegular);
+  pane.InsertAtCaret(" 46");
+  QAccessibleTextInterface* text = TextOf(&pane);
+  const int line = static_cast<int>(pane.toPlainText().indexOf(QStringLiteral("Ответы")));
+  const struct {
+    const char* name;
+    int offset;
+    const char* attributes;
+    int start, end;
+  } runs[] = {
+      {"a regular paragraph", 2, "", 0, 12},
+      {"bold italic", line + 3, "font-weight:bold;font-style:italic;", line, line + 6},
+      {"bold", line + 6, "font-weight:bold;", line + 6, line + 9},
+      {"regular after them", line + 10, "", line + 9, line + 12},
+  };
+  for (const auto& r : runs) {
+    int start = -1, end = -1;
+    EXPECT_EQ(text->attributes(r.offset, &start, &end), QString::fromUtf8(r.attributes)) << r.name;
+    EXPECT_EQ(std::pair(start, end), std::pair(r.start, r.end)) << r.name;
+  }
+}
+
 TEST_F(PaneAccessibleTest, SelectionsGoBothWaysBetweenReaderAndPane) {
   RichEditPane& pane = SmallPane();
   QAccessibleTextInterface* text = TextOf(&pane);
