@@ -1,12 +1,15 @@
 // Whole generation runs of cards 1..9999 into memory panes, for every kind that has a rule
 // set and every maximum. The baseline builds the same final text in a plain std::string
 // (a pane that only appends), so the ratio is what the styled memory panes cost on top.
+// Then the decimal run of each kind and maximum beside the whole-number run of the same
+// kind and maximum, measured in turn: a decimal run may take at most twice as long.
 //
-// Last line: worst_ratio=R worst_cards_per_s=N
+// Last lines: worst_ratio=R worst_cards_per_s=N, then worst_decimal_ratio=D
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <type_traits>
 
@@ -36,14 +39,15 @@ constexpr int kLastCard = 9999;
 constexpr int kRepeats = 5;
 
 template <typename Pane>
-double BestRunSeconds(int kind, const char* maxText, std::size_t* characters) {
+double BestRunSeconds(int kind, const char* maxText, std::size_t* characters,
+                      NumberType numberType = NumberType::Integers) {
   double best = 1e9;
   for (int i = 0; i < kRepeats; ++i) {
     SeededRandom random;
     CardModel model(random);
     Pane cards, answers;
     MemoryProgress progress;
-    const RunParameters parameters{kind, 1, kLastCard, maxText, NumberType::Integers, 42};
+    const RunParameters parameters{kind, 1, kLastCard, maxText, numberType, 42};
     const auto start = std::chrono::steady_clock::now();
     GenerationRun(parameters, model, cards, answers, progress);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -52,6 +56,25 @@ double BestRunSeconds(int kind, const char* maxText, std::size_t* characters) {
       *characters = cards.text.size() + answers.text.size();
   }
   return best;
+}
+
+// The decimal run against the whole-number run of each kind and maximum, the two measured
+// one after the other so that both meet the same machine.
+double WorstDecimalRatio(std::span<const char* const> maxima) {
+  std::printf("\n%-5s %-8s %10s %12s %8s\n", "kind", "max", "whole_ms", "decimal_ms", "ratio");
+  double worst = 0;
+  for (int kind = 1; kind <= kKindCount; ++kind) {
+    for (const char* maxText : maxima) {
+      const double whole = BestRunSeconds<MemoryPane>(kind, maxText, nullptr);
+      const double decimal =
+          BestRunSeconds<MemoryPane>(kind, maxText, nullptr, NumberType::DecimalFractions);
+      const double ratio = decimal / whole;
+      std::printf("%-5d %-8s %10.2f %12.2f %8.2f\n", kind, maxText, whole * 1e3, decimal * 1e3,
+                  ratio);
+      worst = std::max(worst, ratio);
+    }
+  }
+  return worst;
 }
 
 }  // namespace
@@ -76,5 +99,6 @@ int main() {
     }
   }
   std::printf("worst_ratio=%.2f worst_cards_per_s=%.0f\n", worstRatio, worstCardsPerSecond);
+  std::printf("worst_decimal_ratio=%.2f\n", WorstDecimalRatio(maxima));
   return 0;
 }

@@ -83,21 +83,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SeededRandom random;
   CardModel model(random);
   MemoryPane cards, answers;
-  const bool integers = parameters.numberType == NumberType::Integers;
   const bool anyCard = parameters.last >= parameters.first;
   try {
     const auto snapshots = testing::RunAndSnapshot(parameters, model, cards, answers);
     Require(anyCard || parameters.last == parameters.first - 1);
-    Require(!integers || !anyCard || !parameters.maxNumberText.empty());
+    Require(!anyCard || !parameters.maxNumberText.empty());
     Require(snapshots.size() == static_cast<std::size_t>(parameters.last - parameters.first + 1));
     for (std::size_t i = 0; i < snapshots.size(); ++i)
       Require(snapshots[i].card == parameters.first + static_cast<std::int32_t>(i));
-    if (integers) Require(testing::CheckRunLayout(kind, snapshots, cards, answers).empty());
+    Require(testing::CheckRunLayout(kind, snapshots, cards, answers).empty());
   } catch (const RangeError& error) {
     Require(parameters.last < parameters.first - 1);
     Require(std::string(error.what()) == "Value must be between 1 and 2147483647");
   } catch (const ConversionError& error) {
-    Require(integers && anyCard && parameters.maxNumberText.empty());
+    Require(anyCard && parameters.maxNumberText.empty());
     Require(std::string(error.what()) == "'' is not a valid integer value");
   }
   return 0;

@@ -3,8 +3,14 @@
 # text and as RTF, and the operand slots, for every kind and maximum, cards 1..300 and
 # 9700..9999. With a second argument, compares the lines with that file instead and fails
 # on any difference: the cards of a seed are a promise to the teachers who printed them.
-# Usage: seeded-outputs.sh VERTIKON_CARDS [EXPECTED_FILE]
+# With --decimals first, the same for the cards of decimal fractions.
+# Usage: seeded-outputs.sh [--decimals] VERTIKON_CARDS [EXPECTED_FILE]
 set -euo pipefail
+numbers=()
+if [ "${1:-}" = --decimals ]; then
+  numbers=(--numbers decimals)
+  shift
+fi
 tool=$1
 expected=${2:-}
 work=$(mktemp -d)
@@ -15,7 +21,7 @@ hashes() {
     for max in 100 1000 10000 100000 1000000; do
       for range in "1 300" "9700 9999"; do
         set -- $range
-        run=(--kind "$kind" --max "$max" --first "$1" --last "$2" --seed 7)
+        run=(--kind "$kind" --max "$max" --first "$1" --last "$2" --seed 7 "${numbers[@]}")
         tag="kind=$kind max=$max cards=$1-$2"
         "$tool" "${run[@]}" --cards "$work/c.txt" --answers "$work/a.txt" 2>/dev/null
         "$tool" "${run[@]}" --cards "$work/c.rtf" --answers "$work/a.rtf" 2>/dev/null

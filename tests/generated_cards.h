@@ -17,7 +17,8 @@ struct GeneratedCards {
 };
 
 inline void Generate(GeneratedCards& out, int kind, std::int32_t first, std::int32_t last,
-                     const std::string& maxNumber, std::uint64_t seed = 2024) {
+                     const std::string& maxNumber, std::uint64_t seed = 2024,
+                     NumberType numberType = NumberType::Integers) {
   SeededRandom random;
   CardModel model(random);
   MemoryProgress progress;
@@ -27,6 +28,7 @@ inline void Generate(GeneratedCards& out, int kind, std::int32_t first, std::int
   parameters.last = last;
   parameters.maxNumberText = maxNumber;
   parameters.seed = seed;
+  parameters.numberType = numberType;
   GenerationRun(parameters, model, out.cards, out.answers, progress);
 }
 

@@ -27,6 +27,20 @@ std::int32_t Apply(Operation operation, std::int32_t a, std::int32_t b) {
   return 0;
 }
 
+std::optional<Decimal> Apply(Operation operation, Decimal a, Decimal b) {
+  switch (operation) {
+    case Operation::Add:
+      return a + b;
+    case Operation::Subtract:
+      return a - b;
+    case Operation::Multiply:
+      return Product(a, b);
+    case Operation::Divide:
+      return Quotient(a, b);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 void MaxNumberChoice::SetText(std::string_view text) {
@@ -46,7 +60,7 @@ std::int32_t MaxNumberChoice::Value() const {
 
 void CardModel::ClearOperands() {
   OperandTable.Clear();
-  for (auto& cells : FractionOperandTable) cells = {0.0, 0.0};
+  for (auto& cells : FractionOperandTable) cells = {0, 0};
 }
 
 std::int32_t SlotPairs::CountAbsMatches(std::int32_t v) const {
@@ -77,11 +91,21 @@ void CardModel::EvaluateExample(OperationKind kind, int slot) {
   CurrentExample.FirstOperand = 0;
   CurrentExample.SecondOperand = 0;
   CurrentExample.Result = 0;
+  CurrentExample.FirstFraction = {};
+  CurrentExample.SecondFraction = {};
+  CurrentExample.FractionResult = Decimal{};
   const KindFacts* facts = FactsOf(kind);
   if (facts == nullptr) return;
   const Operation operation = facts->OperationOf(slot);
   CurrentExample.OperatorSign = kSigns[static_cast<std::size_t>(operation)];
-  if (!Integers()) return;
+  if (!Integers()) {
+    const auto& cells = FractionOperandTable[static_cast<std::size_t>(slot - 1)];
+    CurrentExample.FirstFraction = {cells[0]};
+    CurrentExample.SecondFraction = {cells[1]};
+    CurrentExample.FractionResult =
+        Apply(operation, CurrentExample.FirstFraction, CurrentExample.SecondFraction);
+    return;
+  }
   const OperandPair& pair = OperandTable[slot];
   CurrentExample.FirstOperand = pair.first;
   CurrentExample.SecondOperand = pair.second;

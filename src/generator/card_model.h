@@ -16,9 +16,11 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "decimal.h"
 #include "integer_text.h"
 #include "operation_kinds.h"
 #include "random_source.h"
@@ -59,8 +61,9 @@ class SlotPairs {
   std::array<OperandPair, kSlotCount> slots_{};
 };
 
-// Reserved for operands of decimal fractions: cleared with the operand table, used nowhere.
-using FractionSlots = std::array<std::array<double, 2>, kSlotCount>;
+// The operands of a card of decimal fractions, in thousandths, filled by the kind's decimal
+// rule set; OperandTable stays clear on such a card.
+using FractionSlots = DecimalOperands;
 
 // Positions are numbered 1..12; entry p is the slot printed at position p.
 class SlotOrder {
@@ -79,6 +82,11 @@ struct Example {
   std::int32_t SecondOperand = 0;
   std::int32_t Result = 0;
   std::string_view OperatorSign;  // empty until the first evaluation
+  // A card of decimal fractions: the operands and the exact result, none when the result is
+  // no decimal of at most three places (a divisor of 0 included). Zeros on an integer card.
+  Decimal FirstFraction;
+  Decimal SecondFraction;
+  std::optional<Decimal> FractionResult;
 };
 
 // The text of the max-number list as the run started, and its value. An empty text (no
@@ -108,6 +116,8 @@ class Draws {
   virtual std::int32_t RandomWithDigits(std::int32_t n) = 0;
   // A random permutation of 1..12 (ShuffleExampleOrder).
   virtual void Shuffle(SlotOrder& order) = 0;
+  // The source itself, for the decimal rule sets, which draw through it directly.
+  virtual RandomSource& Underlying() = 0;
 
   // lo + Random(hi - lo + 1): uniform over lo..hi.
   std::int32_t Uniform(std::int32_t lo, std::int32_t hi) { return lo + Random(hi - lo + 1); }
@@ -156,6 +166,7 @@ class SourceDraws final : public Draws {
     return vertikon::RandomWithDigits(source_, n);
   }
   void Shuffle(SlotOrder& order) override { ShuffleSlots(source_, order); }
+  RandomSource& Underlying() override { return source_; }
 
  private:
   Source& source_;

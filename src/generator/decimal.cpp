@@ -68,15 +68,24 @@ bool HasInnerZero(Decimal x) {
 }
 
 std::string DecimalText(Decimal x) {
-  const std::uint64_t magnitude = Magnitude(x);
-  std::string text = x.thousandths < 0 ? "-" : "";
-  text += std::to_string(magnitude / kThousandthsPerUnit);
-  const int places = Places(x);
-  if (places == 0) return text;
-  std::string fraction = std::to_string(magnitude % kThousandthsPerUnit + kThousandthsPerUnit);
-  text += ',';
-  text.append(fraction, 1, static_cast<std::size_t>(places));
+  std::string text;
+  AppendDecimal(text, x);
   return text;
+}
+
+void AppendDecimal(std::string& out, Decimal x) {
+  const std::uint64_t magnitude = Magnitude(x);
+  if (x.thousandths < 0) out += '-';
+  out += std::to_string(magnitude / kThousandthsPerUnit);
+  const int places = Places(x);
+  if (places == 0) return;
+  std::uint64_t fraction = magnitude % kThousandthsPerUnit;
+  for (int place = places; place < kMaxPlaces; ++place) fraction /= 10;
+  out += ',';
+  const std::size_t at = out.size();
+  out.append(static_cast<std::size_t>(places), '0');
+  for (std::size_t i = at + static_cast<std::size_t>(places); i-- > at; fraction /= 10)
+    out[i] = static_cast<char>('0' + fraction % 10);
 }
 
 std::optional<Decimal> Product(Decimal a, Decimal b) {

@@ -43,6 +43,8 @@ bool HasInnerZero(Decimal x);
 // The written form with the decimal comma: 3,25, -0,005, 12, 0; never a trailing zero after
 // the comma and never -0.
 std::string DecimalText(Decimal x);
+// Appends DecimalText(x) to out.
+void AppendDecimal(std::string& out, Decimal x);
 
 // The exact product and quotient, or nothing when the result needs more than three places
 // (or the divisor is 0, or the product leaves the range of the count).

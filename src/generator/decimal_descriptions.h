@@ -111,11 +111,12 @@ inline constexpr std::string_view kAllOperations[] = {
 
 // Kind 1..7; empty for any other kind.
 inline std::span<const std::string_view> DecimalKindDescription(int kind) {
-  using namespace decimal_descriptions;
+  // Qualified: the kinds' own constants (kAddition...) share these names.
+  namespace d = decimal_descriptions;
   static constexpr std::array<std::span<const std::string_view>, 7> kDescriptions = {
-      kAddition,       kSubtraction, kAdditionSubtraction,
-      kMultiplication, kDivision,    kMultiplicationDivision,
-      kAllOperations,
+      d::kAddition,       d::kSubtraction, d::kAdditionSubtraction,
+      d::kMultiplication, d::kDivision,    d::kMultiplicationDivision,
+      d::kAllOperations,
   };
   if (kind < 1 || kind > static_cast<int>(kDescriptions.size())) return {};
   return kDescriptions[static_cast<std::size_t>(kind - 1)];

@@ -178,16 +178,8 @@ void FillDecimalAllOperationsSlots(DecimalCard& card, DecimalOperands& table) {
 }
 
 DecimalRuleSet DecimalRuleSetFor(int kind) {
-  static constexpr std::array<DecimalRuleSet, 7> kRuleSets = {
-      FillDecimalAdditionSlots,
-      FillDecimalSubtractionSlots,
-      FillDecimalAdditionSubtractionSlots,
-      FillDecimalMultiplicationSlots,
-      FillDecimalDivisionSlots,
-      FillDecimalMultiplicationDivisionSlots,
-      FillDecimalAllOperationsSlots};
-  if (kind < 1 || kind > 7) return nullptr;
-  return kRuleSets[static_cast<std::size_t>(kind - 1)];
+  const KindFacts* facts = FactsOf(kind);
+  return facts ? facts->decimalRuleSet : nullptr;
 }
 
 }  // namespace vertikon

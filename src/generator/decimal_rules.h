@@ -15,12 +15,10 @@
 #include <optional>
 
 #include "decimal.h"
+#include "operation_kinds.h"
 #include "random_source.h"
 
 namespace vertikon {
-
-// Thousandths; slot s at index s - 1. A subtraction slot holds the printed pair (a, -b).
-using DecimalOperands = std::array<std::array<std::int64_t, 2>, 12>;
 
 // Tries of each slot's draw, slot s at index s - 1, summed over the cards drawn with it.
 using SlotTries = std::array<std::int64_t, 12>;
@@ -111,8 +109,7 @@ void FillDecimalDivisionSlots(DecimalCard& card, DecimalOperands& table);       
 void FillDecimalMultiplicationDivisionSlots(DecimalCard& card, DecimalOperands& table);  // 6
 void FillDecimalAllOperationsSlots(DecimalCard& card, DecimalOperands& table);           // 7
 
-using DecimalRuleSet = void (*)(DecimalCard& card, DecimalOperands& table);
-// nullptr for a kind outside 1..7.
+// The kind table's decimal rule set; nullptr for a kind outside 1..kKindCount.
 DecimalRuleSet DecimalRuleSetFor(int kind);
 
 }  // namespace vertikon

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "decimal_rules.h"
 #include "integer_text.h"
 
 namespace vertikon {
@@ -37,13 +38,21 @@ constexpr std::array<Wrapping, 2> kPositiveSecond = {{{"(+", ")"}, {"", ""}}};
 constexpr Wrapping kNegativeSecond = {"(", ")"};
 constexpr Wrapping kBare = {"", ""};
 
-void AppendWrapped(std::string& out, Wrapping wrapping, std::int32_t value) {
+void AppendValue(std::string& out, std::int32_t value) { AppendInt(out, value); }
+void AppendValue(std::string& out, Decimal value) { AppendDecimal(out, value); }
+
+int SignOf(std::int32_t value) { return (value > 0) - (value < 0); }
+int SignOf(Decimal value) { return (value.thousandths > 0) - (value.thousandths < 0); }
+
+template <typename Value>
+void AppendWrapped(std::string& out, Wrapping wrapping, Value value) {
   out.append(wrapping.prefix);
-  AppendInt(out, value);
+  AppendValue(out, value);
   out.append(wrapping.suffix);
 }
 
 // Prints one card's examples and builds its answer line; the counters restart per card.
+// Integers and decimal fractions are written by the same notation rules.
 class CardPrinter {
  public:
   CardPrinter(CardModel& model, RichTextPane& cards, OperationKind kind)
@@ -58,61 +67,71 @@ class CardPrinter {
     const int slot = model_.ExampleOrder[position];
     model_.EvaluateExample(kind_, slot);
     const Example& example = model_.CurrentExample;
-    if (model_.Integers() && !ExampleIsSound(model_, kind_, slot)) {
-      PrintErrorLine(position, slot);
-      return;
+    if (model_.Integers()) {
+      Print(position, slot, example.FirstOperand, example.SecondOperand, example.Result);
+    } else {
+      Print(position, slot, example.FirstFraction, example.SecondFraction,
+            example.FractionResult.value_or(Decimal{}));
     }
-    AppendInt(answerLine_, position);
-    answerLine_ += ')';
-    answerLine_ += kNoBreakSpace;
-    AppendInt(answerLine_, example.Result);
-
-    line_.clear();
-    AppendInt(line_, position);
-    line_ += ") ";
-    AppendWrapped(line_, FirstOperandForm(example.FirstOperand), example.FirstOperand);
-    cards_.InsertAtCaret(line_);
-
-    const bool strongSign =
-        example.OperatorSign == kTimesSign || example.OperatorSign == kDivideSign;
-    cards_.SetCaretStyle(strongSign ? kBold : kRegular);
-    cards_.InsertAtCaret(example.OperatorSign);
-    cards_.SetCaretStyle(kRegular);
-
-    line_.clear();
-    AppendWrapped(line_, SecondOperandForm(example.SecondOperand), example.SecondOperand);
-    line_ += position == kSlotCount ? ".\r\n" : ";\r\n";
-    cards_.InsertAtCaret(line_);
-    answerLine_ += position == kSlotCount ? "." : "; ";
   }
 
   const std::string& AnswerLine() const { return answerLine_; }
 
  private:
-  Wrapping FirstOperandForm(std::int32_t value) {
+  template <typename Value>
+  void Print(int position, int slot, Value first, Value second, Value result) {
+    if (!ExampleIsSound(model_, kind_, slot)) {
+      PrintErrorLine(position, slot, first, second);
+      return;
+    }
+    AppendInt(answerLine_, position);
+    answerLine_ += ')';
+    answerLine_ += kNoBreakSpace;
+    AppendValue(answerLine_, result);
+
+    line_.clear();
+    AppendInt(line_, position);
+    line_ += ") ";
+    AppendWrapped(line_, FirstOperandForm(SignOf(first)), first);
+    cards_.InsertAtCaret(line_);
+
+    const std::string_view sign = model_.CurrentExample.OperatorSign;
+    const bool strongSign = sign == kTimesSign || sign == kDivideSign;
+    cards_.SetCaretStyle(strongSign ? kBold : kRegular);
+    cards_.InsertAtCaret(sign);
+    cards_.SetCaretStyle(kRegular);
+
+    line_.clear();
+    AppendWrapped(line_, SecondOperandForm(SignOf(second)), second);
+    line_ += position == kSlotCount ? ".\r\n" : ";\r\n";
+    cards_.InsertAtCaret(line_);
+    answerLine_ += position == kSlotCount ? "." : "; ";
+  }
+
+  Wrapping FirstOperandForm(int sign) {
     const int card = model_.CardNumber;
-    if (value > 0) return kPositiveFirst[static_cast<std::size_t>((++positiveFirst_ + card) % 3)];
-    if (value < 0) return kNegativeFirst[static_cast<std::size_t>((++negativeFirst_ + card) % 2)];
+    if (sign > 0) return kPositiveFirst[static_cast<std::size_t>((++positiveFirst_ + card) % 3)];
+    if (sign < 0) return kNegativeFirst[static_cast<std::size_t>((++negativeFirst_ + card) % 2)];
     return kBare;
   }
 
-  Wrapping SecondOperandForm(std::int32_t value) {
+  Wrapping SecondOperandForm(int sign) {
     const int card = model_.CardNumber;
-    if (value > 0) return kPositiveSecond[static_cast<std::size_t>((++positiveSecond_ + card) % 2)];
-    if (value < 0) return kNegativeSecond;
+    if (sign > 0) return kPositiveSecond[static_cast<std::size_t>((++positiveSecond_ + card) % 2)];
+    if (sign < 0) return kNegativeSecond;
     return kBare;
   }
 
-  void PrintErrorLine(int position, int slot) {
-    const Example& example = model_.CurrentExample;
+  template <typename Value>
+  void PrintErrorLine(int position, int slot, Value first, Value second) {
     line_.clear();
     AppendInt(line_, position);
     line_ += ") ОШИБКА в примере (тип ";
     AppendInt(line_, slot);
     line_ += "): ";
-    AppendInt(line_, example.FirstOperand);
-    line_ += example.OperatorSign;
-    AppendInt(line_, example.SecondOperand);
+    AppendValue(line_, first);
+    line_ += model_.CurrentExample.OperatorSign;
+    AppendValue(line_, second);
     cards_.AppendLine(line_);
   }
 
@@ -158,6 +177,13 @@ UnsupportedKind::UnsupportedKind(OperationKind kind)
 
 bool ExampleIsSound(const CardModel& model, OperationKind kind, int slot) {
   const Example& example = model.CurrentExample;
+  if (!model.Integers()) {
+    // Every value is a count of thousandths, so at most three places; a result that needs
+    // more, or a divisor of 0, left no result.
+    const Decimal limit = Decimal::Whole(model.MaxNumber());
+    return example.FractionResult && Abs(example.FirstFraction) <= limit &&
+           Abs(example.SecondFraction) <= limit && Abs(*example.FractionResult) <= limit;
+  }
   const std::int64_t limit = model.MaxNumber();
   if (std::llabs(example.FirstOperand) > limit || std::llabs(example.SecondOperand) > limit ||
       std::llabs(example.Result) > limit)
@@ -175,9 +201,11 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
   CardRecorder recorder(cardsPane);
   RichTextPane& cards = hooks.onCardPrinted ? recorder : cardsPane;
   const OperationKind kind = parameters.kind;
+  const bool integers = parameters.numberType == NumberType::Integers;
   const RuleSet ruleSet = hooks.ruleSet ? hooks.ruleSet : RuleSetFor(kind);
-  if (ruleSet == nullptr && parameters.numberType == NumberType::Integers)
-    throw UnsupportedKind(kind);
+  const DecimalRuleSet decimalRuleSet =
+      hooks.decimalRuleSet ? hooks.decimalRuleSet : DecimalRuleSetFor(kind);
+  if (integers ? ruleSet == nullptr : decimalRuleSet == nullptr) throw UnsupportedKind(kind);
 
   cards.SetAlignment(Alignment::Left);
   cards.Clear();
@@ -201,7 +229,13 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
     model.ShuffleExampleOrder();
     model.ClearOperands();
     printer.StartCard();
-    if (model.Integers()) ruleSet(ContextOf(model));
+    if (integers) {
+      ruleSet(ContextOf(model));
+    } else {
+      DecimalCard decimalCard(model.RandomDraws().Underlying(), model.MaxNumber(),
+                              model.MaxDigits(), card);
+      decimalRuleSet(decimalCard, model.FractionOperandTable);
+    }
     if (hooks.onCardFilled) hooks.onCardFilled(model);
 
     const std::int32_t progressBase = (card - parameters.first) * kSlotCount;

@@ -37,8 +37,9 @@ struct RunHooks {
   std::function<void(const CardModel&)> onCardFilled;
   // Called with each card once it is written: the sheets are laid out from these.
   std::function<void(PrintedCard&&)> onCardPrinted;
-  // Replaces the kind's rule set (tests).
+  // Replace the kind's rule sets (tests).
   RuleSet ruleSet = nullptr;
+  DecimalRuleSet decimalRuleSet = nullptr;
 };
 
 struct RunResult {
@@ -57,7 +58,8 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
                         RichTextPane& answers, ProgressSink& progress, const RunHooks& hooks = {});
 
 // Whether the current example is one a card may show: no operand or result beyond
-// MaxNumber, no division with a remainder. An example that fails is a generator fault; the
+// MaxNumber, no division with a remainder; for decimal fractions also no result of more
+// than three places. An example that fails is a generator fault; the
 // run prints it as an error line ("p) ОШИБКА в примере (тип s): ...") with no answer,
 // rather than print it with a wrong answer.
 bool ExampleIsSound(const CardModel& model, OperationKind kind, int slot);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "decimal_rules.h"
 #include "rule_sets.h"
 
 namespace vertikon {
@@ -33,13 +34,17 @@ constexpr std::array<Operation, kSlotCount> Quarters(Operation a, Operation b, O
 }
 
 constexpr KindFacts kKinds[] = {
-    {"Сложение", EverySlot(Add), FillAdditiveSlots, "С"},
-    {"Вычитание", EverySlot(Subtract), FillAdditiveSlots, "В"},
-    {"Сложение и вычитание", Halves(Add, Subtract), FillAdditionSubtractionSlots, "СВ"},
-    {"Умножение", EverySlot(Multiply), FillMultiplicationSlots, "У"},
-    {"Деление", EverySlot(Divide), FillDivisionSlots, "Д"},
-    {"Умножение и деление", Halves(Multiply, Divide), FillMultiplicationDivisionSlots, "УД"},
-    {"Все действия", Quarters(Add, Subtract, Multiply, Divide), FillAllOperationsSlots, "АДс"},
+    {"Сложение", EverySlot(Add), FillAdditiveSlots, FillDecimalAdditionSlots, "С"},
+    {"Вычитание", EverySlot(Subtract), FillAdditiveSlots, FillDecimalSubtractionSlots, "В"},
+    {"Сложение и вычитание", Halves(Add, Subtract), FillAdditionSubtractionSlots,
+     FillDecimalAdditionSubtractionSlots, "СВ"},
+    {"Умножение", EverySlot(Multiply), FillMultiplicationSlots, FillDecimalMultiplicationSlots,
+     "У"},
+    {"Деление", EverySlot(Divide), FillDivisionSlots, FillDecimalDivisionSlots, "Д"},
+    {"Умножение и деление", Halves(Multiply, Divide), FillMultiplicationDivisionSlots,
+     FillDecimalMultiplicationDivisionSlots, "УД"},
+    {"Все действия", Quarters(Add, Subtract, Multiply, Divide), FillAllOperationsSlots,
+     FillDecimalAllOperationsSlots, "АДс"},
 };
 static_assert(std::size(kKinds) == kKindCount);
 

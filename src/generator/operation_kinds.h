@@ -1,7 +1,8 @@
 #pragma once
 // The operation kinds and everything that differs from kind to kind: the name on the
-// radio button, the operation of each slot, the rule set that fills a card, the letters of
-// the file names. One row per kind in operation_kinds.cpp; every other place reads it.
+// radio button, the operation of each slot, the rule sets that fill a card of integers and
+// one of decimal fractions, the letters of the file names. One row per kind in operation_kinds.cpp;
+// every other place reads it.
 
 #include <array>
 #include <cstdint>
@@ -34,10 +35,18 @@ struct RuleContext;
 // The contract of a rule set: rule_sets.h.
 using RuleSet = void (*)(const RuleContext& context);
 
+// The operands of a decimal card in thousandths; slot s at index s - 1. A subtraction slot
+// holds the printed pair (a, -b).
+using DecimalOperands = std::array<std::array<std::int64_t, 2>, kSlotCount>;
+class DecimalCard;
+// The contract of a decimal rule set: decimal_rules.h.
+using DecimalRuleSet = void (*)(DecimalCard& card, DecimalOperands& table);
+
 struct KindFacts {
   std::string_view name;  // the radio button's text, UTF-8
   std::array<Operation, kSlotCount> slotOperations;
   RuleSet ruleSet;
+  DecimalRuleSet decimalRuleSet;
   std::string_view fileLetters;  // the kind's part of a file name: "С", "УД", "АДс"...
 
   Operation OperationOf(int slot) const {

@@ -67,7 +67,13 @@ std::vector<int> SymbolsOf(std::string_view code) {
   return symbols;
 }
 
+constexpr int kDecimalFlag = kVersionCount;
+
 }  // namespace
+
+int DrawsVersionOf(NumberType numberType) {
+  return numberType == NumberType::Integers ? kDrawsVersion : kDecimalDrawsVersion;
+}
 
 std::string EncodeSeries(const Series& series) {
   if (series.kind < 1 || series.kind > 7)
@@ -76,7 +82,8 @@ std::string EncodeSeries(const Series& series) {
     throw SeriesCodeError("Номер карточки " + IntToStr(series.first) + " вне диапазона 1..9999");
   const auto fields = static_cast<std::uint32_t>(
       ((series.kind - 1) * 8 + MaxIndexOf(series.maxNumber)) * 16384 + (series.first - 1));
-  std::vector<int> symbols{series.version % kBase};
+  const bool decimal = series.numberType == NumberType::DecimalFractions;
+  std::vector<int> symbols{series.version % kVersionCount + (decimal ? kDecimalFlag : 0)};
   for (int shift = 15; shift >= 0; shift -= kBitsPerSymbol)
     symbols.push_back(static_cast<int>((fields >> shift) & 31U));
   std::size_t seedSymbols = 1;
@@ -97,11 +104,14 @@ Series DecodeSeries(std::string_view code) {
   if (CheckSymbol(symbols) != check)
     Refuse(code, "он набран с ошибкой (не сходится проверочный знак).");
   Series series;
-  series.version = symbols[0];
-  if (series.version != kDrawsVersion)
+  series.numberType =
+      symbols[0] >= kDecimalFlag ? NumberType::DecimalFractions : NumberType::Integers;
+  series.version = symbols[0] % kVersionCount;
+  const int ours = DrawsVersionOf(series.numberType);
+  if (series.version != ours)
     Refuse(code, "он составлен для версии " + IntToStr(series.version) +
                      " розыгрыша карточек, а эта программа разыгрывает их по версии " +
-                     IntToStr(kDrawsVersion) + " и дала бы другие карточки.");
+                     IntToStr(ours) + " и дала бы другие карточки.");
   std::uint32_t fields = 0;
   for (std::size_t i = 1; i < kFieldSymbols; ++i)
     fields = fields << kBitsPerSymbol | static_cast<std::uint32_t>(symbols[i]);
@@ -127,6 +137,8 @@ Series SeriesOf(const RunParameters& parameters, std::uint64_t seed) {
   series.maxNumber = StrToInt(parameters.maxNumberText);
   series.first = parameters.first;
   series.seed = seed;
+  series.numberType = parameters.numberType;
+  series.version = DrawsVersionOf(parameters.numberType);
   return series;
 }
 
@@ -143,6 +155,7 @@ std::vector<PrintedCard> ReplaySeries(const Series& series, std::int32_t from, s
   parameters.last = to;
   parameters.maxNumberText = IntToStr(series.maxNumber);
   parameters.seed = series.seed;
+  parameters.numberType = series.numberType;
   SeededRandom random;
   CardModel model(random);
   DiscardingPane cards;

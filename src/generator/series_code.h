@@ -1,11 +1,13 @@
 #pragma once
 // The series code: a short code printed on every sheet from which the run is made again,
-// card for card. It holds the version of the draws, the kind, the maximum, the run's first
-// card and its seed, and ends in a check character.
+// card for card. It holds the number type with the version of its draws, the kind, the
+// maximum, the run's first card and its seed, and ends in a check character.
 //
 // Once a code is on paper, the draws of its version are a promise: a teacher reprints
-// card 17 next term. A program whose draws differ bumps kDrawsVersion and refuses the old
-// codes instead of printing other cards under them.
+// card 17 next term. A program whose draws differ bumps kDrawsVersion (integers) or
+// kDecimalDrawsVersion and refuses the old codes instead of printing other cards under them.
+// The first character holds the version in its low four bits and the number type in the
+// fifth, so the codes of integer cards read as they always have.
 //
 // The alphabet is the digits 2..9 and the Latin capitals without I and O, so that no 0/O
 // or 1/I can be misread; the check character (Luhn mod 32) catches every single mistyped
@@ -23,13 +25,20 @@
 namespace vertikon {
 
 inline constexpr int kDrawsVersion = 1;
+inline constexpr int kDecimalDrawsVersion = 1;
+// A version takes the low four bits of the first character.
+inline constexpr int kVersionCount = 16;
+
+// The version of the draws that this program makes cards of the number type by.
+int DrawsVersionOf(NumberType numberType);
 
 struct Series {
   int kind = 1;                  // OperationKind 1..7
   std::int32_t maxNumber = 100;  // 100, 1000, 10000, 100000 or 1000000
   std::int32_t first = 1;        // the run's first card, 1..9999
   std::uint64_t seed = 0;
-  int version = kDrawsVersion;
+  int version = kDrawsVersion;  // of the draws of the number type, 0..kVersionCount - 1
+  NumberType numberType = NumberType::Integers;
   friend bool operator==(const Series&, const Series&) = default;
 };
 
@@ -42,7 +51,7 @@ class SeriesCodeError : public std::runtime_error {
 std::string EncodeSeries(const Series& series);
 // Blanks and hyphens are ignored and small letters read as capitals. Throws
 // SeriesCodeError for a bad character or length, a wrong check character, a version of
-// the draws other than kDrawsVersion, or fields out of range.
+// the draws other than DrawsVersionOf its number type, or fields out of range.
 Series DecodeSeries(std::string_view code);
 
 // The series of a run that has the given parameters and drew that seed.

@@ -26,8 +26,10 @@ struct SheetsDocument {
   QString title;  // "Вертикон: сложение, до 1000, карточки 1–30"
 };
 
-// "Вертикон: " + the kind in small letters + ", до " + maximum + ", карточки first–last".
-QString SheetsTitle(int kind, std::int32_t maxNumber, std::int32_t first, std::int32_t last);
+// "Вертикон: " + the kind in small letters (and ", десятичные дроби" for decimal cards) +
+// ", до " + maximum + ", карточки first–last".
+QString SheetsTitle(int kind, std::int32_t maxNumber, std::int32_t first, std::int32_t last,
+                    NumberType numberType = NumberType::Integers);
 
 QFont SheetFont(TextStyle style, double pointSize);
 

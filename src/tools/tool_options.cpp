@@ -18,6 +18,8 @@ constexpr std::string_view kUsageTail =
     "  --first N      начальный номер карточки, 1..9999 (1)\n"
     "  --last N       конечный номер карточки, 1..9999 (равен начальному)\n";
 constexpr std::string_view kUsageOptions =
+    "  --numbers T    числа в примерах: integers - целые, decimals - десятичные дроби\n"
+    "                 (integers)\n"
     "  --seed N       начальное значение генератора: одно и то же даёт те же карточки\n"
     "  --cards FILE   куда записать карточки (- или не задано: стандартный вывод);\n"
     "                 файл с окончанием .rtf получает документ RTF, как при сохранении\n"
@@ -25,8 +27,9 @@ constexpr std::string_view kUsageOptions =
     "  --answers FILE куда записать ответы (- или не задано: стандартный вывод; .rtf: RTF);\n"
     "                 не тот же файл, что --cards\n"
     "  --slots        вместо карточек вывести таблицу операндов каждой карточки\n"
-    "                 (в --cards; без --answers)\n"
-    "  --series CODE  код серии с листов вместо --kind, --max и --seed; с --first и --last\n"
+    "                 (в --cards; без --answers); десятичные дроби - с запятой\n"
+    "  --series CODE  код серии с листов вместо --kind, --max, --numbers и --seed;\n"
+    "                 с --first и --last\n"
     "                 даёт карточки этой серии с такими номерами\n"
     "  --sheets FILE.pdf  листы для класса в PDF; карточки и ответы тогда выводятся,\n"
     "                 только если заданы --cards и --answers\n"
@@ -126,6 +129,7 @@ void ApplySeriesAndSheets(ToolOptions& options, const std::string& sheetOptionGi
                      ")");
   options.kind = options.series->kind;
   options.maxNumber = std::to_string(options.series->maxNumber);
+  options.numberType = options.series->numberType;
   options.seed = options.series->seed;
   options.first = options.series->first;
 }
@@ -187,7 +191,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   ToolOptions options;
   bool lastGiven = false;
   bool firstGiven = false;
-  bool runGiven = false;  // --kind, --max or --seed
+  bool runGiven = false;  // --kind, --max, --numbers or --seed
   bool cardsGiven = false;
   bool answersGiven = false;
   std::string sheetOptionGiven;
@@ -236,6 +240,12 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
         throw UsageError("vertikon-cards: максимальное число \"" + text + "\" не из списка " +
                          MaximaList(", "));
       options.maxNumber = text;
+    } else if (option == "--numbers") {
+      runGiven = true;
+      const std::string& text = value();
+      if (text != "integers" && text != "decimals")
+        throw UsageError("vertikon-cards: числа \"" + text + "\" - не integers и не decimals");
+      options.numberType = text == "integers" ? NumberType::Integers : NumberType::DecimalFractions;
     } else if (option == "--seed") {
       runGiven = true;
       options.seed = ParseNumber<std::uint64_t>(option, value());
@@ -254,7 +264,8 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
         "vertikon-cards: параметр --answers не сочетается с --slots: ответов нет, таблица "
         "операндов пишется в --cards");
   if (options.series) {
-    if (runGiven) throw UsageError("vertikon-cards: --series заменяет --kind, --max и --seed");
+    if (runGiven)
+      throw UsageError("vertikon-cards: --series заменяет --kind, --max, --numbers и --seed");
     if (!firstGiven) options.first = options.series->first;
   }
   if (!lastGiven) options.last = options.first;

@@ -17,6 +17,7 @@ struct ToolOptions {
   std::int32_t first = 1;
   std::int32_t last = 1;
   std::string maxNumber = "100";
+  NumberType numberType = NumberType::Integers;
   std::optional<std::uint64_t> seed;
   std::string cardsPath = "-";  // "-": standard output
   std::string answersPath = "-";

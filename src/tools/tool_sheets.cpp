@@ -39,7 +39,7 @@ std::string ToolSheetsPdf(const ToolSheets& sheets) {
   document.seriesCode = QString::fromStdString(sheets.seriesCode);
   const std::int32_t first = sheets.cards.empty() ? 0 : sheets.cards.front().number;
   const std::int32_t last = sheets.cards.empty() ? 0 : sheets.cards.back().number;
-  document.title = SheetsTitle(sheets.kind, sheets.maxNumber, first, last);
+  document.title = SheetsTitle(sheets.kind, sheets.maxNumber, first, last, sheets.numberType);
   try {
     return SheetsPdf(document);
   } catch (const SheetsFitError& error) {

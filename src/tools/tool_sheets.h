@@ -17,6 +17,7 @@ struct ToolSheets {
   std::string seriesCode;
   int kind = 1;
   std::int32_t maxNumber = 100;
+  NumberType numberType = NumberType::Integers;
 };
 
 // The PDF's bytes, drawn on the offscreen platform: no display is needed. Throws

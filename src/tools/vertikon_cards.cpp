@@ -25,15 +25,22 @@ namespace {
 
 using namespace vertikon;
 
-// "CARD: a1 b1; a2 b2; ...; a12 b12"
+// "CARD: a1 b1; a2 b2; ...; a12 b12"; decimal fractions in their written form ("3,25 -0,5"),
+// a subtraction slot as the pair it prints.
 void AppendSlotLine(std::string& out, const CardModel& model) {
   AppendInt(out, model.CardNumber);
   out += ':';
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    out += ' ';
-    AppendInt(out, model.OperandTable[slot].first);
-    out += ' ';
-    AppendInt(out, model.OperandTable[slot].second);
+    const auto& fractions = model.FractionOperandTable[static_cast<std::size_t>(slot - 1)];
+    for (int operand = 0; operand < 2; ++operand) {
+      out += ' ';
+      if (model.Integers()) {
+        const OperandPair& pair = model.OperandTable[slot];
+        AppendInt(out, operand == 0 ? pair.first : pair.second);
+      } else {
+        AppendDecimal(out, {fractions[static_cast<std::size_t>(operand)]});
+      }
+    }
     if (slot < kSlotCount) out += ';';
   }
   out += '\n';
@@ -123,6 +130,7 @@ std::string SheetsOf(const ToolOptions& options, std::vector<PrintedCard>&& card
   sheets.seriesCode = seriesCode;
   sheets.kind = options.kind;
   sheets.maxNumber = StrToInt(options.maxNumber);
+  sheets.numberType = options.numberType;
   return ToolSheetsPdf(sheets);
 }
 
@@ -137,6 +145,7 @@ int Run(const ToolOptions& options) {
   parameters.first = options.first;
   parameters.last = options.last;
   parameters.maxNumberText = options.maxNumber;
+  parameters.numberType = options.numberType;
   parameters.seed = options.seed;
 
   std::string slotLines;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "decimal_descriptions.h"
+
 namespace vertikon {
 
 namespace {
@@ -13,8 +15,8 @@ constexpr std::string_view kIntro[] = {
     "встречающихся при выполнении данного действия.",
     "Предусмотрено последовательное чередование менее существенных особенностей от варианта к "
     "варианту",
-    "Во всех примерах используются ТОЛЬКО ЦЕЛЫЕ ЧИСЛА!",
-    "В следующей версии запланировано создание примеров с использованием десятичных дробей.",
+    "Примеры составляются из целых чисел или из десятичных дробей — по выбору в группе «Числа».",
+    "В десятичных дробях не больше трёх знаков после запятой.",
     "Все примеры АВТОМАТИЧЕСКИ формируются по собственным подпрограммам из случайных чисел и "
     "включаются в вариант в произвольном порядке.",
     "Все карточки, а также ОТВЕТЫ НА ВСЕ ПРИМЕРЫ ВСЕХ ВАРИАНТОВ после просмтра можно распечатать "
@@ -106,8 +108,9 @@ static_assert(kDescriptions.size() == kKindCount, "one description per operation
 
 std::span<const std::string_view> IntroText() { return kIntro; }
 
-std::span<const std::string_view> KindDescription(OperationKind kind) {
+std::span<const std::string_view> KindDescription(OperationKind kind, NumberType numberType) {
   if (FactsOf(kind) == nullptr) return {};
+  if (numberType == NumberType::DecimalFractions) return DecimalKindDescription(kind);
   return kDescriptions[static_cast<std::size_t>(kind - 1)];
 }
 

@@ -260,7 +260,6 @@ void TForm1::BuildParameterPanel() {
   GroupBox3 = MakeGroupBox(Panel2, QStringLiteral("Числа"), {8, 136, 210, 78});
   RadioButton8 = MakeRadioButton(GroupBox3, QStringLiteral("целые"), {32, 24, 113, 17});
   RadioButton9 = MakeRadioButton(GroupBox3, QStringLiteral("десятичные дроби"), {32, 48, 113, 17});
-  RadioButton9->setEnabled(false);
 
   GroupBox1 = MakeGroupBox(Panel2, QStringLiteral("Действия"), {8, 222, 210, 198});
   for (int i = 0; i < kKindCount; ++i) {
@@ -446,8 +445,7 @@ void TForm1::BitBtn1Click() {
     choices.firstField = SpinEdit1->Value();
     choices.lastField = SpinEdit2->Value();
     choices.maxNumberText = Utf8(ComboBox1->currentText());
-    choices.numberType =
-        RadioButton9->isChecked() ? NumberType::DecimalFractions : NumberType::Integers;
+    choices.numberType = SelectedNumberType();
     RunParameters parameters = RunParametersOf(choices);
     parameters.seed = runSeed_;
     SheetsRun run{{}, {}, parameters.first, parameters.last};
@@ -516,31 +514,45 @@ void TForm1::BitBtn4Click() {
 // ---- operation choice -------------------------------------------------------------------
 
 void TForm1::RadioButton1Click(QRadioButton* sender) {
-  Guarded(this, [this, sender] {
-    SetCaption(Label6, QStringLiteral("Виды примеров"));
-    const OperationKind kind = sender->property(kTagProperty).toInt();
-    WriteInBatch(*RichEdit1, *RichEdit2, [this, kind] {
-      RichEdit1->SetAlignment(Alignment::Center);
-      RichEdit1->Clear();
-      RichEdit2->Clear();
-      for (std::string_view line : KindDescription(kind)) RichEdit1->AppendLine(line);
-    });
-    BitBtn1->setEnabled(true);
-    BitBtn2->setEnabled(false);
-    BitBtn3->setEnabled(false);
-    BitBtn4->setEnabled(false);
-    if (!ComboBox1->currentText().isEmpty()) StatusBar1->SetSimpleText(kGenerateHint);
+  Guarded(this, [this, sender] { ShowKindDescription(sender->property(kTagProperty).toInt()); });
+}
+
+NumberType TForm1::SelectedNumberType() const {
+  return RadioButton9->isChecked() ? NumberType::DecimalFractions : NumberType::Integers;
+}
+
+void TForm1::ShowKindDescription(OperationKind kind) {
+  SetCaption(Label6, QStringLiteral("Виды примеров"));
+  WriteInBatch(*RichEdit1, *RichEdit2, [this, kind] {
+    RichEdit1->SetAlignment(Alignment::Center);
+    RichEdit1->Clear();
+    RichEdit2->Clear();
+    for (std::string_view line : KindDescription(kind, SelectedNumberType()))
+      RichEdit1->AppendLine(line);
   });
+  BitBtn1->setEnabled(true);
+  BitBtn2->setEnabled(false);
+  BitBtn3->setEnabled(false);
+  BitBtn4->setEnabled(false);
+  if (!ComboBox1->currentText().isEmpty()) StatusBar1->SetSimpleText(kGenerateHint);
 }
 
 // ---- parameters -------------------------------------------------------------------------
 
+// With an operation chosen, the other number type shows that operation's description for
+// it: the cards of a run of the other type would be saved under this type's file names.
 void TForm1::RadioButton8Click() {
-  Guarded(this, [this] { parameters_.TypNumber = TypNumberOf(NumberType::Integers); });
+  Guarded(this, [this] {
+    parameters_.TypNumber = TypNumberOf(NumberType::Integers);
+    if (SelectedKind() != 0) ShowKindDescription(SelectedKind());
+  });
 }
 
 void TForm1::RadioButton9Click() {
-  Guarded(this, [this] { parameters_.TypNumber = TypNumberOf(NumberType::DecimalFractions); });
+  Guarded(this, [this] {
+    parameters_.TypNumber = TypNumberOf(NumberType::DecimalFractions);
+    if (SelectedKind() != 0) ShowKindDescription(SelectedKind());
+  });
 }
 
 void TForm1::SpinEdit1Change() {

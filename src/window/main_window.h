@@ -147,6 +147,8 @@ class TForm1 : public QWidget {
   bool StatusBlinking() const;
   // The OperationKind of the selected operation button, 0 when none is selected.
   OperationKind SelectedKind() const;
+  // Integers while "целые" is selected, decimal fractions otherwise.
+  NumberType SelectedNumberType() const;
   // RadioButton1..RadioButton7, in the order of the kinds.
   std::array<QRadioButton*, kKindCount> OperationButtons() const;
 
@@ -165,6 +167,8 @@ class TForm1 : public QWidget {
   QSize FrameExtra() const;
 
   SaveControls CurrentSaveControls() const;
+  // The state "Виды примеров": the kind's description for the selected number type.
+  void ShowKindDescription(OperationKind kind);
 
   SeededRandom random_;
   CardModel model_{random_};

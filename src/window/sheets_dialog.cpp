@@ -202,8 +202,8 @@ void SheetsDialog::Refresh() {
     const Series series = DecodeSeries(SeriesCode->text().toStdString());
     document_.cards = CardsFor(series, FromCard->value(), ToCard->value());
     document_.seriesCode = QString::fromStdString(EncodeSeries(series));
-    document_.title =
-        SheetsTitle(series.kind, series.maxNumber, FromCard->value(), ToCard->value());
+    document_.title = SheetsTitle(series.kind, series.maxNumber, FromCard->value(), ToCard->value(),
+                                  series.numberType);
     const SheetsLayout layout = LayOutSheets(document_.cards, options_, MeasureOn(previewPrinter_));
     fittingSize_ = layout.fittingFontSize;
     sheetCount_ = layout.SheetCount();
@@ -237,7 +237,7 @@ std::string SheetsDialog::ProposedName() const {
   SaveControls controls;
   const Series series = DecodeSeries(document_.seriesCode.toStdString());
   controls.kind = series.kind;
-  controls.numberType = NumberType::Integers;
+  controls.numberType = series.numberType;
   controls.maxNumberText = IntToStr(series.maxNumber);
   controls.firstCard = FromCard->value();
   controls.lastCard = ToCard->value();

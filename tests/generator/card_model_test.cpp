@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -181,14 +182,37 @@ TEST_F(CardModelTest, EvaluateExampleResults) {
   }
 }
 
-TEST_F(CardModelTest, DecimalFractionsEvaluateToZerosWithTheSign) {
+struct DecimalEvaluationCase {
+  const char* name;
+  int kind;
+  std::int64_t a, b;  // thousandths
+  std::optional<std::int64_t> result;
+};
+
+TEST_F(CardModelTest, DecimalFractionsEvaluateExactlyOrToNoResult) {
+  const DecimalEvaluationCase cases[] = {
+      {"sum", 1, 3250, -500, 2750},
+      {"difference", 2, -1005, -1005, 0},
+      {"product_of_thousandths", 4, 1500, 2500, 3750},
+      {"product_with_four_places", 4, 50, 50, std::nullopt},
+      {"exact_quotient", 5, -7500, 2500, -3000},
+      {"quotient_with_four_places", 5, 1, 2000, std::nullopt},
+      {"division_by_zero", 5, 1000, 0, std::nullopt},
+  };
   model.SetNumberType(NumberType::DecimalFractions);
-  model.OperandTable[10] = {8, 4};
-  model.EvaluateExample(7, 10);
-  EXPECT_EQ(model.CurrentExample.OperatorSign, kDivideSign);
-  EXPECT_EQ(model.CurrentExample.FirstOperand, 0);
-  EXPECT_EQ(model.CurrentExample.SecondOperand, 0);
-  EXPECT_EQ(model.CurrentExample.Result, 0);
+  for (const auto& c : cases) {
+    model.ClearOperands();
+    model.OperandTable[10] = {8, 4};  // not read on a decimal card
+    model.FractionOperandTable[9] = {c.a, c.b};
+    model.EvaluateExample(c.kind, 10);
+    EXPECT_EQ(model.CurrentExample.FirstFraction.thousandths, c.a) << c.name;
+    EXPECT_EQ(model.CurrentExample.SecondFraction.thousandths, c.b) << c.name;
+    EXPECT_EQ(model.CurrentExample.FirstOperand, 0) << c.name;
+    EXPECT_EQ(model.CurrentExample.Result, 0) << c.name;
+    const std::optional<Decimal> result = model.CurrentExample.FractionResult;
+    const auto thousandths = result ? std::optional(result->thousandths) : std::nullopt;
+    EXPECT_EQ(thousandths, c.result) << c.name;
+  }
 }
 
 TEST_F(CardModelTest, AKindOutsideTheListLeavesZerosAndTheLastSign) {

@@ -194,16 +194,67 @@ TEST_F(GenerationRunTest, AnEmptyMaxNumberStopsInsideTheFirstCardAfterItsHeaders
   }
 }
 
-TEST_F(GenerationRunTest, DecimalFractionsPrintZerosWithTheSigns) {
+TEST_F(GenerationRunTest, DecimalFractionsAreWrittenWithTheCommaByTheNotationRules) {
   numberType = NumberType::DecimalFractions;
+  RunHooks hooks;
+  hooks.decimalRuleSet = [](DecimalCard&, DecimalOperands& table) {
+    table = {{{3250, 500},
+              {-1005, 0},
+              {0, -250},
+              {12000, -12000},
+              {999, 1},
+              {-100000, -1},  // beyond the maximum 100
+              {-2500, 2500},
+              {500, -1500},
+              {100, 100},
+              {70000, 30},
+              {-30, 70000},
+              {1, -1}}};
+  };
   script.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-  Run(kAddition, 1, 1);
+  Run(kAdditionSubtraction, 1, 1, "100", hooks);
+  EXPECT_EQ(scripted.Remaining(), 0u);
+  const std::vector<std::string> expectedCards = {
+      "Вариант 3.1.",
+      "1) +3,25 + (+0,5);",
+      "2) (-1,005) + 0;",
+      "3) 0 + (-0,25);",
+      "4) (+12) + (-12);",
+      "5) 0,999 + 0,001;",
+      "6) ОШИБКА в примере (тип 6): -100 + -0,001",
+      "7) -2,5 - (+2,5);",
+      "8) +0,5 - (-1,5);",
+      "9) (+0,1) - 0,1;",
+      "10) 70 - (+0,03);",
+      "11) (-0,03) - 70;",
+      "12) +0,001 - (-0,001).",
+      "",
+  };
+  EXPECT_EQ(cards.Lines(), expectedCards);
+  EXPECT_EQ(answers.Lines(),
+            (std::vector<std::string>{
+                "3.1.",
+                "1)\u00A03,75; 2)\u00A0-1,005; 3)\u00A0-0,25; 4)\u00A00; 5)\u00A01; "
+                "7)\u00A0-5; 8)\u00A02; 9)\u00A00; 10)\u00A069,97; 11)\u00A0-70,03; "
+                "12)\u00A00,002.",
+                ""}));
+}
+
+TEST_F(GenerationRunTest, AnInexactDecimalQuotientBecomesAnErrorLine) {
+  numberType = NumberType::DecimalFractions;
+  RunHooks hooks;
+  hooks.decimalRuleSet = [](DecimalCard&, DecimalOperands& table) {
+    table.fill({2000, 1000});
+    table[0] = {1, 3000};  // 0,001 : 3
+    table[1] = {5000, 0};
+  };
+  script.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  Run(kDivision, 1, 1, "100", hooks);
   const auto lines = cards.Lines();
-  ASSERT_EQ(lines.size(), 14u);
-  EXPECT_EQ(lines[1], "1) 0 + 0;");
-  EXPECT_EQ(lines[12], "12) 0 + 0.");
-  EXPECT_TRUE(answers.Lines()[1].starts_with("1)\u00A00; 2)\u00A00; ")) << answers.Lines()[1];
-  EXPECT_EQ(scripted.Remaining(), 0u);  // no rule set drew anything
+  EXPECT_EQ(lines[1], "1) ОШИБКА в примере (тип 1): 0,001 : 3");
+  EXPECT_EQ(lines[2], "2) ОШИБКА в примере (тип 2): 5 : 0");
+  EXPECT_EQ(lines[3], "3) +2 : (+1);");
+  EXPECT_TRUE(answers.Lines()[1].starts_with("3)\u00A02; 4)\u00A02;")) << answers.Lines()[1];
 }
 
 TEST_F(GenerationRunTest, AnUnsoundExampleBecomesAnErrorLineWithoutAnswer) {
@@ -257,25 +308,28 @@ namespace vertikon {
 namespace {
 
 // Every kind with a rule set, every maximum, cards from the start and from the end of the
-// range, several seeds: the layout recomputed independently from each card's table.
+// range, several seeds, integers and decimal fractions: the layout recomputed independently
+// from each card's table.
 TEST(GenerationRunLayout, EveryCardIsLaidOutByTheNotationRules) {
   const char* maxima[] = {"100", "1000", "10000", "100000", "1000000"};
-  for (int kind = 1; kind <= kKindCount; ++kind) {
-    if (RuleSetFor(kind) == nullptr) continue;
-    for (const char* maxText : maxima) {
-      for (const auto& [first, last, seed] :
-           {std::tuple{1, 240, 1u}, std::tuple{9900, 9999, 2u}, std::tuple{4000, 4011, 3u}}) {
-        SeededRandom random;
-        CardModel model(random);
-        MemoryPane cards, answers;
-        const RunParameters parameters{kind, first, last, maxText, NumberType::Integers, seed};
-        const auto snapshots = testing::RunAndSnapshot(parameters, model, cards, answers);
-        ASSERT_EQ(snapshots.size(), static_cast<std::size_t>(last - first + 1));
-        const std::string problem = testing::CheckRunLayout(kind, snapshots, cards, answers);
-        ASSERT_EQ(problem, "") << "kind " << kind << ", max " << maxText << ", seed " << seed;
+  for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions})
+    for (int kind = 1; kind <= kKindCount; ++kind) {
+      if (RuleSetFor(kind) == nullptr) continue;
+      for (const char* maxText : maxima) {
+        for (const auto& [first, last, seed] :
+             {std::tuple{1, 240, 1u}, std::tuple{9900, 9999, 2u}, std::tuple{4000, 4011, 3u}}) {
+          SeededRandom random;
+          CardModel model(random);
+          MemoryPane cards, answers;
+          const RunParameters parameters{kind, first, last, maxText, numberType, seed};
+          const auto snapshots = testing::RunAndSnapshot(parameters, model, cards, answers);
+          ASSERT_EQ(snapshots.size(), static_cast<std::size_t>(last - first + 1));
+          const std::string problem = testing::CheckRunLayout(kind, snapshots, cards, answers);
+          ASSERT_EQ(problem, "") << "kind " << kind << ", max " << maxText << ", seed " << seed
+                                 << (numberType == NumberType::Integers ? "" : ", decimals");
+        }
       }
     }
-  }
 }
 
 }  // namespace

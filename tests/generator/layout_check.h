@@ -1,9 +1,11 @@
 #pragma once
 // An independent check of how a run lays out its cards: per card, the header, twelve
 // examples with the notation of each operand, the signs' styles and the answer line,
-// recomputed from the card's operand table and print order.
+// recomputed from the card's operand table and print order. A card of decimal fractions is
+// read from its thousandths, written and computed here without the generator's routines.
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ struct CardSnapshot {
   std::int32_t card;
   SlotPairs table;
   std::array<int, kSlotCount> order;  // slot printed at position p + 1
+  bool decimal = false;
+  FractionSlots fractions{};  // thousandths, on a card of decimal fractions
 };
 
 // Runs cards first..last and keeps each card's table and order.
@@ -26,7 +30,7 @@ inline std::vector<CardSnapshot> RunAndSnapshot(const RunParameters& parameters,
   std::vector<CardSnapshot> snapshots;
   RunHooks hooks;
   hooks.onCardFilled = [&](const CardModel& m) {
-    CardSnapshot snapshot{m.CardNumber, m.OperandTable, {}};
+    CardSnapshot snapshot{m.CardNumber, m.OperandTable, {}, !m.Integers(), m.FractionOperandTable};
     for (int p = 1; p <= kSlotCount; ++p)
       snapshot.order[static_cast<std::size_t>(p - 1)] = m.ExampleOrder[p];
     snapshots.push_back(snapshot);
@@ -48,6 +52,34 @@ inline std::int64_t ResultOf(int kind, int slot, OperandPair pair) {
       return pair.first / pair.second;
   }
   return 0;
+}
+
+// Thousandths in the written form: the comma, no trailing zeros, no -0.
+inline std::string ThousandthsText(std::int64_t thousandths) {
+  std::string digits = std::to_string(std::llabs(thousandths));
+  while (digits.size() < 4) digits.insert(0, "0");
+  std::string text = digits.substr(0, digits.size() - 3) + "," + digits.substr(digits.size() - 3);
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == ',') text.pop_back();
+  return thousandths < 0 ? "-" + text : text;
+}
+
+// The exact result in thousandths, or none when it has more than three places.
+inline std::optional<std::int64_t> ThousandthsResultOf(int kind, int slot, std::int64_t a,
+                                                       std::int64_t b) {
+  switch (OperationOf(kind, slot)) {
+    case Operation::Add:
+      return a + b;
+    case Operation::Subtract:
+      return a - b;
+    case Operation::Multiply:
+      if ((a * b) % 1000 != 0) return std::nullopt;
+      return a * b / 1000;
+    case Operation::Divide:
+      if (b == 0 || (a * 1000) % b != 0) return std::nullopt;
+      return a * 1000 / b;
+  }
+  return std::nullopt;
 }
 
 inline const char* SignOf(int kind, int slot) {
@@ -83,24 +115,27 @@ inline std::string CheckCardLayout(int kind, const CardSnapshot& s,
   std::string answerLine;
   for (int p = 1; p <= kSlotCount; ++p) {
     const int slot = s.order[static_cast<std::size_t>(p - 1)];
-    const OperandPair pair = s.table[slot];
+    const auto& cells = s.fractions[static_cast<std::size_t>(slot - 1)];
+    const std::int64_t a = s.decimal ? cells[0] : s.table[slot].first;
+    const std::int64_t b = s.decimal ? cells[1] : s.table[slot].second;
+    auto text = [&s](std::int64_t v) { return s.decimal ? ThousandthsText(v) : IntToStr(v); };
     std::string first;
-    if (pair.first > 0) {
+    if (a > 0) {
       const int phase = (++positiveFirst + s.card) % 3;
-      const std::string n = IntToStr(pair.first);
+      const std::string n = text(a);
       first = phase == 1 ? n : phase == 2 ? "+" + n : "(+" + n + ")";
-    } else if (pair.first < 0) {
+    } else if (a < 0) {
       const bool odd = (++negativeFirst + s.card) % 2 == 1;
-      first = odd ? IntToStr(pair.first) : "(" + IntToStr(pair.first) + ")";
+      first = odd ? text(a) : "(" + text(a) + ")";
     } else {
       first = "0";
     }
     std::string second;
-    if (pair.second > 0) {
+    if (b > 0) {
       const bool odd = (++positiveSecond + s.card) % 2 == 1;
-      second = odd ? IntToStr(pair.second) : "(+" + IntToStr(pair.second) + ")";
-    } else if (pair.second < 0) {
-      second = "(" + IntToStr(pair.second) + ")";
+      second = odd ? text(b) : "(+" + text(b) + ")";
+    } else if (b < 0) {
+      second = "(" + text(b) + ")";
     } else {
       second = "0";
     }
@@ -121,8 +156,15 @@ inline std::string CheckCardLayout(int kind, const CardSnapshot& s,
       return where + "example " + IntToStr(p) + " reads \"" +
              cardParagraphs[cardAt + static_cast<std::size_t>(p)].Text() + "\", expected \"" +
              expected.Text() + "\" (or its styles differ)";
-    answerLine +=
-        IntToStr(p) + ")\u00A0" + IntToStr(ResultOf(kind, slot, pair)) + (p == 12 ? "." : "; ");
+    std::string result;
+    if (s.decimal) {
+      const std::optional<std::int64_t> exact = ThousandthsResultOf(kind, slot, a, b);
+      if (!exact) return where + "example " + IntToStr(p) + " has no exact result";
+      result = ThousandthsText(*exact);
+    } else {
+      result = IntToStr(ResultOf(kind, slot, s.table[slot]));
+    }
+    answerLine += IntToStr(p) + ")\u00A0" + result + (p == 12 ? "." : "; ");
   }
   if (answerParagraphs[answerAt + 1] != Paragraph{{{answerLine, kBoldItalic}}})
     return where + "answer line \"" + answerParagraphs[answerAt + 1].Text() + "\", expected \"" +

@@ -22,21 +22,40 @@ std::string RefusalOf(std::string_view code) {
   return "<accepted>";
 }
 
-TEST(SeriesCode, EveryKindMaximumAndSeedSizeComesBackFromItsCode) {
+TEST(SeriesCode, EveryNumberTypeKindMaximumAndSeedSizeComesBackFromItsCode) {
   const std::vector<std::uint64_t> seeds = {
       0, 1, 31, 32, (std::uint64_t{1} << 40) - 1, 7, ~std::uint64_t{0}, std::uint64_t{1} << 63};
-  for (int kind = 1; kind <= 7; ++kind)
-    for (const std::int32_t maximum : {100, 1000, 10000, 100000, 1000000})
-      for (const std::int32_t first : {1, 2, 17, 5000, 9999})
-        for (const std::uint64_t seed : seeds) {
-          const Series series{kind, maximum, first, seed};
-          const std::string code = EncodeSeries(series);
-          SCOPED_TRACE(code);
-          EXPECT_EQ(DecodeSeries(code), series);
-          EXPECT_GE(code.size(), 7u);
-          EXPECT_LE(code.size(), 19u);
-          EXPECT_EQ(code.find_first_not_of(kAlphabet), std::string::npos);
-        }
+  for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions})
+    for (int kind = 1; kind <= 7; ++kind)
+      for (const std::int32_t maximum : {100, 1000, 10000, 100000, 1000000})
+        for (const std::int32_t first : {1, 2, 17, 5000, 9999})
+          for (const std::uint64_t seed : seeds) {
+            const Series series{kind, maximum, first, seed, DrawsVersionOf(numberType), numberType};
+            const std::string code = EncodeSeries(series);
+            SCOPED_TRACE(code);
+            EXPECT_EQ(DecodeSeries(code), series);
+            EXPECT_GE(code.size(), 7u);
+            EXPECT_LE(code.size(), 19u);
+            EXPECT_EQ(code.find_first_not_of(kAlphabet), std::string::npos);
+          }
+}
+
+// Codes on sheets of integer cards printed before there were decimal cards.
+TEST(SeriesCode, ACodeOfIntegerCardsReadsAsItAlwaysHas) {
+  const Series series = DecodeSeries("3EJ22DSHEB28KW");
+  EXPECT_EQ(series, (Series{4, 1000, 1, 404243120337, 1, NumberType::Integers}));
+  EXPECT_EQ(EncodeSeries(series), "3EJ22DSHEB28KW");
+  const std::vector<PrintedCard> card17 = ReplaySeries(series, 17, 17);
+  ASSERT_EQ(card17.size(), 1u);
+  EXPECT_EQ(card17[0].examples[0].Text(), "1) 0 \u00B7 (+755);");
+}
+
+TEST(SeriesCode, TheNumberTypeChangesTheFirstCharacterAndTheCheck) {
+  Series decimals{4, 1000, 1, 404243120337, kDecimalDrawsVersion, NumberType::DecimalFractions};
+  const std::string code = EncodeSeries(decimals);
+  EXPECT_EQ(code.substr(1, 12), "EJ22DSHEB28K");
+  EXPECT_EQ(code[0], 'K');
+  EXPECT_EQ(DecodeSeries(code), decimals);
 }
 
 TEST(SeriesCode, AWindowSeedMakesAFourteenCharacterCode) {
@@ -99,13 +118,16 @@ TEST(SeriesCode, RefusesBadCodesWithTheirReason) {
 }
 
 TEST(SeriesCode, ACodeOfOtherDrawsIsRefusedByItsVersion) {
-  Series later{1, 100, 1, 7};
-  later.version = kDrawsVersion + 1;
-  const std::string code = EncodeSeries(later);
-  EXPECT_EQ(RefusalOf(code), "Код серии \"" + code +
-                                 "\" не принят: он составлен для версии 2 розыгрыша карточек, а "
-                                 "эта программа разыгрывает их по версии 1 и дала бы другие "
-                                 "карточки.");
+  for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions}) {
+    Series later{1, 100, 1, 7};
+    later.numberType = numberType;
+    later.version = DrawsVersionOf(numberType) + 1;
+    const std::string code = EncodeSeries(later);
+    EXPECT_EQ(RefusalOf(code), "Код серии \"" + code +
+                                   "\" не принят: он составлен для версии 2 розыгрыша карточек, "
+                                   "а эта программа разыгрывает их по версии 1 и дала бы другие "
+                                   "карточки.");
+  }
 }
 
 // A run's cards through the hook, beside the panes it wrote.
@@ -115,12 +137,12 @@ struct HookedRun {
 };
 
 HookedRun RunWithHook(int kind, std::int32_t first, std::int32_t last, const std::string& maximum,
-                      std::uint64_t seed) {
+                      std::uint64_t seed, NumberType numberType = NumberType::Integers) {
   HookedRun run;
   SeededRandom random;
   CardModel model(random);
   MemoryProgress progress;
-  RunParameters parameters{kind, first, last, maximum, NumberType::Integers, seed};
+  RunParameters parameters{kind, first, last, maximum, numberType, seed};
   RunHooks hooks;
   hooks.onCardPrinted = [&](PrintedCard&& card) { run.cards.push_back(std::move(card)); };
   GenerationRun(parameters, model, run.panes.cards, run.panes.answers, progress, hooks);
@@ -153,15 +175,18 @@ TEST(PrintedCards, AreThePanesCardsRunForRunAndStyleForStyle) {
 }
 
 TEST(ReplaySeries, GivesTheRunsCardsAndAnyOneCardAlone) {
-  const HookedRun run = RunWithHook(6, 20, 40, "10000", 123456);
-  const Series series = SeriesOf({6, 20, 40, "10000", NumberType::Integers, 123456}, 123456);
-  const Series read = DecodeSeries(EncodeSeries(series));
-  EXPECT_EQ(ReplaySeries(read, 20, 40), run.cards);
-  for (const std::int32_t card : {20, 21, 33, 40})
-    EXPECT_EQ(ReplaySeries(read, card, card),
-              std::vector<PrintedCard>{run.cards[static_cast<std::size_t>(card - 20)]});
-  // Further than the run went: the same draws go on.
-  EXPECT_EQ(ReplaySeries(read, 35, 45).front(), run.cards[15]);
+  for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions}) {
+    const HookedRun run = RunWithHook(6, 20, 40, "10000", 123456, numberType);
+    const Series series = SeriesOf({6, 20, 40, "10000", numberType, 123456}, 123456);
+    const Series read = DecodeSeries(EncodeSeries(series));
+    EXPECT_EQ(read.numberType, numberType);
+    EXPECT_EQ(ReplaySeries(read, 20, 40), run.cards);
+    for (const std::int32_t card : {20, 21, 33, 40})
+      EXPECT_EQ(ReplaySeries(read, card, card),
+                std::vector<PrintedCard>{run.cards[static_cast<std::size_t>(card - 20)]});
+    // Further than the run went: the same draws go on.
+    EXPECT_EQ(ReplaySeries(read, 35, 45).front(), run.cards[15]);
+  }
 }
 
 TEST(ReplaySeries, RefusesCardsBeforeTheSeriesAndAnEmptyRange) {

@@ -127,6 +127,7 @@ struct RunCase {
   const char* name;
   int kind;
   const char* maxNumber;
+  NumberType numberType = NumberType::Integers;
   friend void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -134,7 +135,7 @@ class WriteRtfOfGeneratedCards : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(WriteRtfOfGeneratedCards, ReadsBackAsThePanesHoldThem) {
   GeneratedCards run;
-  Generate(run, GetParam().kind, 98, 103, GetParam().maxNumber);
+  Generate(run, GetParam().kind, 98, 103, GetParam().maxNumber, 2024, GetParam().numberType);
   for (const MemoryPane* pane : {&run.cards, &run.answers}) {
     const PaneContent content = pane->Content();
     const auto read = ReadRtf(WriteRtf(content));
@@ -143,11 +144,14 @@ TEST_P(WriteRtfOfGeneratedCards, ReadsBackAsThePanesHoldThem) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, WriteRtfOfGeneratedCards,
-                         ::testing::Values(RunCase{"Addition100", 1, "100"},
-                                           RunCase{"Subtraction10000", 2, "10000"},
-                                           RunCase{"AdditionSubtraction1000000", 3, "1000000"}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WriteRtfOfGeneratedCards,
+    ::testing::Values(RunCase{"Addition100", 1, "100"}, RunCase{"Subtraction10000", 2, "10000"},
+                      RunCase{"AdditionSubtraction1000000", 3, "1000000"},
+                      RunCase{"DecimalMultiplication1000", 4, "1000", NumberType::DecimalFractions},
+                      RunCase{"DecimalAllOperations100000", 7, "100000",
+                              NumberType::DecimalFractions}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(WriteRtf, CentredPaneReadsBackCentred) {
   GeneratedCards run;
@@ -208,6 +212,18 @@ TEST_F(SavedRtfThroughUnrtf, GeneratedCardsAndAnswers) {
   Generate(run, 3, 1, 3, "1000");
   ExpectSame(SaveAndRead(run.cards.Content()), run.cards.Content());
   ExpectSame(SaveAndRead(run.answers.Content()), run.answers.Content());
+}
+
+TEST_F(SavedRtfThroughUnrtf, DecimalCardsAndAnswersKeepTheirCommas) {
+  GeneratedCards run;
+  Generate(run, 5, 1, 3, "1000", 2024, NumberType::DecimalFractions);
+  for (const MemoryPane* pane : {&run.cards, &run.answers}) {
+    const auto read = SaveAndRead(pane->Content());
+    ExpectSame(read, pane->Content());
+    std::string text;
+    for (const auto& paragraph : read) text += paragraph.paragraph.Text();
+    EXPECT_NE(text.find(','), std::string::npos) << text;
+  }
 }
 
 // unrtf centres a paragraph only once it meets a plain ASCII character, and loses the

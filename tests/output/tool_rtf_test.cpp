@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "file_helpers.h"
 #include "generated_cards.h"
@@ -14,18 +15,21 @@ namespace vertikon {
 namespace {
 
 TEST(ToolRtf, SameBytesAsTheWriterGivesForTheSameCards) {
-  testing::TempFolder folder;
-  const std::string cards = folder / "карточки.rtf";
-  const std::string answers = folder / "ответы.RTF";
-  const std::string command = std::string(VERTIKON_CARDS_TOOL) +
-                              " --kind 3 --first 7 --last 19 --max 10000 --seed 99 --cards '" +
-                              cards + "' --answers '" + answers + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  for (const auto& [numbers, numberType] : {std::pair{"integers", NumberType::Integers},
+                                            std::pair{"decimals", NumberType::DecimalFractions}}) {
+    testing::TempFolder folder;
+    const std::string cards = folder / "карточки.rtf";
+    const std::string answers = folder / "ответы.RTF";
+    const std::string command = std::string(VERTIKON_CARDS_TOOL) +
+                                " --kind 3 --first 7 --last 19 --max 10000 --seed 99 --numbers " +
+                                numbers + " --cards '" + cards + "' --answers '" + answers + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-  testing::GeneratedCards run;
-  testing::Generate(run, 3, 7, 19, "10000", 99);
-  EXPECT_EQ(testing::ReadFile(cards), WriteRtf(run.cards.Content()));
-  EXPECT_EQ(testing::ReadFile(answers), WriteRtf(run.answers.Content()));
+    testing::GeneratedCards run;
+    testing::Generate(run, 3, 7, 19, "10000", 99, numberType);
+    EXPECT_EQ(testing::ReadFile(cards), WriteRtf(run.cards.Content())) << numbers;
+    EXPECT_EQ(testing::ReadFile(answers), WriteRtf(run.answers.Content())) << numbers;
+  }
 }
 
 TEST(ToolRtf, OtherNamesStayPlainText) {

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generated_cards.h"
@@ -332,14 +333,21 @@ TEST_F(SheetsPdfTest, TheMarkingTableRepeatsItsHeaderOnEverySheet) {
 
 TEST_F(SheetsPdfTest, TheTitleNamesKindMaximumAndCards) {
   const fs::path pdf = dir / "sheets.pdf";
-  ASSERT_EQ(Run("--kind 1 --max 1000 --first 1 --last 30 --sheets " + pdf.string()).exitCode, 0);
   const std::string command =
       "pdfinfo '" + pdf.string() + "' >'" + (dir / "info.txt").string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_NE(ReadFile(dir / "info.txt")
-                .find("Title:           Вертикон: сложение, до 1000, карточки 1–30"),
-            std::string::npos)
-      << ReadFile(dir / "info.txt");
+  for (const auto& [numbers, title] : {
+           std::pair{"integers", "Вертикон: сложение, до 1000, карточки 1–30"},
+           std::pair{"decimals", "Вертикон: сложение, десятичные дроби, до 1000, карточки 1–30"},
+       }) {
+    ASSERT_EQ(Run("--kind 1 --max 1000 --first 1 --last 30 --numbers " + std::string(numbers) +
+                  " --sheets " + pdf.string())
+                  .exitCode,
+              0);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_NE(ReadFile(dir / "info.txt").find("Title:           " + std::string(title)),
+              std::string::npos)
+        << ReadFile(dir / "info.txt");
+  }
   const std::string fonts =
       "pdffonts '" + pdf.string() + "' >'" + (dir / "fonts.txt").string() + "'";
   ASSERT_EQ(std::system(fonts.c_str()), 0);
@@ -413,7 +421,7 @@ TEST_F(SheetsPdfTest, BadSheetOptionsAreRefusedInOneLine) {
        "vertikon-cards: бумага \"a5\" не из a4, letter, a4,landscape, letter,landscape"},
       {"--no-blanks", "vertikon-cards: параметр --no-blanks действует только вместе с --sheets"},
       {"--series " + EncodeSeries({1, 100, 1, 7}) + " --seed 3",
-       "vertikon-cards: --series заменяет --kind, --max и --seed"},
+       "vertikon-cards: --series заменяет --kind, --max, --numbers и --seed"},
       {"--series " + EncodeSeries({1, 100, 10, 7}) + " --first 9 --last 12",
        "vertikon-cards: карточка 9 раньше первой карточки серии (10)"},
       {"--kind 7 --max 1000000 --per-sheet 8 --font-size 28 --sheets " + pdf,

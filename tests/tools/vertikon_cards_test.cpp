@@ -107,6 +107,62 @@ TEST_F(VertikonCardsTest, SlotsPrintsEachCardsOperandTable) {
   EXPECT_FALSE(std::getline(in, line));
 }
 
+// "(+3,25)", "(-0,5)", "+12", "0" -> "3,25", "-0,5", "12", "0".
+std::string Unwrapped(std::string operand) {
+  if (operand.starts_with('(')) operand = operand.substr(1, operand.size() - 2);
+  if (operand.starts_with('+')) operand.erase(0, 1);
+  return operand;
+}
+
+// The pairs a card's examples print, "a b" each, sorted: a card prints its slots shuffled.
+std::multiset<std::string> PrintedPairs(const std::string& cards, std::size_t cardAt) {
+  std::istringstream in(cards);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::multiset<std::string> pairs;
+  for (std::size_t p = 1; p <= 12; ++p) {
+    std::string example = lines.at(cardAt * 14 + p);
+    example = example.substr(example.find(") ") + 2);
+    example.pop_back();  // ; or .
+    const std::size_t sign = example.find(" - ");
+    pairs.insert(Unwrapped(example.substr(0, sign)) + " " + Unwrapped(example.substr(sign + 3)));
+  }
+  return pairs;
+}
+
+TEST_F(VertikonCardsTest, SlotsWriteDecimalsAsTheCardsPrintThem) {
+  const std::string run = "--kind 2 --numbers decimals --first 4 --last 5 --max 1000 --seed 9";
+  const Outcome slots = Run(run + " --slots");
+  const Outcome cards = Run(run + " --answers " + (dir / "answers.txt").string());
+  ASSERT_EQ(slots.exitCode, 0) << slots.err;
+  ASSERT_EQ(cards.exitCode, 0) << cards.err;
+  EXPECT_EQ(slots.err, cards.err);  // one series
+  std::istringstream in(slots.out);
+  std::size_t card = 0;
+  for (std::string line; std::getline(in, line); ++card) {
+    EXPECT_TRUE(line.starts_with(std::to_string(4 + card) + ": ")) << line;
+    EXPECT_EQ(line.find_first_not_of("0123456789,-:; "), std::string::npos) << line;
+    std::multiset<std::string> pairs;
+    std::istringstream slotsOfCard(line.substr(line.find(": ") + 2));
+    for (std::string pair; std::getline(slotsOfCard, pair, ';');)
+      pairs.insert(pair.starts_with(' ') ? pair.substr(1) : pair);
+    EXPECT_EQ(pairs, PrintedPairs(cards.out, card)) << line;
+  }
+  EXPECT_EQ(card, 2u);
+  EXPECT_NE(slots.out.find(','), std::string::npos);
+}
+
+TEST_F(VertikonCardsTest, ASeriesOfDecimalCardsPrintsThemAgain) {
+  const Outcome first = Run("--kind 6 --numbers decimals --first 3 --last 8 --max 10000");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::size_t at = first.err.find(' ') + 1;
+  const std::string code = first.err.substr(at, first.err.find('\n') - at);
+  EXPECT_EQ(DecodeSeries(code).numberType, NumberType::DecimalFractions) << code;
+  const Outcome again = Run("--series " + code + " --last 8");
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, first.out);
+}
+
 TEST_F(VertikonCardsTest, AnUnwritableFileFailsWithoutLeavingAnything) {
   // Paths that cannot be written even by root: a folder of that name, a file as folder.
   fs::create_directories(dir / "folder.txt");
@@ -348,6 +404,12 @@ TEST(ParseToolArguments, RefusesBadInputNamingTheValue) {
       {"last before first",
        {"--first", "5", "--last", "4"},
        "vertikon-cards: конечный номер 4 меньше начального 5"},
+      {"numbers of no type",
+       {"--numbers", "fractions"},
+       "vertikon-cards: числа \"fractions\" - не integers и не decimals"},
+      {"numbers beside a series",
+       {"--series", EncodeSeries({1, 100, 1, 7}), "--numbers", "integers"},
+       "vertikon-cards: --series заменяет --kind, --max, --numbers и --seed"},
   };
   for (const auto& c : cases) {
     try {
@@ -366,15 +428,18 @@ TEST(ParseToolArguments, DefaultsAndValues) {
   EXPECT_EQ(defaults.last, 1);
   EXPECT_EQ(defaults.maxNumber, "100");
   EXPECT_FALSE(defaults.seed.has_value());
+  EXPECT_EQ(defaults.numberType, NumberType::Integers);
   const ToolOptions options =
       ParseToolArguments({"--kind", "7", "--first", "12", "--max", "1000000", "--seed",
-                          "18446744073709551615", "--slots"});
+                          "18446744073709551615", "--slots", "--numbers", "decimals"});
   EXPECT_EQ(options.kind, 7);
   EXPECT_EQ(options.first, 12);
   EXPECT_EQ(options.last, 12);  // the first card alone
   EXPECT_EQ(options.maxNumber, "1000000");
   EXPECT_EQ(options.seed, 18446744073709551615ULL);
   EXPECT_TRUE(options.slots);
+  EXPECT_EQ(options.numberType, NumberType::DecimalFractions);
+  EXPECT_EQ(ParseToolArguments({"--numbers", "integers"}).numberType, NumberType::Integers);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "gauge.h"
 #include "generated_cards.h"
 #include "generation_run.h"
+#include "settings_file.h"
 #include "spin_edit.h"
 #include "status_bar.h"
 #include "window_fixture.h"
@@ -54,9 +55,10 @@ const WindowState kChosenAfterRun{
 
 // The same run into memory panes: what the window's panes must hold after Generate.
 std::pair<PaneContent, PaneContent> ExpectedRun(int kind, int first, int last,
-                                                const std::string& maxNumber, std::uint64_t seed) {
+                                                const std::string& maxNumber, std::uint64_t seed,
+                                                NumberType numberType = NumberType::Integers) {
   testing::GeneratedCards run;
-  testing::Generate(run, kind, first, last, maxNumber, seed);
+  testing::Generate(run, kind, first, last, maxNumber, seed, numberType);
   return {run.cards.Content(), run.answers.Content()};
 }
 
@@ -102,15 +104,75 @@ TEST_F(MainWindowTest, RoadFromFirstStartThroughTwoOperationsToClose) {
   EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(MainWindowTest, DecimalFractionsFromTheChoiceToTheCardsAndTheSettings) {
+  TForm1& w = Window();
+  const std::vector<std::string> intro = ParagraphTexts(*w.RichEdit1);
+  ASSERT_EQ(intro.size(), 8u);
+  EXPECT_EQ(intro[4],
+            "Примеры составляются из целых чисел или из десятичных дробей — по выбору в группе "
+            "«Числа».");
+  EXPECT_EQ(intro[5], "В десятичных дробях не больше трёх знаков после запятой.");
+
+  ClickRadio(w.RadioButton9);
+  ExpectState(w, kStart);  // no operation yet: the introduction stays
+  EXPECT_EQ(ParagraphTexts(*w.RichEdit1), intro);
+  EXPECT_EQ(w.CurrentParameters().TypNumber, 2);
+
+  ClickRadio(w.RadioButton6);
+  ExpectState(w, kChosenBeforeRun);
+  const std::vector<std::string> description = ParagraphTexts(*w.RichEdit1);
+  EXPECT_EQ(description, Lines(KindDescription(6, NumberType::DecimalFractions)));
+  ASSERT_EQ(description.size(), 11u);
+  EXPECT_EQ(description[0], "Умножение и деление положительных и отрицательных десятичных дробей");
+  EXPECT_EQ(description[10], "- деление целых чисел с дробным частным.");
+  EXPECT_EQ(w.RichEdit1->Content().alignment, Alignment::Center);
+
+  // The other number type shows the operation's description for it.
+  ClickRadio(w.RadioButton8);
+  EXPECT_EQ(ParagraphTexts(*w.RichEdit1), Lines(KindDescription(6)));
+  ClickRadio(w.RadioButton9);
+  EXPECT_EQ(ParagraphTexts(*w.RichEdit1), description);
+
+  w.SpinEdit2->selectAll();
+  QTest::keyClicks(w.SpinEdit2, "2");
+  QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+  ExpectState(w, kGenerated);
+  const auto [cards, answers] = ExpectedRun(6, 1, 2, "1000", 7, NumberType::DecimalFractions);
+  EXPECT_EQ(w.RichEdit1->Content(), cards);
+  EXPECT_EQ(w.RichEdit2->Content(), answers);
+  const std::vector<std::string> cardLines = ParagraphTexts(*w.RichEdit1);
+  ASSERT_EQ(cardLines.size(), 28u);
+  EXPECT_EQ(cardLines[0], "Вариант 6.1.");
+  const std::vector<std::string> answerLines = ParagraphTexts(*w.RichEdit2);
+  ASSERT_EQ(answerLines.size(), 6u);
+  EXPECT_EQ(answerLines[0], "6.1.");
+  EXPECT_TRUE(answerLines[1].starts_with("1)\u00A0")) << answerLines[1];
+  EXPECT_NE(answerLines[1].find(','), std::string::npos) << answerLines[1];
+  for (std::size_t p = 1; p <= 12; ++p)
+    EXPECT_EQ(cardLines[p].find("ОШИБКА"), std::string::npos) << cardLines[p];
+
+  // After a run, the other number type discards its cards as another operation would.
+  ClickRadio(w.RadioButton8);
+  ExpectState(w, kChosenAfterRun);
+  ClickRadio(w.RadioButton9);
+
+  w.close();
+  EXPECT_EQ(IniText(ReadSettings()).ReadInteger("TypNumber", "TNumber", 0), 2);
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(MainWindowTest, EveryOperationShowsItsDescriptionCentred) {
   TForm1& w = Window();
   const std::array<QRadioButton*, kKindCount> buttons = w.OperationButtons();
-  for (int kind = 1; kind <= kKindCount; ++kind) {
-    SCOPED_TRACE(kind);
-    ClickRadio(buttons[static_cast<std::size_t>(kind - 1)]);
-    EXPECT_EQ(w.SelectedKind(), kind);
-    EXPECT_EQ(ParagraphTexts(*w.RichEdit1), Lines(KindDescription(kind)));
-    EXPECT_EQ(w.RichEdit1->Content().alignment, Alignment::Center);
+  for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions}) {
+    ClickRadio(numberType == NumberType::Integers ? w.RadioButton8 : w.RadioButton9);
+    for (int kind = 1; kind <= kKindCount; ++kind) {
+      SCOPED_TRACE(kind);
+      ClickRadio(buttons[static_cast<std::size_t>(kind - 1)]);
+      EXPECT_EQ(w.SelectedKind(), kind);
+      EXPECT_EQ(ParagraphTexts(*w.RichEdit1), Lines(KindDescription(kind, numberType)));
+      EXPECT_EQ(w.RichEdit1->Content().alignment, Alignment::Center);
+    }
   }
 }
 
@@ -386,7 +448,7 @@ TEST_F(MainWindowTest, ControlsCarryTheirTextsAndSettings) {
   EXPECT_EQ(w.BitBtn3->toolTip().toStdString(), "Печать");
   EXPECT_FALSE(w.BitBtn2->icon().isNull());
   EXPECT_FALSE(w.windowIcon().isNull());
-  EXPECT_FALSE(w.RadioButton9->isEnabled());
+  EXPECT_TRUE(w.RadioButton9->isEnabled());
   EXPECT_EQ(w.ComboBox1->count(), 5);
   EXPECT_FALSE(w.ComboBox1->isEditable());
   EXPECT_TRUE(w.RichEdit1->isReadOnly());

@@ -109,12 +109,13 @@ TEST_F(PanePairTest, AGeneratedRunGivesTheContentOfMemoryPanes) {
   }
 }
 
-TEST_F(PanePairTest, DecimalFractionsPrintZeroExamplesAlike) {
+TEST_F(PanePairTest, DecimalFractionsPrintAlike) {
   RunParameters parameters = Parameters(1, 3, "100", 1);
   parameters.numberType = NumberType::DecimalFractions;
-  RunBoth(parameters);
+  const auto [memoryError, qtError] = RunBoth(parameters);
+  EXPECT_EQ(qtError, "");
   ExpectSameContent();
-  EXPECT_EQ(cards_->Content().paragraphs.at(1).Text(), "1) 0 + 0;");
+  EXPECT_NE(cards_->Content().paragraphs.at(1).Text().find(','), std::string::npos);
 }
 
 TEST_F(PanePairTest, AnErrorMidwayLeavesTheSameWrittenContentInBoth) {

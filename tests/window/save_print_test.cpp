@@ -50,8 +50,9 @@ class ScriptedDialogs final : public SaveDialogs {
 class SavePrintTest : public WindowTest {
  protected:
   // Addition, maximum 1000, cards 1 to 30, generated with the window's fixed seed.
-  void GenerateAdditionCards() {
+  void GenerateAdditionCards(bool decimals = false) {
     TForm1& window = Window();
+    if (decimals) ClickRadio(window.RadioButton9);
     window.ComboBox1->setCurrentIndex(1);
     window.SpinEdit1->setText(QStringLiteral("1"));
     window.SpinEdit2->setText(QStringLiteral("30"));
@@ -81,6 +82,23 @@ TEST_F(SavePrintTest, SaveWritesBothPanesAsTheToolWouldUnderTheProposedNames) {
   testing::GeneratedCards run;
   testing::Generate(run, kAddition, 1, 30, "1000", 7);
   EXPECT_EQ(ReadBytes(Path("карточки.rtf")), WriteRtf(run.cards.Content()));
+  EXPECT_EQ(ReadBytes(Path("ответы.rtf")), WriteRtf(run.answers.Content()));
+}
+
+TEST_F(SavePrintTest, DecimalCardsAreSavedUnderTheirOwnNames) {
+  GenerateAdditionCards(true);
+  ScriptedDialogs dialogs({Path("дроби.rtf").toStdString(), Path("ответы.rtf").toStdString()});
+  Window().SetSaveDialogs(&dialogs);
+  QTest::mouseClick(Window().BitBtn2, Qt::LeftButton);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(dialogs.asked,
+            (std::vector<std::string>{
+                "Сохранение карточек | СДД_1000_1-30_примеры | Текст в формате RTF (*.rtf)",
+                "Сохранение ответов | СДД_1000_1-30_ответы | Текст в формате RTF (*.rtf)",
+            }));
+  testing::GeneratedCards run;
+  testing::Generate(run, kAddition, 1, 30, "1000", 7, NumberType::DecimalFractions);
+  EXPECT_EQ(ReadBytes(Path("дроби.rtf")), WriteRtf(run.cards.Content()));
   EXPECT_EQ(ReadBytes(Path("ответы.rtf")), WriteRtf(run.answers.Content()));
 }
 

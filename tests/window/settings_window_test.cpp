@@ -62,11 +62,12 @@ TEST_F(SettingsFileTest, ANumberTypeOtherThanOneSelectsFractionsAndIsRememberedA
     EXPECT_FALSE(w.RadioButton8->isChecked());
     EXPECT_EQ(w.CurrentParameters().TypNumber, 2);
   }
-  // The user can go back to integers, and not return.
+  // The user can go back to integers, and return.
   ClickRadio(window_->RadioButton8);
   EXPECT_EQ(window_->CurrentParameters().TypNumber, 1);
   ClickRadio(window_->RadioButton9);
-  EXPECT_TRUE(window_->RadioButton8->isChecked());
+  EXPECT_TRUE(window_->RadioButton9->isChecked());
+  EXPECT_EQ(window_->CurrentParameters().TypNumber, 2);
 }
 
 TEST_F(SettingsFileTest, CardNumbersOutOfRangeShowAsStoredUntilTheFieldCorrectsThem) {

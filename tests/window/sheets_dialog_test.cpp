@@ -52,8 +52,9 @@ class OnePathDialog final : public SaveDialogs {
 class SheetsDialogTest : public WindowTest {
  protected:
   // Multiplication, maximum 1000, cards 1 to 8, with the window's fixed seed 7.
-  SheetsDialog& OpenOverEightCards() {
+  SheetsDialog& OpenOverEightCards(bool decimals = false) {
     TForm1& w = Window();
+    if (decimals) ClickRadio(w.RadioButton9);
     w.ComboBox1->setCurrentIndex(1);
     w.SpinEdit1->setText(QStringLiteral("1"));
     w.SpinEdit2->setText(QStringLiteral("8"));
@@ -84,6 +85,32 @@ TEST_F(SheetsDialogTest, BitBtn4SitsRightOfPrintAndGoesWithSaveAndPrint) {
   ClickRadio(w.RadioButton2);
   EXPECT_EQ(w.BitBtn4->isEnabled(), w.BitBtn2->isEnabled());
   EXPECT_FALSE(w.BitBtn4->isEnabled());
+}
+
+TEST_F(SheetsDialogTest, SheetsOfDecimalCardsCarryTheirNumberTypeInCodeNameAndTitle) {
+  SheetsDialog& d = OpenOverEightCards(true);
+  TForm1& w = Window();
+  const Series series = DecodeSeries(d.SeriesCode->text().toStdString());
+  EXPECT_EQ(series, (Series{4, 1000, 1, 7, kDecimalDrawsVersion, NumberType::DecimalFractions}));
+  ASSERT_EQ(d.Document().cards.size(), 8u);
+  EXPECT_EQ(d.Document().cards[0].examples[0].Text(), ParagraphTexts(*w.RichEdit1)[1]);
+  const std::string pdf = folder_.filePath(QStringLiteral("дроби.pdf")).toStdString();
+  OnePathDialog dialogs(pdf);
+  w.SetSaveDialogs(&dialogs);
+  d.close();
+  QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+  QTest::mouseClick(w.OpenSheetsDialog()->SavePdf, Qt::LeftButton);
+  EXPECT_EQ(errors_, std::vector<std::string>{});
+  EXPECT_EQ(dialogs.asked,
+            std::vector<std::string>{
+                "Сохранение листов | УДД_1000_1-8_листы.pdf | Документ PDF (*.pdf)"});
+  const std::string text = PdfText(pdf);
+  const std::string example = ParagraphTexts(*w.RichEdit1)[1];  // "1) " and the example
+  EXPECT_NE(text.find(example.substr(3, example.size() - 4)), std::string::npos) << example << "\n"
+                                                                                 << text;
+  EXPECT_NE(testing::RunCommand("pdfinfo '" + pdf + "'")
+                .find("Вертикон: умножение, десятичные дроби, до 1000, карточки 1–8"),
+            std::string::npos);
 }
 
 TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheOptions) {
