@@ -16,26 +16,16 @@
 
 #include "generated_cards.h"
 #include "series_code.h"
+#include "tool_fixture.h"
 
 namespace vertikon {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Outcome;
+using testing::ReadFile;
 
 constexpr double kMargin = 28.35;  // 10 mm around the grid
-
-struct Outcome {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Word {
   double xMin, yMin, xMax, yMax;
@@ -180,25 +170,8 @@ std::vector<std::string> ExpectedCardLines(const PaneCard& card, std::int32_t nu
   return lines;
 }
 
-class SheetsPdfTest : public ::testing::Test {
+class SheetsPdfTest : public testing::ToolTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vertikon-sheets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  Outcome Run(const std::string& arguments) {
-    const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string command =
-        std::string(VERTIKON_CARDS) + " " + arguments + " >" + out.string() + " 2>" + err.string();
-    const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
-  }
-
   // The series code that a run printed.
   static std::string CodeOf(const Outcome& outcome) {
     const std::string mark = "Серия: ";
@@ -262,8 +235,6 @@ class SheetsPdfTest : public ::testing::Test {
       expectedRows.push_back(card.answerHeader + " " + AnswerValues(card.answerLine));
     EXPECT_EQ(rows, expectedRows);
   }
-
-  fs::path dir;
 };
 
 TEST_F(SheetsPdfTest, CardsStandWholeInTheirCellsForEveryGridAndPaperAtTheLongestCards) {

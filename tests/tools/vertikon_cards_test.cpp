@@ -12,25 +12,15 @@
 #include <vector>
 
 #include "file_faults.h"
+#include "tool_fixture.h"
 #include "tool_options.h"
 
 namespace vertikon {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::Outcome;
+using testing::ReadFile;
 
 // Standard error without the series code that every run prints first.
 std::string WithoutSeriesLine(const std::string& err) {
@@ -39,29 +29,7 @@ std::string WithoutSeriesLine(const std::string& err) {
   return err.substr(err.find('\n') + 1);
 }
 
-class VertikonCardsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("vertikon-cards-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // before: shell commands ahead of the tool's (a cd, or a reader started in the background,
-  // which is waited for).
-  Outcome Run(const std::string& arguments, const std::string& before = "") {
-    const fs::path out = dir / "stdout", err = dir / "stderr";
-    const std::string command = before + std::string(VERTIKON_CARDS) + " " + arguments + " >" +
-                                out.string() + " 2>" + err.string() + "; s=$?; wait; exit $s";
-    const int status = std::system(command.c_str());
-    return {WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
-  }
-
-  fs::path dir;
-};
+class VertikonCardsTest : public testing::ToolTest {};
 
 TEST_F(VertikonCardsTest, TheSameSeedPrintsTheSameCardsAndAnswers) {
   const Outcome first = Run("--kind 1 --first 1 --last 3 --max 100 --seed 7");
