@@ -448,13 +448,12 @@ void TForm1::BitBtn1Click() {
     choices.numberType = SelectedNumberType();
     RunParameters parameters = RunParametersOf(choices);
     parameters.seed = runSeed_;
+    // The sheets get the run's cards by replaying its series when they are asked for, so
+    // that a run pays nothing for them.
     SheetsRun run{{}, {}, parameters.first, parameters.last};
-    RunHooks hooks;
-    hooks.onCardPrinted = [&run](PrintedCard&& card) { run.cards.push_back(std::move(card)); };
     // Presented after an error too: what the run wrote before it stays visible.
     WriteInBatch(*RichEdit1, *RichEdit2, [&] {
-      const RunResult result =
-          GenerationRun(parameters, model_, *RichEdit1, *RichEdit2, *Gauge1, hooks);
+      const RunResult result = GenerationRun(parameters, model_, *RichEdit1, *RichEdit2, *Gauge1);
       run.series = SeriesOf(parameters, result.seed);
     });
     lastRun_ = std::move(run);

@@ -28,7 +28,8 @@ class QSpinBox;
 
 namespace vertikon {
 
-// What the window hands over: the last run's cards and its series.
+// What the window hands over: the last run's series and range. The cards are drawn again
+// from the series when the dialog first needs them, unless given.
 struct SheetsRun {
   std::vector<PrintedCard> cards;
   Series series;
@@ -88,7 +89,7 @@ class SheetsDialog : public QDialog {
   void ShowSheetNumber();
   std::vector<PrintedCard> CardsFor(const Series& series, std::int32_t from, std::int32_t to) const;
 
-  SheetsRun run_;
+  mutable SheetsRun run_;  // its cards are drawn on first use
   SheetOptions& options_;
   SaveDialogs* saveDialogs_;
   ChoosePrinter choosePrinter_;
