@@ -76,10 +76,12 @@ int DrawsVersionOf(NumberType numberType) {
 }
 
 std::string EncodeSeries(const Series& series) {
-  if (series.kind < 1 || series.kind > 7)
-    throw SeriesCodeError("Вид действия " + IntToStr(series.kind) + " вне диапазона 1..7");
-  if (series.first < 1 || series.first > 9999)
-    throw SeriesCodeError("Номер карточки " + IntToStr(series.first) + " вне диапазона 1..9999");
+  if (FactsOf(series.kind) == nullptr)
+    throw SeriesCodeError("Вид действия " + IntToStr(series.kind) + " вне диапазона 1.." +
+                          IntToStr(kKindCount));
+  if (series.first < kLowestCardNumber || series.first > kHighestCardNumber)
+    throw SeriesCodeError("Номер карточки " + IntToStr(series.first) + " вне диапазона " +
+                          IntToStr(kLowestCardNumber) + ".." + IntToStr(kHighestCardNumber));
   const auto fields = static_cast<std::uint32_t>(
       ((series.kind - 1) * 8 + MaxIndexOf(series.maxNumber)) * 16384 + (series.first - 1));
   const bool decimal = series.numberType == NumberType::DecimalFractions;
@@ -121,7 +123,8 @@ Series DecodeSeries(std::string_view code) {
   const std::size_t seedSymbols = symbols.size() - kFieldSymbols;
   // A 13th symbol carries only the seed's top four bits.
   const bool seedFits = seedSymbols < kMaxSeedSymbols || symbols[kFieldSymbols] < 16;
-  if (kindIndex >= kKindCount || maxIndex >= kMaxima.size() || first > 9999 || !seedFits)
+  if (kindIndex >= kKindCount || maxIndex >= kMaxima.size() || first > kHighestCardNumber ||
+      !seedFits)
     Refuse(code, "в нём нет карточек этой программы.");
   series.kind = kindIndex + 1;
   series.maxNumber = kMaxima[maxIndex];

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "card_model.h"
+#include "generation_run.h"
 
 namespace vertikon {
 
@@ -106,9 +107,10 @@ Integer ParseNumber(std::string_view option, std::string_view text) {
 
 std::int32_t ParseCardNumber(std::string_view option, std::string_view text) {
   const auto value = ParseNumber<std::int32_t>(option, text);
-  if (value < 1 || value > 9999)
+  if (value < kLowestCardNumber || value > kHighestCardNumber)
     throw UsageError("vertikon-cards: номер карточки " + std::string(text) + " в параметре " +
-                     std::string(option) + " вне диапазона 1..9999");
+                     std::string(option) + " вне диапазона " + std::to_string(kLowestCardNumber) +
+                     ".." + std::to_string(kHighestCardNumber));
   return value;
 }
 

@@ -85,7 +85,7 @@ void SheetsDialog::BuildControls() {
   Orientation->addItems({QStringLiteral("книжная"), QStringLiteral("альбомная")});
   FromCard = new QSpinBox(this);
   ToCard = new QSpinBox(this);
-  for (QSpinBox* box : {FromCard, ToCard}) box->setRange(1, 9999);
+  for (QSpinBox* box : {FromCard, ToCard}) box->setRange(kLowestCardNumber, kHighestCardNumber);
   FromCard->setValue(run_.first);
   ToCard->setValue(run_.last);
   SeriesCode = new QLineEdit(QString::fromStdString(EncodeSeries(run_.series)), this);
