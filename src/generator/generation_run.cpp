@@ -91,10 +91,10 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
   RequireCardNumberInRange("Конечный", parameters.last);
   const OperationKind kind = parameters.kind;
   const bool integers = parameters.numberType == NumberType::Integers;
+  const KindFacts* facts = FactsOf(kind);
   const RuleSet ruleSet = hooks.ruleSet ? hooks.ruleSet : RuleSetFor(kind);
-  const DecimalRuleSet decimalRuleSet =
-      hooks.decimalRuleSet ? hooks.decimalRuleSet : DecimalRuleSetFor(kind);
-  if (integers ? ruleSet == nullptr : decimalRuleSet == nullptr) throw UnsupportedKind(kind);
+  if (integers ? ruleSet == nullptr : facts == nullptr && hooks.decimalRuleSet == nullptr)
+    throw UnsupportedKind(kind);
 
   cardsPane.SetAlignment(Alignment::Left);
   cardsPane.Clear();
@@ -117,7 +117,10 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
     } else {
       DecimalCard decimalCard(model.RandomDraws().Underlying(), model.MaxNumber(),
                               model.MaxDigits(), card);
-      decimalRuleSet(decimalCard, model.FractionOperandTable);
+      if (hooks.decimalRuleSet)
+        hooks.decimalRuleSet(decimalCard, model.FractionOperandTable);
+      else
+        FillDecimalSlots(*facts, decimalCard, model.FractionOperandTable);
     }
     if (hooks.onCardFilled) hooks.onCardFilled(model);
 

@@ -37,7 +37,7 @@ struct RunHooks {
   std::function<void(const CardModel&)> onCardFilled;
   // Called with each card once it is in the panes: every other output renders these.
   std::function<void(const Card&)> onCard;
-  // Replace the kind's rule sets (tests).
+  // Replace the kind's rule set and decimal plan (tests).
   RuleSet ruleSet = nullptr;
   DecimalRuleSet decimalRuleSet = nullptr;
 };

@@ -143,8 +143,6 @@ constexpr auto kOperationButtons = std::to_array<QRadioButton * TForm1::*>(
      &TForm1::RadioButton5, &TForm1::RadioButton6, &TForm1::RadioButton7});
 static_assert(kOperationButtons.size() == kKindCount, "one radio button per operation kind");
 
-std::int32_t TypNumberOf(NumberType type) { return static_cast<std::int32_t>(type); }
-
 // What a screen reader says of the controls whose caption is elsewhere or missing. A
 // button's tooltip is its description unless one is set. A label's buddy is the control it
 // labels; the panes take their names from their titles, which change with the window's
@@ -354,7 +352,7 @@ void TForm1::FormCreate() {
                                  : -1);
   SpinEdit1->setText(QString::number(parameters_.BegNumber));
   SpinEdit2->setText(QString::number(parameters_.EndNumber));
-  if (parameters_.TypNumber == TypNumberOf(NumberType::Integers))
+  if (NumberTypeOfTypNumber(parameters_.TypNumber) == NumberType::Integers)
     RadioButton8->setChecked(true);
   else
     RadioButton9->setChecked(true);

@@ -26,7 +26,7 @@ TEST(SeriesCode, EveryNumberTypeKindMaximumAndSeedSizeComesBackFromItsCode) {
   const std::vector<std::uint64_t> seeds = {
       0, 1, 31, 32, (std::uint64_t{1} << 40) - 1, 7, ~std::uint64_t{0}, std::uint64_t{1} << 63};
   for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions})
-    for (int kind = 1; kind <= 7; ++kind)
+    for (int kind = 1; kind <= kKindCount; ++kind)
       for (const std::int32_t maximum : {100, 1000, 10000, 100000, 1000000})
         for (const std::int32_t first : {1, 2, 17, 5000, 9999})
           for (const std::uint64_t seed : seeds) {
@@ -150,7 +150,7 @@ HookedRun RunWithHook(int kind, std::int32_t first, std::int32_t last, const std
 }
 
 TEST(PrintedCards, AreThePanesCardsRunForRunAndStyleForStyle) {
-  for (int kind = 1; kind <= 7; ++kind) {
+  for (int kind = 1; kind <= kKindCount; ++kind) {
     const HookedRun run = RunWithHook(kind, 9, 14, "1000000", 77);
     testing::GeneratedCards plain;
     testing::Generate(plain, kind, 9, 14, "1000000", 77);

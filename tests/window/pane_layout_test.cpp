@@ -53,7 +53,7 @@ constexpr int kWidths[] = {120, 200, 278, 331, 420, 560, 787, 1250};
 
 TEST(PaneLayoutTest, LinesAndHeightsAreThoseOfQtForEveryKindMaximumAndWidth) {
   const char* const maxima[] = {"100", "1000", "10000", "100000", "1000000"};
-  for (int kind = 1; kind <= 7; ++kind) {
+  for (int kind = 1; kind <= kKindCount; ++kind) {
     for (const char* maxNumber : maxima) {
       testing::GeneratedCards run;
       testing::Generate(run, kind, 1, 12, maxNumber, static_cast<std::uint64_t>(kind) * 31);
@@ -78,7 +78,7 @@ TEST(PaneLayoutTest, LinesAndHeightsAreThoseOfQtForEveryKindMaximumAndWidth) {
 
 TEST(PaneLayoutTest, TheIntroAndTheDescriptionsWrapAsQtWrapsThem) {
   std::vector<MemoryPane> panes{Lines(IntroText(), Alignment::Center)};
-  for (int kind = 1; kind <= 7; ++kind)
+  for (int kind = 1; kind <= kKindCount; ++kind)
     panes.push_back(Lines(KindDescription(kind), Alignment::Center));
   for (const MemoryPane& pane : panes) {
     PaneLayout layout;
