@@ -35,7 +35,7 @@ enum class NumberType : std::int32_t { Integers = 1, DecimalFractions = 2 };
 constexpr std::int32_t TypNumberOf(NumberType type) { return static_cast<std::int32_t>(type); }
 constexpr NumberType NumberTypeOfTypNumber(std::int32_t typNumber) {
   return typNumber == TypNumberOf(NumberType::Integers) ? NumberType::Integers
-                                                         : NumberType::DecimalFractions;
+                                                        : NumberType::DecimalFractions;
 }
 
 enum class Operation { Add, Subtract, Multiply, Divide };

@@ -1,6 +1,5 @@
 #include "descriptions.h"
 
-
 namespace vertikon {
 
 namespace {
