@@ -20,7 +20,6 @@ namespace {
 
 using namespace vertikon;
 
-constexpr std::string_view kMaxima[] = {"100", "1000", "10000", "100000", "1000000"};
 constexpr std::int32_t kLastCard = 9999;
 constexpr int kRepeats = 5;
 
@@ -92,7 +91,7 @@ int main() {
   std::printf("%-5s %-8s %12s %12s %7s %12s\n", "kind", "max", "whole_s", "decimal_s", "ratio",
               "worst_tries");
   for (int kind = 1; kind <= kKindCount; ++kind) {
-    for (const std::string_view maximum : kMaxima) {
+    for (const std::string_view maximum : kMaxNumberTexts) {
       const double whole = WholeSeconds(kind, maximum);
       const double decimal = DecimalSeconds(kind, maximum);
       const double tries = WorstTries(kind, maximum);

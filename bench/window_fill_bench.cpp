@@ -302,13 +302,10 @@ int NaiveChild(int argc, char** argv, const Case& c, double timeBox) {
 int HeadlessChild(const Case& c) {
   double best = 1e9;
   for (int repeat = 0; repeat < kRepeats; ++repeat) {
-    SeededRandom random;
-    CardModel model(random);
     MemoryPane cards, answers;
-    MemoryProgress progress;
     QElapsedTimer timer;
     timer.start();
-    GenerationRun(ParametersOf(c, kAllCards), model, cards, answers, progress);
+    HeadlessRun(ParametersOf(c, kAllCards), cards, answers);
     best = std::min(best, Seconds(timer));
   }
   PrintResult({{QStringLiteral("headless_s"), best},

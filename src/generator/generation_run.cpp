@@ -9,6 +9,8 @@
 #include "card_notation.h"
 #include "decimal_rules.h"
 #include "integer_text.h"
+#include "memory_pane.h"
+#include "random_source.h"
 
 namespace vertikon {
 
@@ -57,15 +59,15 @@ Card CardOf(CardModel& model, OperationKind kind, NumberType numberType) {
 
 void RequireCardNumberInRange(const char* which, std::int32_t card) {
   if (card < kLowestCardNumber || card > kHighestCardNumber)
-    throw std::invalid_argument(std::string(which) + " номер карточки " + IntToStr(card) +
-                                " вне диапазона " + IntToStr(kLowestCardNumber) + ".." +
-                                IntToStr(kHighestCardNumber) + ".");
+    throw CardNumberError(std::string(which) + " номер карточки " + IntToStr(card) +
+                          " вне диапазона " + IntToStr(kLowestCardNumber) + ".." +
+                          IntToStr(kHighestCardNumber) + ".");
 }
 
 }  // namespace
 
 UnsupportedKind::UnsupportedKind(OperationKind kind)
-    : std::runtime_error("Вид действия " + IntToStr(kind) + " не поддерживается.") {}
+    : UserError("Вид действия " + IntToStr(kind) + " не поддерживается.") {}
 
 bool ExampleIsSound(const CardModel& model, OperationKind kind, int slot) {
   const Example& example = model.CurrentExample;
@@ -134,6 +136,14 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
   cardsPane.Enable();
   answers.Enable();
   return {seed};
+}
+
+RunResult HeadlessRun(const RunParameters& parameters, RichTextPane& cards, RichTextPane& answers,
+                      const RunHooks& hooks) {
+  SeededRandom random;
+  CardModel model(random);
+  MemoryProgress progress;
+  return GenerationRun(parameters, model, cards, answers, progress, hooks);
 }
 
 }  // namespace vertikon

@@ -446,15 +446,13 @@ void TForm1::BitBtn1Click() {
     choices.numberType = SelectedNumberType();
     RunParameters parameters = RunParametersOf(choices);
     parameters.seed = runSeed_;
-    // The sheets get the run's cards by replaying its series when they are asked for, so
-    // that a run pays nothing for them.
-    SheetsRun run{{}, {}, parameters.first, parameters.last};
+    std::optional<RunRecord> record;
     // Presented after an error too: what the run wrote before it stays visible.
     WriteInBatch(*RichEdit1, *RichEdit2, [&] {
       const RunResult result = GenerationRun(parameters, model_, *RichEdit1, *RichEdit2, *Gauge1);
-      run.series = SeriesOf(parameters, result.seed);
+      record = RecordOf(parameters, result);
     });
-    lastRun_ = std::move(run);
+    lastRun_ = std::move(record);
     BitBtn2->setEnabled(true);
     BitBtn3->setEnabled(true);
     BitBtn4->setEnabled(true);
@@ -498,7 +496,12 @@ void TForm1::BitBtn4Click() {
       sheetsDialog_->raise();
       return;
     }
-    auto* dialog = new SheetsDialog(lastRun_, sheetOptions_, this, saveDialogs_, choosePrinter_);
+    if (!lastRun_) return;
+    // The sheets get the run's cards by replaying its series when they are asked for, so
+    // that a run pays nothing for them.
+    SheetsRun run{{}, lastRun_->series, lastRun_->First(), lastRun_->Last()};
+    auto* dialog =
+        new SheetsDialog(std::move(run), sheetOptions_, this, saveDialogs_, choosePrinter_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QObject::destroyed, this, [this, dialog] {
       if (sheetsDialog_ == dialog) sheetsDialog_ = nullptr;

@@ -139,13 +139,10 @@ struct HookedRun {
 HookedRun RunWithHook(int kind, std::int32_t first, std::int32_t last, const std::string& maximum,
                       std::uint64_t seed, NumberType numberType = NumberType::Integers) {
   HookedRun run;
-  SeededRandom random;
-  CardModel model(random);
-  MemoryProgress progress;
   RunParameters parameters{kind, first, last, maximum, numberType, seed};
   RunHooks hooks;
   hooks.onCard = [&](const Card& card) { run.cards.push_back(PrintedCardOf(card)); };
-  GenerationRun(parameters, model, run.panes.cards, run.panes.answers, progress, hooks);
+  HeadlessRun(parameters, run.panes.cards, run.panes.answers, hooks);
   return run;
 }
 

@@ -63,11 +63,8 @@ class PanePairTest : public testing::Test {
 
   static std::string RunInto(RichTextPane& cards, RichTextPane& answers,
                              const RunParameters& parameters, const RunHooks& hooks) {
-    SeededRandom random;
-    CardModel model(random);
-    MemoryProgress progress;
     try {
-      GenerationRun(parameters, model, cards, answers, progress, hooks);
+      HeadlessRun(parameters, cards, answers, hooks);
       return "";
     } catch (const std::exception& error) {
       return error.what();
