@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "card_notation.h"
 #include "integer_text.h"
 
 namespace vertikon {
@@ -46,7 +47,7 @@ std::string ExampleQuestionName(const Card& card, int position) {
 }
 
 std::string PlatformNumber(Decimal value) {
-  std::string text = DecimalText(value);
+  std::string text = ValueText(value);
   std::replace(text.begin(), text.end(), ',', '.');
   return text;
 }
