@@ -28,8 +28,8 @@ std::string KindAndMaximum(OperationKind kind, std::int32_t maxNumber, NumberTyp
 
 std::string CategoryPath(const SeriesExport& series) {
   // A '/' separates the levels of the path; a name that holds one writes it doubled.
-  std::string name = KindAndMaximum(series.kind, series.maxNumber, series.numberType) +
-                     ", серия " + series.code;
+  std::string name =
+      KindAndMaximum(series.kind, series.maxNumber, series.numberType) + ", серия " + series.code;
   std::string path = "$course$/Вертикон/";
   for (const char c : name) {
     path += c;

@@ -69,12 +69,13 @@ struct NumericalBlank {
 };
 
 // The numerical answer as Moodle's cloze parser accepts it.
-inline constexpr const char* kMoodleNumber = "-?(?:(?:[0-9]+[.,]?[0-9]*|[.,][0-9]+)(?:[eE][-+]?[0-9]+)?)";
+inline constexpr const char* kMoodleNumber =
+    "-?(?:(?:[0-9]+[.,]?[0-9]*|[.,][0-9]+)(?:[eE][-+]?[0-9]+)?)";
 
 // The blanks in order, and in rest the text with each blank cut out.
 inline std::vector<NumericalBlank> NumericalBlanks(const std::string& text, std::string& rest) {
-  static const std::regex blank(std::string(R"(\{([0-9]*):(?:NUMERICAL|NM):=()") +
-                                kMoodleNumber + R"():([0-9]+(?:\.[0-9]+)?)\})");
+  static const std::regex blank(std::string(R"(\{([0-9]*):(?:NUMERICAL|NM):=()") + kMoodleNumber +
+                                R"():([0-9]+(?:\.[0-9]+)?)\})");
   std::vector<NumericalBlank> blanks;
   rest.clear();
   auto from = text.cbegin();

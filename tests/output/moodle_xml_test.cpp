@@ -69,8 +69,7 @@ void ExpectCategoryFirst(const ReadQuiz& quiz, const SeriesExport& series) {
   EXPECT_EQ(quiz.questions[0].category, CategoryPath(series));
 }
 
-void ExpectClozeOfCard(const ReadQuestion& question, const SeriesExport& series,
-                       const Card& card) {
+void ExpectClozeOfCard(const ReadQuestion& question, const SeriesExport& series, const Card& card) {
   SCOPED_TRACE(series.code + " card " + IntToStr(card.number));
   EXPECT_EQ(question.type, "cloze");
   EXPECT_EQ(question.name, QuestionName(card));
@@ -127,9 +126,9 @@ TEST(MoodleXml, TwelveSeparateQuestionsAreNumericalAndExactlyMarked) {
         EXPECT_EQ(question.answer, PaneAnswerWithPoint(card.At(position)));
         EXPECT_EQ(question.fraction, "100");
         EXPECT_EQ(question.tolerance, "0");
-        EXPECT_EQ(VisibleText(question.text),
-                  CardHeader(card) + LineText(lines[static_cast<std::size_t>(position - 1)]) +
-                      " =");
+        EXPECT_EQ(
+            VisibleText(question.text),
+            CardHeader(card) + LineText(lines[static_cast<std::size_t>(position - 1)]) + " =");
       }
     }
   }
@@ -139,8 +138,8 @@ TEST(MoodleXml, TwelveSeparateQuestionsAreNumericalAndExactlyMarked) {
 // A card with example 5 a generator fault: its error line stands without a blank, and it
 // has no question of its own.
 TEST(MoodleXml, AnExampleThatIsNotSoundHasNoBlankAndNoQuestion) {
-  SeriesExport series = testing::ExportOf(
-      testing::SeriesFrom(kDivision, 1000, NumberType::Integers, 7, 99), 7, 7);
+  SeriesExport series =
+      testing::ExportOf(testing::SeriesFrom(kDivision, 1000, NumberType::Integers, 7, 99), 7, 7);
   series.cards[0].examples[4].sound = false;
   const Card& card = series.cards[0];
 
@@ -205,15 +204,15 @@ TEST(MoodleXmlEscaping, MarkupBracesAndCdataEndsAreEscapedWhereverTheyStand) {
             "<b> : </b>x = {1:NUMERICAL:=-7:0}</p>");
 
   EXPECT_EQ(CdataSection("a]]>b]]>"), "<![CDATA[a]]]]><![CDATA[>b]]]]><![CDATA[>]]>");
-  const ReadQuiz cdata = ReadMoodleXml("<quiz><question type=\"cloze\"><questiontext><text>" +
-                                       CdataSection(hostile) + "</text></questiontext>" +
-                                       "</question></quiz>");
+  const ReadQuiz cdata =
+      ReadMoodleXml("<quiz><question type=\"cloze\"><questiontext><text>" + CdataSection(hostile) +
+                    "</text></questiontext>" + "</question></quiz>");
   ASSERT_EQ(cdata.error, "");
   EXPECT_EQ(cdata.questions.at(0).text, hostile);
 
   // The series code stands in element text: the category, and the idnumber of each question.
-  SeriesExport series = testing::ExportOf(
-      testing::SeriesFrom(kAddition, 100, NumberType::Integers, 1, 5), 1, 1);
+  SeriesExport series =
+      testing::ExportOf(testing::SeriesFrom(kAddition, 100, NumberType::Integers, 1, 5), 1, 1);
   series.code = hostile;
   const std::string xml = MoodleXml(series);
   const ReadQuiz quiz = ReadMoodleXml(xml);
