@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "gift.h"
 #include "moodle_xml.h"
 #include "series_code.h"
@@ -18,7 +19,9 @@
 namespace {
 
 using namespace vertikon;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Milliseconds;
+using bench::TimeWrite;
 
 struct Case {
   const char* name;
@@ -26,24 +29,6 @@ struct Case {
   std::int32_t maxNumber;
   NumberType numberType;
 };
-
-double Milliseconds(Clock::duration duration) {
-  return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-// The fastest of the rounds, in milliseconds, and the size of the file.
-template <class Write>
-std::pair<double, std::size_t> TimeWrite(const Write& write, int rounds) {
-  double best = 1e300;
-  std::size_t size = 0;
-  for (int round = 0; round < rounds; ++round) {
-    const auto start = Clock::now();
-    const std::string document = write();
-    best = std::min(best, Milliseconds(Clock::now() - start));
-    size = document.size();
-  }
-  return {best, size};
-}
 
 SeriesExport ExportOf(const Case& c, std::int32_t last) {
   Series series;

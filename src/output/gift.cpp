@@ -41,6 +41,8 @@ void AppendCardQuestions(std::string& out, const Card& card) {
 
 }  // namespace
 
+const DocumentFormat kGiftFormat = {"Вопросы в формате GIFT", "gift", nullptr};
+
 std::string GiftEscaped(std::string_view text) {
   std::string out;
   AppendGiftEscaped(out, text);

@@ -7,9 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "document_format.h"
 #include "series_export.h"
 
 namespace vertikon {
+
+// The file type the save dialog offers, "Вопросы в формате GIFT (*.gift)"; written from
+// the cards by Gift, so it has no pane writer.
+extern const DocumentFormat kGiftFormat;
 
 // The whole file, UTF-8, a blank line between questions.
 std::string Gift(const SeriesExport& series);

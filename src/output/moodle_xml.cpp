@@ -6,45 +6,24 @@ namespace vertikon {
 
 namespace {
 
-void AppendXmlEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-}
+// Braces stay as they are in element text; in question text they are written as character
+// references, so that no text can open or close a cloze blank.
+enum class Braces { Kept, AsReferences };
 
-// As XML text, and with the braces that would open or close a cloze blank as references.
-void AppendHtmlEscaped(std::string& out, std::string_view text) {
+void AppendEscaped(std::string& out, std::string_view text, Braces braces) {
   for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '{':
-        out += "&#123;";
-        break;
-      case '}':
-        out += "&#125;";
-        break;
-      default:
-        out += c;
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (braces == Braces::AsReferences && c == '{') {
+      out += "&#123;";
+    } else if (braces == Braces::AsReferences && c == '}') {
+      out += "&#125;";
+    } else {
+      out += c;
     }
   }
 }
@@ -52,7 +31,7 @@ void AppendHtmlEscaped(std::string& out, std::string_view text) {
 void AppendStyledRun(std::string& out, const TextRun& run) {
   if (run.style.bold) out += "<b>";
   if (run.style.italic) out += "<i>";
-  AppendHtmlEscaped(out, run.text);
+  AppendEscaped(out, run.text, Braces::AsReferences);
   if (run.style.italic) out += "</i>";
   if (run.style.bold) out += "</b>";
 }
@@ -82,7 +61,7 @@ void AppendElement(std::string& out, std::string_view indent, std::string_view t
   out += '<';
   out += tag;
   out += '>';
-  AppendXmlEscaped(out, text);
+  AppendEscaped(out, text, Braces::Kept);
   out += "</";
   out += tag;
   out += ">\n";
@@ -145,6 +124,8 @@ void AppendNumericalQuestions(std::string& out, const SeriesExport& series, cons
 }
 
 }  // namespace
+
+const DocumentFormat kMoodleXmlFormat = {"Вопросы в формате Moodle XML", "xml", nullptr};
 
 std::string ExampleHtml(const ExampleLine& line, const CardExample& example) {
   std::string html = "<p>";

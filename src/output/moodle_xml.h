@@ -8,9 +8,14 @@
 #include <string_view>
 
 #include "card_notation.h"
+#include "document_format.h"
 #include "series_export.h"
 
 namespace vertikon {
+
+// The file type the save dialog offers, "Вопросы в формате Moodle XML (*.xml)". Its document
+// is written from the cards by MoodleXml, not from a pane, so it has no pane writer.
+extern const DocumentFormat kMoodleXmlFormat;
 
 // The whole file, UTF-8.
 std::string MoodleXml(const SeriesExport& series);

@@ -8,6 +8,7 @@
 
 #include "export_cards.h"
 #include "file_helpers.h"
+#include "gift.h"
 #include "integer_text.h"
 #include "moodle_reader.h"
 
@@ -181,6 +182,11 @@ TEST(MoodleXml, CategoryNamesTheKindTheNumbersAndTheSeries) {
     series.numberType = c.numberType;
     EXPECT_EQ(CategoryPath(series), c.path);
   }
+}
+
+TEST(MoodleXml, TheSaveDialogOffersTheQuestionBankFormats) {
+  EXPECT_EQ(FileFilter(kMoodleXmlFormat), "Вопросы в формате Moodle XML (*.xml)");
+  EXPECT_EQ(FileFilter(kGiftFormat), "Вопросы в формате GIFT (*.gift)");
 }
 
 TEST(MoodleXml, NumbersAreWrittenWithAPointAndAnAsciiMinus) {
