@@ -33,8 +33,8 @@ std::string CategoryPath(const SeriesExport& series);
 // "Вариант 7.125" and "Вариант 7.125, пример 3".
 std::string QuestionName(const Card& card);
 std::string ExampleQuestionName(const Card& card, int position);
-// The exact result with a '.' and an ASCII '-': "-3.25", "12"; what both platforms' number
-// parsers take (a ',' would not parse in the file, though a student may type one).
+// The exact result with a '.' and an ASCII '-': "-3.25", "12"; the form that Moodle's and
+// GIFT's number parsers read as it is meant (a student may still type the comma).
 std::string PlatformNumber(Decimal value);
 
 }  // namespace vertikon
