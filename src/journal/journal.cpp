@@ -93,7 +93,7 @@ QString ReasonOf(const QSqlError& error) {
     case kNoMem:
       return QStringLiteral("не хватает памяти");
     case kReadOnly:
-      return QStringLiteral("файл доступен только для чтения");
+      return QStringLiteral("файл или его папка доступны только для чтения");
     case kIoErr:
       return QStringLiteral("ошибка ввода-вывода");
     case kCorrupt:
@@ -127,6 +127,13 @@ QString MessageOf(Action action, const QString& path, const QString& reason) {
 QString ConnectionName() {
   static std::atomic<std::uint64_t> count{0};
   return QStringLiteral("vertikon.journal.%1").arg(++count);
+}
+
+// A null QString is bound as SQL NULL; the journal's texts are empty instead.
+QVariant NotNull(const QVariant& value) {
+  if (value.typeId() == QMetaType::QString && value.toString().isNull())
+    return QVariant(QStringLiteral(""));
+  return value;
 }
 
 QString DateText(const QDate& date) { return date.toString(Qt::ISODate); }
@@ -178,7 +185,7 @@ class Journal::Connection {
     QSqlQuery query(database_);
     query.setForwardOnly(true);
     if (!query.prepare(QString::fromLatin1(sql))) Fail(query.lastError());
-    for (const QVariant& value : values) query.addBindValue(value);
+    for (const QVariant& value : values) query.addBindValue(NotNull(value));
     if (!query.exec()) Fail(query.lastError());
     return query;
   }
@@ -233,9 +240,9 @@ class Journal::Connection {
       Fail(QStringLiteral("журнал записан более новой версией программы"));
     for (int next = version; next < kJournalVersion; ++next)
       for (const char* statement : kMigrations[next]) Run(statement);
-    // PRAGMA takes no bound values; the version is our own constant.
-    if (version != kJournalVersion)
-      Run(QStringLiteral("PRAGMA user_version = %1").arg(kJournalVersion).toLatin1().constData());
+    // PRAGMA takes no bound values; the version is our own constant. Written also when it
+    // is current: only a write finds out that the file cannot be written.
+    Run(QStringLiteral("PRAGMA user_version = %1").arg(kJournalVersion).toLatin1().constData());
   }
 
   QString path_;
@@ -249,6 +256,9 @@ void Journal::Connection::Open() {
     Fail(QStringLiteral("не удалось создать папку \"%1\"").arg(QFileInfo(path_).absolutePath()));
   RefuseWhatIsNoFile(path_);
   if (!database_.open()) Fail(database_.lastError());
+  // Before anything is written: a newer program's file stays as it is.
+  if (Value("PRAGMA user_version").toInt() > kJournalVersion)
+    Fail(QStringLiteral("журнал записан более новой версией программы"));
   Run("PRAGMA foreign_keys = ON");
   Run("PRAGMA journal_mode = WAL");
   // Also where the schema is current: a file that cannot be written is refused here,
