@@ -222,6 +222,18 @@ ClassList DecodeAndParse(std::string_view bytes) {
                            .toStdString());
 }
 
+// A list without a file to name.
+template <class Parse>
+ClassList Taken(Parse parse) {
+  try {
+    return parse();
+  } catch (const Refusal& refusal) {
+    throw ClassListError(QStringLiteral("Не удалось загрузить список класса: %1")
+                             .arg(refusal.Reason())
+                             .toStdString());
+  }
+}
+
 }  // namespace
 
 QString FullName(const Student& student) {
@@ -250,23 +262,11 @@ std::vector<bool> DuplicateNames(const std::vector<Student>& students) {
 }
 
 ClassList ParseClassList(std::string_view bytes) {
-  try {
-    return DecodeAndParse(bytes);
-  } catch (const Refusal& refusal) {
-    throw ClassListError(QStringLiteral("Не удалось загрузить список класса: %1")
-                             .arg(refusal.Reason())
-                             .toStdString());
-  }
+  return Taken([&] { return DecodeAndParse(bytes); });
 }
 
 ClassList ParseClassListText(const QString& text) {
-  try {
-    return ParseText(text);
-  } catch (const Refusal& refusal) {
-    throw ClassListError(QStringLiteral("Не удалось загрузить список класса: %1")
-                             .arg(refusal.Reason())
-                             .toStdString());
-  }
+  return Taken([&] { return ParseText(text); });
 }
 
 ClassList ReadClassListFile(const QString& path) {
