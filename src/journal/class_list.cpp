@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <string>
 #include <system_error>
@@ -133,14 +134,13 @@ QStringList Fields(const QString& line, QChar separator) {
   return fields;
 }
 
-// The first row is a header when each of its fields names a column.
+// The first row of a table is a header when one of its fields names a column; columns of
+// other headings (a number, a note) are passed over.
 std::optional<std::vector<Column>> HeaderColumns(const QStringList& fields) {
   std::vector<Column> columns;
-  for (const QString& field : fields) {
-    const Column column = ColumnOfHeading(field);
-    if (column == Column::Other) return std::nullopt;
-    columns.push_back(column);
-  }
+  for (const QString& field : fields) columns.push_back(ColumnOfHeading(field));
+  if (std::all_of(columns.begin(), columns.end(), [](Column c) { return c == Column::Other; }))
+    return std::nullopt;
   for (const auto& [needed, heading] :
        {std::pair{Column::Surname, u"Фамилия"}, std::pair{Column::Name, u"Имя"}})
     if (std::find(columns.begin(), columns.end(), needed) == columns.end())
@@ -148,53 +148,83 @@ std::optional<std::vector<Column>> HeaderColumns(const QStringList& fields) {
   return columns;
 }
 
+// One name a line: the first word is the surname, the rest the name.
+Student StudentOfLine(const QString& line) {
+  const QString words = line.simplified();
+  const qsizetype blank = words.indexOf(u' ');
+  if (blank < 0) return {words, {}, {}};
+  return {words.left(blank), words.mid(blank + 1), {}};
+}
+
+// A line of headings alone ("Фамилия Имя") heads a list of one name a line.
+bool IsHeadingLine(const QString& line) {
+  const QStringList words = line.simplified().split(u' ');
+  return std::all_of(words.begin(), words.end(),
+                     [](const QString& word) { return ColumnOfHeading(word) != Column::Other; });
+}
+
+Student StudentOfRow(const QStringList& fields, const std::vector<Column>& columns,
+                     QString& className) {
+  Student student;
+  for (std::size_t i = 0; i < columns.size() && i < static_cast<std::size_t>(fields.size()); ++i) {
+    const QString& field = fields[static_cast<qsizetype>(i)];
+    switch (columns[i]) {
+      case Column::Surname:
+        student.surname = field;
+        break;
+      case Column::Name:
+        student.name = field;
+        break;
+      case Column::Patronymic:
+        student.patronymic = field;
+        break;
+      case Column::Class:
+        if (className.isEmpty()) className = field;
+        break;
+      case Column::Other:
+        break;
+    }
+  }
+  // "Иванов Иван" in the surname's field, the name's left empty.
+  if (student.name.isEmpty() && student.surname.contains(u' ')) {
+    const Student split = StudentOfLine(student.surname);
+    student.surname = split.surname;
+    student.name = split.name;
+  }
+  return student;
+}
+
+std::vector<Student> StudentsOfTable(const QStringList& lines, QChar separator,
+                                     QString& className) {
+  std::vector<Column> columns = {Column::Surname, Column::Name, Column::Patronymic, Column::Class};
+  qsizetype first = 0;
+  if (auto header = HeaderColumns(Fields(lines.front(), separator))) {
+    columns = std::move(*header);
+    first = 1;
+  }
+  std::vector<Student> students;
+  for (qsizetype at = first; at < lines.size(); ++at) {
+    Student student = StudentOfRow(Fields(lines[at], separator), columns, className);
+    if (student != Student{}) students.push_back(std::move(student));
+  }
+  return students;
+}
+
+std::vector<Student> StudentsOfLines(const QStringList& lines) {
+  std::vector<Student> students;
+  for (qsizetype at = IsHeadingLine(lines.front()) ? 1 : 0; at < lines.size(); ++at)
+    students.push_back(StudentOfLine(lines[at]));
+  return students;
+}
+
 ClassList ParseText(const QString& text) {
   if (LooksBinary(text)) throw Refusal(QStringLiteral("это не текст, а двоичные данные"));
   const QStringList lines = Lines(text);
-  const std::optional<QChar> separator = SeparatorOf(lines);
-  // One name a line: the first word is the surname, the rest the name.
-  const auto fieldsOf = [&](const QString& line) {
-    return separator ? Fields(line, *separator) : line.simplified().split(u' ');
-  };
-  std::vector<Column> columns = {Column::Surname, Column::Name, Column::Patronymic, Column::Class};
-  qsizetype first = 0;
-  if (!lines.isEmpty()) {
-    if (auto header = HeaderColumns(fieldsOf(lines.front()))) {
-      columns = std::move(*header);
-      first = 1;
-    }
-  }
   ClassList list;
-  for (qsizetype at = first; at < lines.size(); ++at) {
-    const QStringList fields = fieldsOf(lines[at]);
-    Student student;
-    for (std::size_t i = 0; i < columns.size() && i < static_cast<std::size_t>(fields.size());
-         ++i) {
-      const QString& field = fields[static_cast<qsizetype>(i)];
-      switch (columns[i]) {
-        case Column::Surname:
-          student.surname = field;
-          break;
-        case Column::Name:
-          student.name = separator ? field : fields.mid(1).join(u' ');
-          break;
-        case Column::Patronymic:
-          if (separator) student.patronymic = field;
-          break;
-        case Column::Class:
-          if (separator && list.className.isEmpty()) list.className = field;
-          break;
-        case Column::Other:
-          break;
-      }
-    }
-    if (student.name.isEmpty() && student.surname.contains(u' ')) {
-      const qsizetype blank = student.surname.indexOf(u' ');
-      student.name = student.surname.mid(blank + 1);
-      student.surname.truncate(blank);
-    }
-    if (student == Student{}) continue;
-    list.students.push_back(std::move(student));
+  if (!lines.isEmpty()) {
+    const std::optional<QChar> separator = SeparatorOf(lines);
+    list.students =
+        separator ? StudentsOfTable(lines, *separator, list.className) : StudentsOfLines(lines);
   }
   if (list.students.empty()) throw Refusal(QStringLiteral("в нём нет ни одного имени"));
   if (list.students.size() > kMaxStudents)

@@ -197,7 +197,15 @@ class Journal::Connection {
   // The single value of a query of one row and column.
   QVariant Value(const char* sql, std::initializer_list<QVariant> values = {}) const {
     QSqlQuery query = Run(sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    if (query.next()) return query.value(0);
+    Finished(query);
+    return {};
+  }
+
+  // After next() said there is no more: whether that was the end or a failure (a damaged
+  // page met halfway).
+  void Finished(const QSqlQuery& query) const {
+    if (query.lastError().isValid()) Fail(query.lastError());
   }
 
   // The changes made by change, in one transaction: all of them or, when it throws, none.
@@ -300,6 +308,7 @@ std::vector<StoredClass> Journal::Classes() const {
   while (query.next())
     classes.push_back(
         {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toInt()});
+  connection_->Finished(query);
   return classes;
 }
 
@@ -355,6 +364,7 @@ std::vector<StoredStudent> Journal::StudentsOf(std::int64_t classId) const {
       {Id(classId)});
   std::vector<StoredStudent> students;
   while (query.next()) students.push_back({query.value(0).toLongLong(), StudentOfRow(query, 1)});
+  connection_->Finished(query);
   return students;
 }
 
@@ -451,6 +461,7 @@ std::vector<StoredWork> Journal::Works() const {
                         query.value(4).toLongLong(),
                         {}}});
     }
+    connection_->Finished(query);
   }
   QSqlQuery query =
       connection_->Run("SELECT work_id, student_id, card FROM assignments ORDER BY work_id, id");
@@ -460,6 +471,7 @@ std::vector<StoredWork> Journal::Works() const {
     works[found->second].work.assignments.push_back(
         {query.value(1).toLongLong(), query.value(2).toInt()});
   }
+  connection_->Finished(query);
   return works;
 }
 
@@ -469,7 +481,10 @@ std::optional<Holding> Journal::WorkHolding(const QString& seriesCode, std::int3
       " JOIN assignments a ON a.work_id = w.id JOIN students s ON s.id = a.student_id"
       " WHERE w.series_code = ? AND a.card = ? ORDER BY w.id DESC LIMIT 1",
       {seriesCode, card});
-  if (!query.next()) return std::nullopt;
+  if (!query.next()) {
+    connection_->Finished(query);
+    return std::nullopt;
+  }
   return Holding{query.value(0).toLongLong(), query.value(1).toLongLong(),
                  query.value(2).toLongLong(), StudentOfRow(query, 3)};
 }
@@ -501,6 +516,7 @@ std::vector<StoredResult> Journal::ResultsOf(std::int64_t workId) const {
                        {query.value(1).toInt(), query.value(2).toString(),
                         static_cast<Mark>(query.value(3).toInt()),
                         QDateTime::fromString(query.value(4).toString(), Qt::ISODateWithMs)}});
+  connection_->Finished(query);
   return results;
 }
 

@@ -413,6 +413,26 @@ TEST_F(JournalTest, ADamagedFileIsRefusedAndLeftAsItWas) {
   }
 }
 
+TEST_F(JournalTest, DamageMetWhileReadingIsReportedNotTakenForTheEnd) {
+  std::int64_t classId = 0;
+  {
+    Journal journal = Journal::Open(Path());
+    classId = journal.SaveClass(
+        QStringLiteral("5А"),
+        std::vector<Student>(200, S("Длиннофамильный", "Длинноимённый", "Длинноотчествович")));
+  }
+  std::string bytes = Bytes(Path());
+  constexpr std::size_t kPage = 4096;
+  ASSERT_GT(bytes.size(), 4 * kPage);
+  // The students' last page: the first rows read well, the rest cannot be read.
+  for (std::size_t at = bytes.size() - kPage; at < bytes.size(); ++at)
+    bytes[at] = static_cast<char>(at * 31);
+  std::ofstream(Path().toStdString(), std::ios::binary | std::ios::trunc) << bytes;
+  Journal journal = Journal::Open(Path());
+  EXPECT_EQ(ErrorOf([&] { journal.StudentsOf(classId); }),
+            Message("прочитать", Path(), "файл повреждён или не является журналом"));
+}
+
 TEST_F(JournalTest, AReadOnlyFileOrFolderIsRefusedAndLeftAsItWas) {
   FillAClass();
   const std::string before = Bytes(Path());
