@@ -78,7 +78,8 @@ std::vector<JobOption> SubmissionOptions(const QPrinter& printer) {
     if (printer.collateCopies()) options.emplace_back("Collate", "True");
   }
   options.emplace_back("sides", SidesOf(printer));
-  if (printer.pageOrder() == QPrinter::LastPageFirst) options.emplace_back("outputorder", "reverse");
+  if (printer.pageOrder() == QPrinter::LastPageFirst)
+    options.emplace_back("outputorder", "reverse");
   for (JobOption& option : DialogCupsOptions(printer)) options.push_back(std::move(option));
   return options;
 }
@@ -100,8 +101,8 @@ QString SubmitPdfJob(const QPrinter& printer, const QString& pdfPath) {
 // ("No such file or directory" for a socket nobody made), which does not say so; a
 // connection of its own tells.
 bool PrintSystemAnswers() {
-  http_t* connection = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
-                                    cupsEncryption(), 1, 5000, nullptr);
+  http_t* connection =
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
   if (connection == nullptr) return false;
   httpClose(connection);
   return true;

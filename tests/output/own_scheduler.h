@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -27,6 +28,21 @@
 namespace vertikon::testing {
 
 inline constexpr char kPdfPrinter[] = "CUPS-PDF";
+
+// The words of a text in order: pdftotext lays a page out in lines and spaces of its own.
+inline std::vector<std::string> Words(const QString& text) {
+  std::vector<std::string> words;
+  for (const QString& word :
+       text.split(QRegularExpression(QStringLiteral("[\\s\\x{00A0}]+")), Qt::SkipEmptyParts))
+    words.push_back(word.toStdString());
+  return words;
+}
+inline std::vector<std::string> Words(const std::vector<std::string>& pages) {
+  std::vector<std::string> words;
+  for (const std::string& page : pages)
+    for (std::string& word : Words(QString::fromStdString(page))) words.push_back(std::move(word));
+  return words;
+}
 
 class OwnScheduler {
  public:
@@ -44,13 +60,14 @@ class OwnScheduler {
 
   // Why jobs cannot be printed here; empty when they can.
   std::string Unavailable() const {
-    if (Lpstat("-v " + std::string(kPdfPrinter)).find("cups-pdf:/") != std::string::npos)
-      return "";
+    if (Lpstat("-v " + std::string(kPdfPrinter)).find("cups-pdf:/") != std::string::npos) return "";
     return "no scheduler of the test's own with CUPS-PDF (scripts/cups.sh own needs root and "
            "the Debian packages cups, printer-driver-cups-pdf and poppler-utils)";
   }
 
-  void Stop() const { RunCommand(std::string(VERTIKON_CUPS_SCRIPT) + " stop " + (folder_ / "state")); }
+  void Stop() const {
+    RunCommand(std::string(VERTIKON_CUPS_SCRIPT) + " stop " + (folder_ / "state"));
+  }
 
   // Removes every printer, so that none is found.
   void RemovePrinters() const {
@@ -91,7 +108,8 @@ class OwnScheduler {
     std::vector<std::string> texts;
     for (int page = 1; page <= pages; ++page) {
       const std::string n = std::to_string(page);
-      texts.push_back(RunCommand("pdftotext -f " + n + " -l " + n + " '" + pdf + "' - 2>/dev/null"));
+      texts.push_back(
+          RunCommand("pdftotext -layout -f " + n + " -l " + n + " '" + pdf + "' - 2>/dev/null"));
     }
     return texts;
   }

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -29,29 +28,12 @@ namespace {
 
 using testing::kPdfPrinter;
 using testing::OwnScheduler;
+using testing::Words;
 
 QStringList Lines(const MemoryPane& pane) {
   QStringList lines;
   for (const std::string& line : pane.Lines()) lines << QString::fromStdString(line);
   return lines;
-}
-
-// The words of a text in order: pdftotext lays a page out in lines and spaces of its own.
-std::vector<std::string> Words(const QString& text) {
-  std::vector<std::string> words;
-  for (const QString& word :
-       text.split(QRegularExpression(QStringLiteral("[\\s\\x{00A0}]+")), Qt::SkipEmptyParts))
-    words.push_back(word.toStdString());
-  return words;
-}
-std::vector<std::string> Words(const std::string& text) {
-  return Words(QString::fromStdString(text));
-}
-std::vector<std::string> Words(const std::vector<std::string>& pages) {
-  std::vector<std::string> words;
-  for (const std::string& page : pages)
-    for (std::string& word : Words(page)) words.push_back(std::move(word));
-  return words;
 }
 
 class PrintThroughCups : public ::testing::Test {
@@ -138,15 +120,18 @@ TEST_P(PageSetThroughCups, TheDialogsChoiceOfSheetsAndOrderReachesTheJob) {
       DrawnPages([&](QPrinter& pdf) { PrintJob(pdf, pane, QStringLiteral("карточек")); });
   ASSERT_EQ(drawn.size(), 5u);
 
-  ASSERT_TRUE(InTheDialog(
-      [&](QPrintDialog& dialog) { ChoosePageSet(dialog, GetParam().pageSet, GetParam().reverse); }));
+  ASSERT_TRUE(InTheDialog([&](QPrintDialog& dialog) {
+    ChoosePageSet(dialog, GetParam().pageSet, GetParam().reverse);
+  }));
   PrintJob(printer_, pane, QStringLiteral("карточек"));
   const std::vector<int> jobs = scheduler_.CompletedJobs(1);
   ASSERT_EQ(jobs.size(), 1u);
   const std::vector<std::string> printed = scheduler_.PagesOfJob(jobs[0]);
   ASSERT_EQ(printed.size(), GetParam().sheets.size());
   for (std::size_t i = 0; i < printed.size(); ++i)
-    EXPECT_EQ(Words(printed[i]), Words(drawn[static_cast<std::size_t>(GetParam().sheets[i] - 1)])) << "page " << i + 1;
+    EXPECT_EQ(Words({printed[i]}),
+              Words({drawn[static_cast<std::size_t>(GetParam().sheets[i] - 1)]}))
+        << "page " << i + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, PageSetThroughCups,
@@ -195,15 +180,14 @@ TEST_F(PrintThroughCups, ASchedulerThatDoesNotAnswerIsSaidSo) {
   testing::Generate(run, 1, 1, 2, "100");
   std::string shownPrinter;
   const std::string refusal = RefusalOf([&] {
-    PrintPanes(
-        printer_,
-        [&](QPrinter& chosen) {
-          return InTheDialog([&](QPrintDialog&) {
-            scheduler_.Stop();
-            shownPrinter = chosen.printerName().toStdString();
-          });
-        },
-        {Lines(run.cards), font_}, {Lines(run.answers), font_});
+    PrintPanes(printer_,
+               [&](QPrinter& chosen) {
+                 return InTheDialog([&](QPrintDialog&) {
+                   scheduler_.Stop();
+                   shownPrinter = chosen.printerName().toStdString();
+                 });
+               },
+               {Lines(run.cards), font_}, {Lines(run.answers), font_});
   });
   EXPECT_EQ(refusal,
             "Печать карточек не удалась: система печати не отвечает (принтер \"CUPS-PDF\").");
@@ -216,7 +200,9 @@ TEST_F(PrintThroughCups, NoPrinterIsSaidSoWithWherePrintersAreSetUp) {
   scheduler_.RemovePrinters();
   QPrinter printer(QPrinter::HighResolution);
   ASSERT_EQ(printer.printerName(), "");
-  EXPECT_EQ(RefusalOf([&] { PrintCardsAndAnswers(printer, {{"a"}, font_}, {{"b"}, font_}); }),
+  EXPECT_EQ(RefusalOf([&] {
+              PrintCardsAndAnswers(printer, {{"a"}, font_}, {{"b"}, font_});
+            }),
             "Печать карточек не удалась: принтер не найден. Принтеры настраиваются в разделе "
             "«Параметры системы → Принтеры» или на странице CUPS http://localhost:631.");
 }
