@@ -245,3 +245,19 @@ TEST(SheetsDialogRange, AnEndBeforeTheStartIsRefusedInRussian) {
 
 }  // namespace
 }  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+TEST(SheetsDialogCode, ARussianLetterInTheCodeIsShownWholeAndNamed) {
+  SheetOptions options;
+  SheetsDialog dialog(SheetsRun{{}, Series{3, 100, 1, 7}, 1, 2}, options, nullptr);
+  dialog.SeriesCode->setText(QStringLiteral("3EJ22DSHEB28КW"));
+  EXPECT_EQ(dialog.Message->text().toStdString(),
+            "Код серии \"3EJ22DSHEB28КW\" не принят: знак \"К\" — русская К вместо латинской K "
+            "(в кодах только цифры 2–9 и латинские буквы без I и O).");
+  EXPECT_FALSE(dialog.SavePdf->isEnabled());
+}
+
+}  // namespace
+}  // namespace vertikon
