@@ -86,6 +86,11 @@ std::size_t CharacterLength(std::string_view text) {
   if (length == 0 || length > text.size()) return 0;
   for (std::size_t i = 1; i < length; ++i)
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+  // No longer form of a shorter character, no UTF-16 surrogate, nothing past U+10FFFF.
+  const auto second = static_cast<unsigned char>(length > 1 ? text[1] : 0);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+    return 0;
   return length;
 }
 
@@ -122,35 +127,30 @@ constexpr LookAlike kLookAlikes[] = {
     {"с", "латинской c"}, {"у", "латинской y"}, {"х", "латинской x"}, {"з", "цифры 3"},
 };
 
-constexpr std::string_view kWhatCodesHold =
-    "(в кодах только цифры 2–9 и латинские буквы без I и O).";
+constexpr std::string_view kWhatCodesHold = "только цифры 2–9 и латинские буквы без I и O).";
 
 std::string WhyNotASymbol(std::string_view character) {
   const std::string quoted = "знак \"" + Printable(character) + "\"";
   for (const LookAlike& lookAlike : kLookAlikes)
     if (character == lookAlike.cyrillic)
       return quoted + " — русская " + std::string(character) + " вместо " +
-             std::string(lookAlike.meant) + " " + std::string(kWhatCodesHold);
+             std::string(lookAlike.meant) + " (в кодах " + std::string(kWhatCodesHold);
   if (character == "О" || character == "о")
     return quoted + " — русская " + std::string(character) +
-           ", а в кодах нет ни буквы O, ни цифры 0 " + std::string(kWhatCodesHold);
-  return quoted + " не бывает в кодах " + std::string(kWhatCodesHold);
+           ", а в кодах нет ни буквы O, ни цифры 0 (в них " + std::string(kWhatCodesHold);
+  return quoted + " не бывает в кодах (в них " + std::string(kWhatCodesHold);
 }
 
 std::vector<int> SymbolsOf(std::string_view code) {
   std::vector<int> symbols;
-  for (std::size_t at = 0; at < code.size();) {
+  for (std::size_t at = 0; at < code.size(); ++at) {
     const char c = code[at];
-    if (c == ' ' || c == '-') {
-      ++at;
-      continue;
-    }
+    if (c == ' ' || c == '-') continue;
     const int symbol = SymbolOf(c);
     if (symbol < 0)
       Refuse(code, WhyNotASymbol(code.substr(
                        at, std::max<std::size_t>(1, CharacterLength(code.substr(at))))));
     symbols.push_back(symbol);
-    ++at;
   }
   if (symbols.size() < kShortest || symbols.size() > kLongest)
     Refuse(code, "в коде должно быть от " + IntToStr(kShortest) + " до " + IntToStr(kLongest) +

@@ -154,12 +154,12 @@ TEST(SeriesCode, RefusesBadCodesWithTheirReason) {
     std::string code;
     std::string message;
   };
-  const std::string holds = "(в кодах только цифры 2–9 и латинские буквы без I и O).";
+  const std::string only = "только цифры 2–9 и латинские буквы без I и O).";
+  const std::string holds = "(в кодах " + only;
+  const std::string notInCodes = " не бывает в кодах (в них " + only;
   const std::vector<Case> cases = {
-      {"a letter O", "3O2222222",
-       "Код серии \"3O2222222\" не принят: знак \"O\" не бывает в кодах " + holds},
-      {"a digit 1", "312222222",
-       "Код серии \"312222222\" не принят: знак \"1\" не бывает в кодах " + holds},
+      {"a letter O", "3O2222222", "Код серии \"3O2222222\" не принят: знак \"O\"" + notInCodes},
+      {"a digit 1", "312222222", "Код серии \"312222222\" не принят: знак \"1\"" + notInCodes},
       {"a Russian К", "3КJ22",
        "Код серии \"3КJ22\" не принят: знак \"К\" — русская К вместо латинской K " + holds},
       {"a Russian З", "З2J22",
@@ -168,12 +168,13 @@ TEST(SeriesCode, RefusesBadCodesWithTheirReason) {
        "Код серии \"3с2J22\" не принят: знак \"с\" — русская с вместо латинской c " + holds},
       {"a Russian О", "3EJ22DSHEB28KО",
        "Код серии \"3EJ22DSHEB28KО\" не принят: знак \"О\" — русская О, а в кодах нет ни "
-       "буквы O, ни цифры 0 " +
-           holds},
-      {"another Russian letter", "3ЖJ22",
-       "Код серии \"3ЖJ22\" не принят: знак \"Ж\" не бывает в кодах " + holds},
+       "буквы O, ни цифры 0 (в них " +
+           only},
+      {"another Russian letter", "3ЖJ22", "Код серии \"3ЖJ22\" не принят: знак \"Ж\"" + notInCodes},
       {"a byte that is no character", "3\xD0J22",
-       "Код серии \"3\\xD0J22\" не принят: знак \"\\xD0\" не бывает в кодах " + holds},
+       "Код серии \"3\\xD0J22\" не принят: знак \"\\xD0\"" + notInCodes},
+      {"a surrogate half", "3\xED\xA0\x80J22",
+       "Код серии \"3\\xED\\xA0\\x80J22\" не принят: знак \"\\xED\"" + notInCodes},
       {"too short", "32222",
        "Код серии \"32222\" не принят: в коде должно быть от 7 до 20 знаков."},
       {"empty", "", "Код серии \"\" не принят: в коде должно быть от 7 до 20 знаков."},
@@ -196,6 +197,15 @@ TEST(SeriesCode, ACodeOfOtherDrawsIsRefusedByItsVersion) {
                                    "\" не принят: он составлен для версии 2 розыгрыша карточек, "
                                    "а эта программа разыгрывает их по версии 1 и дала бы другие "
                                    "карточки.");
+  }
+  // The codes printed now have room for four versions of the draws.
+  Series beyond{1, 100, 1, 7};
+  beyond.version = kVersionCount;
+  try {
+    EncodeSeries(beyond);
+    ADD_FAILURE() << "a code for version " << kVersionCount;
+  } catch (const SeriesCodeError& error) {
+    EXPECT_STREQ(error.what(), "Версия розыгрыша 4 вне диапазона 0..3");
   }
 }
 
