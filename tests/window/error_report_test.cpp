@@ -29,8 +29,8 @@ TEST(ErrorReport, AHandlerThatThrowsShowsAMessageForTheUser) {
   };
   const std::vector<Case> cases = {
       {"a user error", [] { throw UserError("Карточек нет."); }, "Карточек нет."},
-      {"a series code", [] { DecodeSeries("2"); },
-       "Код серии \"2\" не принят: в коде должно быть от 7 до 19 знаков."},
+      {"a series code", [] { throw SeriesCodeError("Код серии не принят."); },
+       "Код серии не принят."},
       {"a card number", [] { throw CardNumberError("Начальный номер карточки 0 вне диапазона."); },
        "Начальный номер карточки 0 вне диапазона."},
       {"the conversion's given text", [] { StrToInt("x"); }, "'x' is not a valid integer value"},
