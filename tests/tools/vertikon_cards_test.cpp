@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -336,16 +337,37 @@ TEST(ToolUsage, ListsEveryKindAndEveryMaximum) {
     EXPECT_NE(usage.find(line), std::string::npos) << usage;
 }
 
+// The manual page lists the kinds and the maxima of the tables, words split over lines as
+// the page wraps them.
+TEST(ManualPage, ListsEveryKindAndEveryMaximum) {
+  std::string page = ReadFile(VERTIKON_MANUAL_PAGE);
+  std::replace(page.begin(), page.end(), '\n', ' ');
+  std::string kinds = "Вид действия:";
+  for (int kind = 1; kind <= kKindCount; ++kind)
+    kinds += " " + std::to_string(kind) + " " + std::string(FactsOf(kind)->nameInSentence) +
+             (kind < kKindCount ? "," : ".");
+  EXPECT_NE(page.find(kinds), std::string::npos) << kinds;
+  std::string maxima = "Максимальное число:";
+  for (std::size_t i = 0; i < kMaxNumberTexts.size(); ++i)
+    maxima += std::string(i == 0                           ? " "
+                          : i + 1 < kMaxNumberTexts.size() ? ", "
+                                                           : " или ") +
+              std::string(kMaxNumberTexts[i]);
+  EXPECT_NE(page.find(maxima + "."), std::string::npos) << maxima;
+}
+
 struct BadArguments {
   const char* name;
   std::vector<std::string> arguments;
-  const char* message;
+  std::string message;
 };
 
 TEST(ParseToolArguments, RefusesBadInputNamingTheValue) {
   const BadArguments cases[] = {
       {"unknown option", {"--colour"}, "vertikon-cards: неизвестный параметр \"--colour\""},
-      {"kind out of range", {"--kind", "0"}, "vertikon-cards: вид действия 0 вне диапазона 1..7"},
+      {"kind out of range",
+       {"--kind", "0"},
+       "vertikon-cards: вид действия 0 вне диапазона 1.." + std::to_string(kKindCount)},
       {"kind not a number",
        {"--kind", "x1"},
        "vertikon-cards: значение \"x1\" параметра --kind не является целым числом"},
@@ -384,7 +406,7 @@ TEST(ParseToolArguments, RefusesBadInputNamingTheValue) {
       ParseToolArguments(c.arguments);
       ADD_FAILURE() << c.name << ": accepted";
     } catch (const UsageError& error) {
-      EXPECT_STREQ(error.what(), c.message) << c.name;
+      EXPECT_EQ(error.what(), c.message) << c.name;
     }
   }
 }
