@@ -286,18 +286,15 @@ std::vector<Card> ReplayCards(const Series& series, std::int32_t from, std::int3
   parameters.maxNumberText = IntToStr(series.maxNumber);
   parameters.seed = series.seed;
   parameters.numberType = series.numberType;
-  SeededRandom random;
-  CardModel model(random);
   DiscardingPane cards;
   DiscardingPane answers;
-  MemoryProgress progress;
   std::vector<Card> kept;
   kept.reserve(static_cast<std::size_t>(to - from + 1));
   RunHooks hooks;
   hooks.onCard = [&](const Card& card) {
     if (card.number >= from) kept.push_back(card);
   };
-  GenerationRun(parameters, model, cards, answers, progress, hooks);
+  HeadlessRun(parameters, cards, answers, hooks);
   return kept;
 }
 
