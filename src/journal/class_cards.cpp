@@ -11,8 +11,8 @@ namespace {
 
 void RefuseCardsOfNoClass(std::int32_t runFirst, std::size_t studentCount) {
   if (studentCount == 0) throw ClassCardsError("В классе нет ни одного ученика.");
-  const auto lastNeeded = static_cast<std::int64_t>(runFirst) +
-                          static_cast<std::int64_t>(studentCount) - 1;
+  const auto lastNeeded =
+      static_cast<std::int64_t>(runFirst) + static_cast<std::int64_t>(studentCount) - 1;
   if (lastNeeded > kHighestCardNumber)
     throw ClassCardsError(
         QStringLiteral("Карточек с %1 по %2 не хватит на всех учеников класса (%3): номер "
@@ -23,8 +23,7 @@ void RefuseCardsOfNoClass(std::int32_t runFirst, std::size_t studentCount) {
             .toStdString());
 }
 
-ClassCardsPlan PlanOf(std::int32_t runFirst, std::int32_t runLast,
-                      std::vector<StudentCard> cards) {
+ClassCardsPlan PlanOf(std::int32_t runFirst, std::int32_t runLast, std::vector<StudentCard> cards) {
   RefuseCardsOfNoClass(runFirst, cards.size());
   ClassCardsPlan plan{{}, runFirst, runLast, 0};
   std::int32_t card = runFirst;
@@ -67,8 +66,7 @@ QString NameOnCard(const Student& student) {
   return (student.surname.trimmed() + QLatin1Char(' ') + student.name.trimmed()).trimmed();
 }
 
-std::vector<QString> NamesOfCards(const ClassCardsPlan& plan, std::int32_t from,
-                                  std::int32_t to) {
+std::vector<QString> NamesOfCards(const ClassCardsPlan& plan, std::int32_t from, std::int32_t to) {
   std::vector<QString> names;
   for (std::int32_t card = from; card <= to; ++card) {
     const std::int64_t index = static_cast<std::int64_t>(card) - plan.first;
@@ -126,8 +124,8 @@ std::optional<std::int64_t> SameClass(const Journal& journal, const QString& nam
 }  // namespace
 
 std::int64_t RecordClassFileWork(const QString& dataPath, const ClassFile& file,
-                                 const QString& seriesCode, const QString& title,
-                                 const QDate& date, std::int32_t first) {
+                                 const QString& seriesCode, const QString& title, const QDate& date,
+                                 std::int32_t first) {
   Journal journal = Journal::Open(dataPath);
   const QString name = ClassNameOf(file);
   const std::vector<Student>& students = file.list.students;

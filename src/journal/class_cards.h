@@ -89,7 +89,7 @@ std::int32_t LastCardForClass(std::int32_t first, std::optional<std::int32_t> la
 // instead of a new one, so that the works of one list share their students. Throws
 // JournalError.
 std::int64_t RecordClassFileWork(const QString& dataPath, const ClassFile& file,
-                                 const QString& seriesCode, const QString& title,
-                                 const QDate& date, std::int32_t first);
+                                 const QString& seriesCode, const QString& title, const QDate& date,
+                                 std::int32_t first);
 
 }  // namespace vertikon

@@ -83,8 +83,8 @@ void ClassListDialog::BuildControls() {
   fileDialog_.setWindowTitle(QStringLiteral("Открыть список класса"));
   fileDialog_.setFileMode(QFileDialog::ExistingFile);
   fileDialog_.setAcceptMode(QFileDialog::AcceptOpen);
-  fileDialog_.setNameFilters({QStringLiteral("Списки (*.txt *.csv *.tsv)"),
-                              QStringLiteral("Все файлы (*)")});
+  fileDialog_.setNameFilters(
+      {QStringLiteral("Списки (*.txt *.csv *.tsv)"), QStringLiteral("Все файлы (*)")});
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Класс в журнале:"), ClassChoice);
@@ -172,9 +172,9 @@ void ClassListDialog::ImportFile(const QString& path) {
     const ClassList list = ReadClassListFile(path);
     ShowRows(RosterOf(list.students));
     if (ClassName->text().trimmed().isEmpty()) ClassName->setText(list.className);
-    Encoding->setText(
-        list.encoding ? QStringLiteral("Кодировка файла: %1").arg(EncodingName(*list.encoding))
-                      : QString());
+    Encoding->setText(list.encoding
+                          ? QStringLiteral("Кодировка файла: %1").arg(EncodingName(*list.encoding))
+                          : QString());
     ShowMessage({});
   } catch (const ClassListError& error) {
     ShowMessage(QString::fromStdString(error.what()));
@@ -289,8 +289,8 @@ void ClassListDialog::MoveStudent(int step) {
     Students->removeRow(row);
   }
   InsertRow(target, moved);
-  Students->setCurrentCell(target, Students->currentColumn() < 0 ? kSurnameColumn
-                                                                 : Students->currentColumn());
+  Students->setCurrentCell(
+      target, Students->currentColumn() < 0 ? kSurnameColumn : Students->currentColumn());
   MarkDuplicates();
   ShowButtons();
 }
