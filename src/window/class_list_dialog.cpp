@@ -168,25 +168,21 @@ void ClassListDialog::LoadClass(std::int64_t classId) {
 }
 
 void ClassListDialog::ImportFile(const QString& path) {
+  TakeList([&] { return ReadClassListFile(path); });
+}
+
+void ClassListDialog::ImportText(const QString& text) {
+  TakeList([&] { return ParseClassListText(text); });
+}
+
+void ClassListDialog::TakeList(const std::function<ClassList()>& read) {
   try {
-    const ClassList list = ReadClassListFile(path);
+    const ClassList list = read();
     ShowRows(RosterOf(list.students));
     if (ClassName->text().trimmed().isEmpty()) ClassName->setText(list.className);
     Encoding->setText(list.encoding
                           ? QStringLiteral("Кодировка файла: %1").arg(EncodingName(*list.encoding))
                           : QString());
-    ShowMessage({});
-  } catch (const ClassListError& error) {
-    ShowMessage(QString::fromStdString(error.what()));
-  }
-}
-
-void ClassListDialog::ImportText(const QString& text) {
-  try {
-    const ClassList list = ParseClassListText(text);
-    ShowRows(RosterOf(list.students));
-    if (ClassName->text().trimmed().isEmpty()) ClassName->setText(list.className);
-    Encoding->clear();
     ShowMessage({});
   } catch (const ClassListError& error) {
     ShowMessage(QString::fromStdString(error.what()));

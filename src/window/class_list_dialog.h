@@ -8,8 +8,10 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "class_list.h"
 #include "class_roster.h"
 #include "journal.h"
 
@@ -72,6 +74,8 @@ class ClassListDialog : public QDialog {
   void BuildControls();
   void FillClassChoice();
   void LoadClass(std::int64_t classId);
+  // The list read takes the rows' place; a list that cannot be read leaves them as they are.
+  void TakeList(const std::function<ClassList()>& read);
   void ShowRows(const std::vector<RosterEntry>& rows);
   void InsertRow(int row, const RosterEntry& entry);
   void MarkDuplicates();
