@@ -41,7 +41,11 @@ Student Trimmed(const Student& student) {
 }  // namespace
 
 ClassListDialog::ClassListDialog(Journal& journal, std::int64_t classId, QWidget* parent)
-    : QDialog(parent), journal_(journal), classId_(classId), fileDialog_(this) {
+    : QDialog(parent),
+      journal_(journal),
+      classId_(classId),
+      chosenClassId_(classId),
+      fileDialog_(this) {
   setWindowTitle(Utf8(kClassListDialogTitle));
   BuildControls();
   FillClassChoice();
@@ -298,6 +302,7 @@ void ClassListDialog::SaveClick() {
   if (rows.empty()) return ShowMessage(QStringLiteral("В списке нет ни одного ученика."));
   try {
     classId_ = StoreRoster(journal_, classId_, name, rows);
+    chosenClassId_ = classId_;
   } catch (const JournalError& error) {
     return ShowMessage(QString::fromStdString(error.what()));
   }

@@ -68,7 +68,7 @@ class ClassListDialog : public QDialog {
   // The rows as they are now, blank rows left out.
   std::vector<RosterEntry> Rows() const;
   // The class stored by the last «Сохранить», else the class the dialog was opened on.
-  std::int64_t ChosenClassId() const { return classId_; }
+  std::int64_t ChosenClassId() const { return chosenClassId_; }
 
  private:
   void BuildControls();
@@ -83,7 +83,8 @@ class ClassListDialog : public QDialog {
   void ShowButtons();
 
   Journal& journal_;
-  std::int64_t classId_ = 0;
+  std::int64_t classId_ = 0;  // the class being edited; 0 for a new one
+  std::int64_t chosenClassId_ = 0;
   QFileDialog fileDialog_;
   bool marking_ = false;  // the duplicates' marks are being set: no edit of the user's
 };

@@ -225,6 +225,20 @@ TEST_F(ClassListDialogTest, AnEditedClassReplacesTheStoredOneAndKeepsItsStudents
   EXPECT_EQ(journal_->StudentsOf(classId), (std::vector<StoredStudent>{before[1], before[0]}));
 }
 
+TEST_F(ClassListDialogTest, CancelKeepsTheClassAndTheChoiceItWasOpenedOn) {
+  const std::vector<Student> stored{S("Иванов", "Иван")};
+  const std::int64_t classId = journal_->SaveClass(QStringLiteral("5А"), stored);
+  ClassListDialog& dialog = Dialog(classId);
+  dialog.ClassChoice->setCurrentIndex(0);
+  dialog.ClassChoice->activated(0);
+  Paste("Петров Пётр");
+  QTest::mouseClick(dialog.CancelButton, Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(dialog.ChosenClassId(), classId);
+  EXPECT_EQ(journal_->Classes().size(), 1u);
+  EXPECT_EQ(StudentsOf(journal_->StudentsOf(classId)), stored);
+}
+
 TEST_F(ClassListDialogTest, ARefusedSaveSaysWhyAndKeepsTheList) {
   const QString path = journal_->Path();
   const std::int64_t classId =
