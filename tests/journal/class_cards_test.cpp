@@ -14,6 +14,7 @@
 
 #include "class_roster.h"
 #include "series_code.h"
+#include "written_file.h"
 
 namespace vertikon {
 namespace {
@@ -58,7 +59,7 @@ TEST(ClassCardsTest, EachStudentHasTheCardOfTheirPlaceFromTheRunsFirstCard) {
       {9990, 9999, 10, 9999, 0, ""},  // up to the highest card number
   };
   for (const PlanCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.runFirst << ".." << c.runLast << " for " << c.students);
+    SCOPED_TRACE(::testing::Message() << c.runFirst << ".." << c.runLast << " for " << c.students);
     const ClassCardsPlan plan = PlanClassCards(c.runFirst, c.runLast, Class(c.students));
     ASSERT_EQ(plan.cards.size(), static_cast<std::size_t>(c.students));
     for (int i = 0; i < c.students; ++i) {
@@ -121,11 +122,7 @@ class ClassJournalTest : public ::testing::Test {
  protected:
   QString Path() const { return folder_.filePath(QStringLiteral("vertikon.sqlite")); }
   QString WriteFile(const char* name, const QByteArray& bytes) const {
-    const QString path = folder_.filePath(QString::fromUtf8(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
+    return testing::WriteFileIn(folder_, name, bytes);
   }
   QTemporaryDir folder_;
 };

@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+#include "written_file.h"
+
 namespace vertikon {
 namespace {
 
@@ -59,11 +61,7 @@ class ClassListDialogTest : public ::testing::Test {
   }
 
   QString WriteFile(const char* name, const QByteArray& bytes) const {
-    const QString path = folder_.filePath(QString::fromUtf8(name));
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
+    return testing::WriteFileIn(folder_, name, bytes);
   }
 
   // «Открыть файл…» clicked and the file's path typed in its dialog.
