@@ -4,6 +4,7 @@
 #include <array>
 
 #include "integer_text.h"
+#include "memory_pane.h"
 #include "operation_kinds.h"
 #include "random_source.h"
 
@@ -296,12 +297,6 @@ std::vector<Card> ReplayCards(const Series& series, std::int32_t from, std::int3
   };
   HeadlessRun(parameters, cards, answers, hooks);
   return kept;
-}
-
-std::vector<PrintedCard> ReplaySeries(const Series& series, std::int32_t from, std::int32_t to) {
-  std::vector<PrintedCard> printed;
-  for (const Card& card : ReplayCards(series, from, to)) printed.push_back(PrintedCardOf(card));
-  return printed;
 }
 
 }  // namespace vertikon
