@@ -292,8 +292,7 @@ std::optional<int> DescriptorNamed(const fs::path& path) {
   const std::string name = path.filename().native();
   int descriptor = -1;
   const auto [end, failure] = std::from_chars(name.data(), name.data() + name.size(), descriptor);
-  if (name.empty() || failure != std::errc() || end != name.data() + name.size() ||
-      descriptor < 0)
+  if (name.empty() || failure != std::errc() || end != name.data() + name.size() || descriptor < 0)
     return std::nullopt;
   std::error_code error;
   const fs::path folder = fs::canonical(FolderOf(path), error);
@@ -373,8 +372,7 @@ std::FILE* OpenUnnamedFile(const fs::path& folder, std::optional<fs::perms> perm
   const int descriptor = ::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (descriptor < 0) return nullptr;
   // Like the named file's, a failure here leaves a new file's permissions.
-  if (permissions)
-    (void)::fchmod(descriptor, static_cast<mode_t>(*permissions & fs::perms::mask));
+  if (permissions) (void)::fchmod(descriptor, static_cast<mode_t>(*permissions & fs::perms::mask));
   std::error_code ignored;
   return StreamOf(descriptor, ignored);
 #else
