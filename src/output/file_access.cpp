@@ -176,6 +176,12 @@ bool NamesAStream(const fs::path& path) {
   return !error && (end.descriptor || end.type == fs::file_type::character);
 }
 
+bool IsWrittenInto(const fs::path& path) {
+  std::error_code error;
+  const LinkEnd end = FollowLinks(path, error);
+  return !error && (NamesAStream(end.path) || end.type == fs::file_type::fifo);
+}
+
 namespace {
 
 #ifndef _WIN32

@@ -61,6 +61,10 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // a character device or an open descriptor of the program's.
 bool NamesAStream(const std::filesystem::path& path);
 
+// Whether a write to the path goes into what is there rather than replacing it: a device, a
+// FIFO or an open descriptor of the program's (see atomic_file.h).
+bool IsWrittenInto(const std::filesystem::path& path);
+
 // The bytes of a regular file of at most limit bytes. Opening never waits, so a FIFO or a
 // device in its place is refused without being read. Empty with no error when nothing is
 // there; empty with the error when something is there that cannot be read.
