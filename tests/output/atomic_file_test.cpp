@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -287,6 +288,39 @@ TEST(AtomicWriteTest, ANameOfAnOpenDescriptorIsWrittenIntoAndNeverReplaced) {
   EXPECT_EQ(
       testing::FilesUnder(folder.Path()),
       (std::map<std::string, std::string>{{"log", "old\nnew bytes"}, {"link", "old\nnew bytes"}}));
+}
+
+// Where the file system has no unnamed files, the new bytes go to a named file beside the
+// target, as they always did, with the short stem for a long name; nothing is left after.
+TEST(AtomicWriteTest, WithoutUnnamedFilesANamedTemporaryFileServes) {
+  const testing::TempFolder folder;
+  const std::string a = folder / "a.rtf", b = folder / "b.rtf", longName(255, 'n');
+  testing::WriteFile(a, "old a");
+  testing::WriteFile(folder / longName, "old long");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A child must not go on into the rest of the tests: it leaves by _exit, 3 when the
+    // file systems cannot be made to refuse unnamed files.
+    if (!testing::WithoutUnnamedFiles().empty()) ::_exit(3);
+    if (::open(folder.Path().c_str(), O_TMPFILE | O_WRONLY, 0600) >= 0 || errno != EOPNOTSUPP)
+      ::_exit(3);
+    try {
+      WriteFilesAtomically({{a, "new a"}, {b, "new b"}});
+      WriteFilesAtomically({{folder / longName, "new long"}, {b, "newer b"}});
+    } catch (const FileWriteError&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot make the file systems refuse O_TMPFILE";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testing::FilesUnder(folder.Path()),
+            (std::map<std::string, std::string>{
+                {"a.rtf", "new a"}, {"b.rtf", "newer b"}, {longName, "new long"}}));
 }
 
 }  // namespace
