@@ -179,7 +179,8 @@ bool NamesAStream(const fs::path& path) {
 bool IsWrittenInto(const fs::path& path) {
   std::error_code error;
   const LinkEnd end = FollowLinks(path, error);
-  return !error && (NamesAStream(end.path) || end.type == fs::file_type::fifo);
+  return !error && (end.descriptor || end.type == fs::file_type::character ||
+                    end.type == fs::file_type::fifo);
 }
 
 namespace {
