@@ -36,6 +36,7 @@ Made MakeSheets(const Series& series, std::int32_t last, const std::string& path
   document.cards = ReplayCards(series, series.first, last);
   const double cardSeconds = Seconds(Clock::now() - start);
   document.seriesCode = QString::fromStdString(EncodeSeries(series));
+  document.maxNumber = series.maxNumber;
   document.title = SheetsTitle(series.kind, series.maxNumber, series.first, last);
   const std::string pdf = SheetsPdf(document);
   std::ofstream(path, std::ios::binary) << pdf;
