@@ -83,7 +83,8 @@ std::vector<DrawnRun> RunsOf(const std::vector<TextRun>& textRuns) {
 // Widths at one point, slack included.
 class UnitWidths {
  public:
-  explicit UnitWidths(const TextMeasure& measure) : measure_(measure) {}
+  explicit UnitWidths(const TextMeasure& measure)
+      : measure_(measure), space_(Of(" ")), digit_(Of("0")) {}
   double Of(const QString& text, TextStyle style = kRegular) const {
     return measure_.unitWidth(text, style) * kWidthSlack;
   }
@@ -95,12 +96,36 @@ class UnitWidths {
     for (const DrawnRun& run : runs) width += Of(run.text, run.style);
     return width;
   }
-  double Space() const { return Of(" "); }
-  double Digits(int count) const { return count * Of("0"); }
+  double Space() const { return space_; }
+  double Digits(int count) const { return count * digit_; }
 
  private:
   const TextMeasure& measure_;
+  double space_;
+  double digit_;
 };
+
+// A card's text as the sheet writes it, made once per card from its notation.
+struct CardText {
+  std::vector<DrawnRun> header;
+  std::array<std::vector<DrawnRun>, kSlotCount> examples;
+  std::array<QString, kSlotCount> closings;
+  std::array<QString, kSlotCount> answers;
+  std::array<bool, kSlotCount> sound{};
+};
+
+CardText CardTextOf(const Card& card) {
+  CardText text;
+  text.header = RunsOf(HeaderParagraph(card).runs);
+  const auto lines = ExampleLines(card);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text.examples[i] = RunsOf(lines[i].runs);
+    text.closings[i] = SheetText(lines[i].closing);
+    text.answers[i] = SheetText(AnswerText(card.examples[i]));
+    text.sound[i] = lines[i].sound;
+  }
+  return text;
+}
 
 // The widths of one card's lines at one point, as the fit needs them.
 struct CardWidths {
@@ -111,20 +136,19 @@ struct CardWidths {
   double faults = 0;   // the widest line of an example that is not sound
 };
 
-CardWidths WidthsOf(const Card& card, const SheetOptions& options, const UnitWidths& unit) {
+CardWidths WidthsOf(const CardText& text, const SheetOptions& options, const UnitWidths& unit) {
   CardWidths widths;
-  widths.header = unit.Of(RunsOf(HeaderParagraph(card).runs));
-  const auto lines = ExampleLines(card);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const double text = unit.Of(RunsOf(lines[i].runs));
-    if (!lines[i].sound) {
-      widths.faults = std::max(widths.faults, text);
+  widths.header = unit.Of(text.header);
+  const double equals = options.answerBlanks ? unit.Of(kAnswerEquals) : 0;
+  for (std::size_t i = 0; i < kSlotCount; ++i) {
+    const double width = unit.Of(text.examples[i]);
+    if (!text.sound[i]) {
+      widths.faults = std::max(widths.faults, width);
       continue;
     }
-    widths.examples =
-        std::max(widths.examples, text + (options.answerBlanks ? unit.Of(kAnswerEquals) : 0));
-    widths.closing = std::max(widths.closing, unit.Of(SheetText(lines[i].closing)));
-    widths.answers = std::max(widths.answers, unit.Of(SheetText(AnswerText(card.examples[i]))));
+    widths.examples = std::max(widths.examples, width + equals);
+    widths.closing = std::max(widths.closing, unit.Of(text.closings[i]));
+    widths.answers = std::max(widths.answers, unit.Of(text.answers[i]));
   }
   return widths;
 }
@@ -179,13 +203,14 @@ CardsMeasure MeasureCards(const SheetsDocument& document, const UnitWidths& unit
   measure.bodyLines = 1 + kSlotCount + (options.titleLine ? 1 : 0) + (options.scoreBox ? 1 : 0);
   measure.score = unit.Of(kScoreRight) + unit.Of(kScoreOf) + unit.Of(kScoreMark) + 6 * unit.Space();
   const double date = 2 * unit.Space() + unit.Of(kDateLabel) + unit.Space();
+  // The cards of a document are all of one kind and number type.
+  if (options.titleLine && !document.cards.empty()) {
+    const Card& card = document.cards.front();
+    measure.widest = unit.Of(CardTitle(card.kind, document.maxNumber, card.numberType), kBold);
+  }
   for (const Card& card : document.cards) {
-    const CardWidths widths = WidthsOf(card, options, unit);
+    const CardWidths widths = WidthsOf(CardTextOf(card), options, unit);
     measure.widest = std::max({measure.widest, widths.header, widths.faults});
-    if (options.titleLine)
-      measure.widest =
-          std::max(measure.widest,
-                   unit.Of(CardTitle(card.kind, document.maxNumber, card.numberType), kBold));
     measure.headerDate = std::max(measure.headerDate, widths.header + date);
     const double example = widths.examples + widths.closing;
     measure.examples = std::max(measure.examples, example);
@@ -439,26 +464,26 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
     title.Text(CardTitle(card.kind, document.maxNumber, card.numberType), kBold);
     title.Finish();
   }
+  const CardText text = CardTextOf(card);
   LineWriter header = writer.NextLine(size);
-  header.Runs(RunsOf(HeaderParagraph(card).runs));
+  header.Runs(text.header);
   if (options.dateLine) {
     header.MoveTo(inner.right() - kDateRule - (unit.Of(kDateLabel) + unit.Space()) * size);
     header.Text(kDateLabel).Space().Rule(kDateRule);
   }
   header.Finish();
 
-  const CardWidths widths = WidthsOf(card, options, unit);
+  const CardWidths widths = WidthsOf(text, options, unit);
   // Every blank of the card ends at one place, so that the closing marks stand in a column
   // and the longest example still has the whole blank.
   const double blankEnd =
       inner.left() + widths.examples * size + BlankLength(widths.answers, size, unit);
-  for (const ExampleLine& example : ExampleLines(card)) {
+  const QString equals = QString::fromUtf8(kAnswerEquals);
+  for (std::size_t i = 0; i < kSlotCount; ++i) {
     LineWriter line = writer.NextLine(size);
-    line.Runs(RunsOf(example.runs));
-    if (example.sound && options.answerBlanks) {
-      line.Text(kAnswerEquals).RuleTo(blankEnd);
-    }
-    line.Text(SheetText(example.closing));
+    line.Runs(text.examples[i]);
+    if (text.sound[i] && options.answerBlanks) line.Text(equals).RuleTo(blankEnd);
+    line.Text(text.closings[i]);
     line.Finish();
   }
   if (options.scoreBox) WriteScoreBox(writer, drawn, size, measure);

@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QRawFont>
 #include <array>
+#include <cmath>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -93,7 +94,10 @@ class GlyphBatches {
       const QString letter(c);
       if (!c.isSpace()) {
         batch.glyphs.push_back(GlyphOf(batch, c));
-        batch.positions.emplace_back(x * scale_, origin.y() * scale_);
+        // Letters start on whole device pixels (1/1200 inch): the PDF's text then takes
+        // fewer digits, which shortens the file and the time to compress it. Baselines stay
+        // exact, so that the lines keep their spacing.
+        batch.positions.emplace_back(std::round(x * scale_), origin.y() * scale_);
       }
       x += measure.unitWidth(letter, style) * size;
     }
@@ -190,8 +194,10 @@ class SheetPainter {
     QPen pen(Qt::black, kRuleWidth * scale_);
     pen.setCapStyle(Qt::FlatCap);
     painter_.setPen(pen);
+    rules_.clear();
     for (const QLineF& rule : card.rules)
-      painter_.drawLine(Point(rule.x1(), rule.y1()), Point(rule.x2(), rule.y2()));
+      rules_.emplace_back(Point(rule.x1(), rule.y1()), Point(rule.x2(), rule.y2()));
+    painter_.drawLines(rules_);
     if (!card.scoreBox.isEmpty())
       painter_.drawRect(
           QRectF(Point(card.scoreBox.left(), card.scoreBox.top()), card.scoreBox.size() * scale_));
@@ -262,6 +268,7 @@ class SheetPainter {
   bool glyphRuns_;
   FontCache fonts_;
   GlyphBatches glyphs_{fonts_, scale_};
+  QList<QLineF> rules_;
 };
 
 }  // namespace

@@ -89,11 +89,12 @@ struct Stroke {
   bool dashed;
 };
 
-// The strokes of each page, as pdftocairo writes them to SVG: one path "M x y L x y" each,
-// scaled by its transform.
+// The straight strokes of each page, as pdftocairo writes them to SVG: paths of segments
+// "M x y L x y", scaled by their transforms. Closed shapes (the score box) are left out.
 std::vector<std::vector<Stroke>> ReadStrokes(const std::string& svg) {
   static const std::regex path(
-      R"re(<page>|<path style="fill:none;([^"]*)" d="M ([-0-9.]+) ([-0-9.]+) L ([-0-9.]+) ([-0-9.]+) "(?: transform="matrix\(([-0-9.]+),0,0,([-0-9.]+),([-0-9.]+),([-0-9.]+)\)")?)re");
+      R"re(<page>|<path style="fill:none;([^"]*)" d="([^"]*)"(?: transform="matrix\(([-0-9.]+),0,0,([-0-9.]+),([-0-9.]+),([-0-9.]+)\)")?)re");
+  static const std::regex segment(R"re(M ([-0-9.]+) ([-0-9.]+) L ([-0-9.]+) ([-0-9.]+) (?=M|$))re");
   std::vector<std::vector<Stroke>> pages;
   for (std::sregex_iterator it(svg.begin(), svg.end(), path), end; it != end; ++it) {
     const std::smatch& m = *it;
@@ -102,13 +103,16 @@ std::vector<std::vector<Stroke>> ReadStrokes(const std::string& svg) {
       continue;
     }
     if (pages.empty()) pages.emplace_back();
-    const double sx = m[6].matched ? std::stod(m[6]) : 1;
-    const double sy = m[7].matched ? std::stod(m[7]) : 1;
-    const double tx = m[8].matched ? std::stod(m[8]) : 0;
-    const double ty = m[9].matched ? std::stod(m[9]) : 0;
-    pages.back().push_back({std::stod(m[2]) * sx + tx, std::stod(m[3]) * sy + ty,
-                            std::stod(m[4]) * sx + tx, std::stod(m[5]) * sy + ty,
-                            m[1].str().find("stroke-dasharray") != std::string::npos});
+    const double sx = m[3].matched ? std::stod(m[3]) : 1;
+    const double sy = m[4].matched ? std::stod(m[4]) : 1;
+    const double tx = m[5].matched ? std::stod(m[5]) : 0;
+    const double ty = m[6].matched ? std::stod(m[6]) : 0;
+    const bool dashed = m[1].str().find("stroke-dasharray") != std::string::npos;
+    const std::string d = m[2];
+    if (d.find('Z') != std::string::npos || d.find('C') != std::string::npos) continue;
+    for (std::sregex_iterator s(d.begin(), d.end(), segment), none; s != none; ++s)
+      pages.back().push_back({std::stod((*s)[1]) * sx + tx, std::stod((*s)[2]) * sy + ty,
+                              std::stod((*s)[3]) * sx + tx, std::stod((*s)[4]) * sy + ty, dashed});
   }
   return pages;
 }
