@@ -283,7 +283,6 @@ class LineWriter {
   void Finish() {
     line_.fontSize = size_;
     line_.origin = origin_;
-    line_.width = x_ - origin_.x();
     card_.lines.push_back(std::move(line_));
   }
 

@@ -86,7 +86,6 @@ struct DrawnLine {
   std::vector<DrawnRun> runs;
   double fontSize = 12;
   QPointF origin;  // the start of the baseline
-  double width = 0;
 };
 
 // A card in its cell: its text lines, the rules to write on (name, class, date, answers,
