@@ -524,7 +524,10 @@ class SheetsPdfTest : public testing::ToolTest {
         EXPECT_GE(length, 25 * kMillimetre - 0.01) << mark;
         if (layout.table) {
           const Word& answer = table.at(key).at(position);
-          EXPECT_GE(length, (answer.xMax - answer.xMin) * size / 10) << mark << " " << answer.text;
+          // The answer at the card's size and two digits more (Liberation Serif's digits
+          // are half a size wide).
+          EXPECT_GE(length, (answer.xMax - answer.xMin) * size / 10 + size - 0.01)
+              << mark << " " << answer.text;
         }
       }
       if (layout.nameLine && layout.perSheet <= 4) {
