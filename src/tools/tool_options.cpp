@@ -40,6 +40,9 @@ constexpr std::string_view kUsageOptions =
     "  --no-name-line без строки для фамилии и класса\n"
     "  --no-cut-lines без линий разреза\n"
     "  --no-marking-table  без таблицы ответов\n"
+    "  --no-title     без строки с действием и числами над номером варианта\n"
+    "  --date         со строкой \"Дата ______\" рядом с номером варианта\n"
+    "  --no-score     без поля \"Верно: ___ из 12   Оценка: ___\"\n"
     "  --paper P      бумага: a4 или letter, с ,landscape - альбомная (a4)\n"
     "  Код серии каждого прогона выводится в стандартный поток ошибок.\n"
     "  --help         эта справка\n";
@@ -145,7 +148,8 @@ const std::string& FileNameValue(const std::string& option, const std::string& n
 bool IsSheetOption(std::string_view option) {
   return option == "--per-sheet" || option == "--font-size" || option == "--no-blanks" ||
          option == "--no-name-line" || option == "--no-cut-lines" ||
-         option == "--no-marking-table" || option == "--paper";
+         option == "--no-marking-table" || option == "--no-title" || option == "--date" ||
+         option == "--no-score" || option == "--paper";
 }
 
 // One of the sheets' options; value() takes the option's value.
@@ -159,6 +163,12 @@ void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value val
     sheets.cutLines = false;
   } else if (option == "--no-marking-table") {
     sheets.markingTable = false;
+  } else if (option == "--no-title") {
+    sheets.titleLine = false;
+  } else if (option == "--date") {
+    sheets.dateLine = true;
+  } else if (option == "--no-score") {
+    sheets.scoreBox = false;
   } else if (option == "--per-sheet") {
     const std::string& text = value();
     sheets.cardsPerSheet = ParseNumber<int>(option, text);
