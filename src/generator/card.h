@@ -17,7 +17,7 @@ namespace vertikon {
 struct CardExample {
   int slot = 0;  // the plan's slot 1..12 the example came from: its special case
   Operation operation = Operation::Add;
-  Decimal first;   // the operands as printed
+  Decimal first;  // the operands as printed
   Decimal second;
   Decimal result;  // exact; meaningful only when sound
   // False for an example no card may show (a generator fault): it is printed as an error

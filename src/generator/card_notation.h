@@ -48,5 +48,11 @@ Paragraph ExampleParagraph(const ExampleLine& line);
 // in the cards pane.
 void WriteCard(const Card& card, RichTextPane& cards, RichTextPane& answers,
                const std::function<void(int position)>& afterExample = {});
+// The same in two steps, for a run that writes the headers before it fills the card: what a
+// failing rule set leaves in the panes is the header of the card it failed on.
+void WriteCardHeaders(OperationKind kind, std::int32_t number, RichTextPane& cards,
+                      RichTextPane& answers);
+void WriteCardExamples(const Card& card, RichTextPane& cards, RichTextPane& answers,
+                       const std::function<void(int position)>& afterExample = {});
 
 }  // namespace vertikon

@@ -6,14 +6,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "card_notation.h"
 #include "decimal_rules.h"
 #include "integer_text.h"
 
 namespace vertikon {
 
 namespace {
-
-constexpr std::string_view kNoBreakSpace = "\u00A0";
 
 // 40 bits of the clock, mixed: enough for runs never to meet, few enough for a short
 // series code.
@@ -24,143 +23,36 @@ std::uint64_t ClockSeed() {
   return (x ^ (x >> 31)) & ((std::uint64_t{1} << 40) - 1);
 }
 
-struct Wrapping {
-  std::string_view prefix;
-  std::string_view suffix;
-};
-
-// A positive first operand cycles bare, "+N", "(+N)" as (counter + card) mod 3 runs 1, 2, 0.
-constexpr std::array<Wrapping, 3> kPositiveFirst = {{{"(+", ")"}, {"", ""}, {"+", ""}}};
-// Negative first operands and positive second operands alternate by (counter + card) parity:
-// index 0 even, 1 odd.
-constexpr std::array<Wrapping, 2> kNegativeFirst = {{{"(", ")"}, {"", ""}}};
-constexpr std::array<Wrapping, 2> kPositiveSecond = {{{"(+", ")"}, {"", ""}}};
-constexpr Wrapping kNegativeSecond = {"(", ")"};
-constexpr Wrapping kBare = {"", ""};
-
-void AppendValue(std::string& out, std::int32_t value) { AppendInt(out, value); }
-void AppendValue(std::string& out, Decimal value) { AppendDecimal(out, value); }
-
-int SignOf(std::int32_t value) { return (value > 0) - (value < 0); }
-int SignOf(Decimal value) { return (value.thousandths > 0) - (value.thousandths < 0); }
-
-template <typename Value>
-void AppendWrapped(std::string& out, Wrapping wrapping, Value value) {
-  out.append(wrapping.prefix);
-  AppendValue(out, value);
-  out.append(wrapping.suffix);
+// The example at a position, evaluated from the filled operand table; integers become
+// whole values.
+CardExample ExampleAt(CardModel& model, OperationKind kind, int position) {
+  const int slot = model.ExampleOrder[position];
+  model.EvaluateExample(kind, slot);
+  const Example& evaluated = model.CurrentExample;
+  CardExample example;
+  example.slot = slot;
+  example.operation = OperationOf(kind, slot);
+  example.sound = ExampleIsSound(model, kind, slot);
+  if (model.Integers()) {
+    example.first = Decimal::Whole(evaluated.FirstOperand);
+    example.second = Decimal::Whole(evaluated.SecondOperand);
+    example.result = Decimal::Whole(evaluated.Result);
+  } else {
+    example.first = evaluated.FirstFraction;
+    example.second = evaluated.SecondFraction;
+    example.result = evaluated.FractionResult.value_or(Decimal{});
+  }
+  return example;
 }
 
-// Prints one card's examples and builds its answer line; the counters restart per card.
-// Integers and decimal fractions are written by the same notation rules.
-class CardPrinter {
- public:
-  CardPrinter(CardModel& model, RichTextPane& cards, OperationKind kind)
-      : model_(model), cards_(cards), kind_(kind) {}
-
-  void StartCard() {
-    positiveFirst_ = negativeFirst_ = positiveSecond_ = 0;
-    answerLine_.clear();
-  }
-
-  void PrintExample(int position) {
-    const int slot = model_.ExampleOrder[position];
-    model_.EvaluateExample(kind_, slot);
-    const Example& example = model_.CurrentExample;
-    if (model_.Integers()) {
-      Print(position, slot, example.FirstOperand, example.SecondOperand, example.Result);
-    } else {
-      Print(position, slot, example.FirstFraction, example.SecondFraction,
-            example.FractionResult.value_or(Decimal{}));
-    }
-  }
-
-  const std::string& AnswerLine() const { return answerLine_; }
-
- private:
-  template <typename Value>
-  void Print(int position, int slot, Value first, Value second, Value result) {
-    if (!ExampleIsSound(model_, kind_, slot)) {
-      PrintErrorLine(position, slot, first, second);
-      return;
-    }
-    AppendInt(answerLine_, position);
-    answerLine_ += ')';
-    answerLine_ += kNoBreakSpace;
-    AppendValue(answerLine_, result);
-
-    line_.clear();
-    AppendInt(line_, position);
-    line_ += ") ";
-    AppendWrapped(line_, FirstOperandForm(SignOf(first)), first);
-    cards_.InsertAtCaret(line_);
-
-    const std::string_view sign = model_.CurrentExample.OperatorSign;
-    const bool strongSign = sign == kTimesSign || sign == kDivideSign;
-    cards_.SetCaretStyle(strongSign ? kBold : kRegular);
-    cards_.InsertAtCaret(sign);
-    cards_.SetCaretStyle(kRegular);
-
-    line_.clear();
-    AppendWrapped(line_, SecondOperandForm(SignOf(second)), second);
-    line_ += position == kSlotCount ? ".\r\n" : ";\r\n";
-    cards_.InsertAtCaret(line_);
-    answerLine_ += position == kSlotCount ? "." : "; ";
-  }
-
-  Wrapping FirstOperandForm(int sign) {
-    const int card = model_.CardNumber;
-    if (sign > 0) return kPositiveFirst[static_cast<std::size_t>((++positiveFirst_ + card) % 3)];
-    if (sign < 0) return kNegativeFirst[static_cast<std::size_t>((++negativeFirst_ + card) % 2)];
-    return kBare;
-  }
-
-  Wrapping SecondOperandForm(int sign) {
-    const int card = model_.CardNumber;
-    if (sign > 0) return kPositiveSecond[static_cast<std::size_t>((++positiveSecond_ + card) % 2)];
-    if (sign < 0) return kNegativeSecond;
-    return kBare;
-  }
-
-  template <typename Value>
-  void PrintErrorLine(int position, int slot, Value first, Value second) {
-    line_.clear();
-    AppendInt(line_, position);
-    line_ += ") ОШИБКА в примере (тип ";
-    AppendInt(line_, slot);
-    line_ += "): ";
-    AppendValue(line_, first);
-    line_ += model_.CurrentExample.OperatorSign;
-    AppendValue(line_, second);
-    cards_.AppendLine(line_);
-  }
-
-  CardModel& model_;
-  RichTextPane& cards_;
-  const OperationKind kind_;
-  std::int32_t positiveFirst_ = 0;
-  std::int32_t negativeFirst_ = 0;
-  std::int32_t positiveSecond_ = 0;
-  std::string line_;
-  std::string answerLine_;
-};
-
-std::string CardHeaderOf(OperationKind kind, std::int32_t card) {
-  std::string header = "Вариант ";
-  AppendInt(header, kind);
-  header += '.';
-  AppendInt(header, card);
-  header += '.';
-  return header;
-}
-
-std::string AnswerHeaderOf(OperationKind kind, std::int32_t card) {
-  std::string header;
-  AppendInt(header, kind);
-  header += '.';
-  AppendInt(header, card);
-  header += '.';
-  return header;
+Card CardOf(CardModel& model, OperationKind kind, NumberType numberType) {
+  Card card;
+  card.kind = kind;
+  card.number = model.CardNumber;
+  card.numberType = numberType;
+  for (int position = 1; position <= kSlotCount; ++position)
+    card.examples[static_cast<std::size_t>(position - 1)] = ExampleAt(model, kind, position);
+  return card;
 }
 
 void RequireCardNumberInRange(const char* which, std::int32_t card) {
@@ -197,9 +89,6 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
                         RichTextPane& answers, ProgressSink& progress, const RunHooks& hooks) {
   RequireCardNumberInRange("Начальный", parameters.first);
   RequireCardNumberInRange("Конечный", parameters.last);
-  // Recorded only for whoever asks for the cards; the panes get the same writes either way.
-  CardRecorder recorder(cardsPane);
-  RichTextPane& cards = hooks.onCardPrinted ? recorder : cardsPane;
   const OperationKind kind = parameters.kind;
   const bool integers = parameters.numberType == NumberType::Integers;
   const RuleSet ruleSet = hooks.ruleSet ? hooks.ruleSet : RuleSetFor(kind);
@@ -207,8 +96,8 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
       hooks.decimalRuleSet ? hooks.decimalRuleSet : DecimalRuleSetFor(kind);
   if (integers ? ruleSet == nullptr : decimalRuleSet == nullptr) throw UnsupportedKind(kind);
 
-  cards.SetAlignment(Alignment::Left);
-  cards.Clear();
+  cardsPane.SetAlignment(Alignment::Left);
+  cardsPane.Clear();
   answers.Clear();
   progress.SetProgress(0);
   progress.SetMaximum((std::int64_t{parameters.last} - parameters.first + 1) * kSlotCount);
@@ -218,17 +107,11 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
   const std::uint64_t seed = parameters.seed ? *parameters.seed : ClockSeed();
   model.Seed(seed);
 
-  CardPrinter printer(model, cards, kind);
   for (std::int32_t card = parameters.first; card <= parameters.last; ++card) {
     model.CardNumber = card;
-    cards.SetCaretStyle(kBoldItalic);
-    answers.SetCaretStyle(kBoldItalic);
-    cards.AppendLine(CardHeaderOf(kind, card));
-    answers.AppendLine(AnswerHeaderOf(kind, card));
-
+    WriteCardHeaders(kind, card, cardsPane, answers);
     model.ShuffleExampleOrder();
     model.ClearOperands();
-    printer.StartCard();
     if (integers) {
       ruleSet(ContextOf(model));
     } else {
@@ -238,20 +121,14 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
     }
     if (hooks.onCardFilled) hooks.onCardFilled(model);
 
+    const Card filled = CardOf(model, kind, parameters.numberType);
     const std::int32_t progressBase = (card - parameters.first) * kSlotCount;
-    for (int position = 1; position <= kSlotCount; ++position) {
-      printer.PrintExample(position);
-      progress.SetProgress(progressBase + position);
-    }
-    answers.AppendLine(printer.AnswerLine());
-    cards.AppendLine("");
-    answers.AppendLine("");
-    if (hooks.onCardPrinted)
-      hooks.onCardPrinted(
-          recorder.TakeCard(kind, card, AnswerHeaderOf(kind, card), printer.AnswerLine()));
+    WriteCardExamples(filled, cardsPane, answers,
+                      [&](int position) { progress.SetProgress(progressBase + position); });
+    if (hooks.onCard) hooks.onCard(filled);
   }
 
-  cards.Enable();
+  cardsPane.Enable();
   answers.Enable();
   return {seed};
 }

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "card.h"
 #include "card_model.h"
-#include "printed_card.h"
 #include "rich_text.h"
 #include "rule_sets.h"
 
@@ -35,8 +35,8 @@ struct RunParameters {
 struct RunHooks {
   // Called after the rule set has filled a card's operand table.
   std::function<void(const CardModel&)> onCardFilled;
-  // Called with each card once it is written: the sheets are laid out from these.
-  std::function<void(PrintedCard&&)> onCardPrinted;
+  // Called with each card once it is in the panes: every other output renders these.
+  std::function<void(const Card&)> onCard;
   // Replace the kind's rule sets (tests).
   RuleSet ruleSet = nullptr;
   DecimalRuleSet decimalRuleSet = nullptr;

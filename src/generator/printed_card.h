@@ -1,7 +1,6 @@
 #pragma once
-// A run's card as data: what the sheets lay out, so that they never re-read pane text.
-// The run hands each finished card to whoever asks (RunHooks::onCardPrinted); the
-// recorder below is how it captures the card while it writes the cards pane.
+// A run's card in the panes' text and styles, for the sheets: made from the Card by its
+// notation, so that nothing reads pane text back.
 
 #include <array>
 #include <cstdint>
@@ -9,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "card_model.h"
+#include "card.h"
 #include "memory_pane.h"
 #include "rich_text.h"
 
@@ -25,25 +24,8 @@ struct PrintedCard {
   friend bool operator==(const PrintedCard&, const PrintedCard&) = default;
 };
 
-// Writes through to another pane and keeps what one card wrote, styles included.
-class CardRecorder final : public RichTextPane {
- public:
-  explicit CardRecorder(RichTextPane& target) : target_(target) {}
-  void Clear() override;
-  void SetAlignment(Alignment alignment) override { target_.SetAlignment(alignment); }
-  void SetCaretStyle(TextStyle style) override;
-  void AppendLine(std::string_view text) override;
-  void InsertAtCaret(std::string_view text) override;
-  void Enable() override { target_.Enable(); }
-
-  // The card written since the last call; starts the next one.
-  PrintedCard TakeCard(int kind, std::int32_t number, std::string answerHeader,
-                       std::string answerLine);
-
- private:
-  RichTextPane& target_;
-  MemoryPane card_;
-};
+// The card as the cards pane shows it, with its answer line.
+PrintedCard PrintedCardOf(const Card& card);
 
 // A pane that keeps nothing: for runs whose cards are wanted only as PrintedCards.
 class DiscardingPane final : public RichTextPane {

@@ -145,7 +145,7 @@ Series SeriesOf(const RunParameters& parameters, std::uint64_t seed) {
   return series;
 }
 
-std::vector<PrintedCard> ReplaySeries(const Series& series, std::int32_t from, std::int32_t to) {
+std::vector<Card> ReplayCards(const Series& series, std::int32_t from, std::int32_t to) {
   if (from < series.first)
     throw SeriesCodeError("Карточка " + IntToStr(from) + " раньше первой карточки серии (" +
                           IntToStr(series.first) + ")");
@@ -164,14 +164,20 @@ std::vector<PrintedCard> ReplaySeries(const Series& series, std::int32_t from, s
   DiscardingPane cards;
   DiscardingPane answers;
   MemoryProgress progress;
-  std::vector<PrintedCard> kept;
+  std::vector<Card> kept;
   kept.reserve(static_cast<std::size_t>(to - from + 1));
   RunHooks hooks;
-  hooks.onCardPrinted = [&](PrintedCard&& card) {
-    if (card.number >= from) kept.push_back(std::move(card));
+  hooks.onCard = [&](const Card& card) {
+    if (card.number >= from) kept.push_back(card);
   };
   GenerationRun(parameters, model, cards, answers, progress, hooks);
   return kept;
+}
+
+std::vector<PrintedCard> ReplaySeries(const Series& series, std::int32_t from, std::int32_t to) {
+  std::vector<PrintedCard> printed;
+  for (const Card& card : ReplayCards(series, from, to)) printed.push_back(PrintedCardOf(card));
+  return printed;
 }
 
 }  // namespace vertikon

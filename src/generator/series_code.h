@@ -60,6 +60,8 @@ Series SeriesOf(const RunParameters& parameters, std::uint64_t seed);
 // Cards from..to of the series, drawn from its first card on so that every card is the
 // one that was printed. Throws SeriesCodeError when from lies before the series' first
 // card or to before from.
+std::vector<Card> ReplayCards(const Series& series, std::int32_t from, std::int32_t to);
+// The same cards as the cards pane shows them.
 std::vector<PrintedCard> ReplaySeries(const Series& series, std::int32_t from, std::int32_t to);
 
 }  // namespace vertikon

@@ -115,10 +115,10 @@ void KeepCardsFrom(RunHooks& hooks, const ToolOptions& options, std::vector<Card
                    std::vector<PrintedCard>& kept) {
   const bool wantCards = !options.sheetsPath.empty();
   if (!wantCards && options.keepFrom == options.first) return;
-  hooks.onCardPrinted = [&options, panes, &kept, wantCards](PrintedCard&& card) {
+  hooks.onCard = [&options, panes, &kept, wantCards](const Card& card) {
     if (card.number + 1 == options.keepFrom)
       for (CardsFromPane* pane : panes) pane->Open();
-    if (wantCards && card.number >= options.keepFrom) kept.push_back(std::move(card));
+    if (wantCards && card.number >= options.keepFrom) kept.push_back(PrintedCardOf(card));
   };
 }
 

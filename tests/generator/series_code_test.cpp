@@ -144,7 +144,7 @@ HookedRun RunWithHook(int kind, std::int32_t first, std::int32_t last, const std
   MemoryProgress progress;
   RunParameters parameters{kind, first, last, maximum, numberType, seed};
   RunHooks hooks;
-  hooks.onCardPrinted = [&](PrintedCard&& card) { run.cards.push_back(std::move(card)); };
+  hooks.onCard = [&](const Card& card) { run.cards.push_back(PrintedCardOf(card)); };
   GenerationRun(parameters, model, run.panes.cards, run.panes.answers, progress, hooks);
   return run;
 }
