@@ -78,8 +78,8 @@ std::string ReadDigits(std::u32string_view text, Digits& digits) {
       ++groupDigits;
       continue;
     }
-    const bool groupComplete =
-        groupDigits > 0 && (grouped ? groupDigits == kDigitsPerGroup : groupDigits <= kDigitsPerGroup);
+    const bool groupComplete = groupDigits > 0 && (grouped ? groupDigits == kDigitsPerGroup
+                                                           : groupDigits <= kDigitsPerGroup);
     if (!IsGroupSeparator(point) || !groupComplete) return Misplaced(point);
     grouped = true;
     groupDigits = 0;
@@ -105,8 +105,8 @@ std::int64_t ThousandthsOf(const Digits& digits) {
   std::int64_t thousandths = 0;
   for (const char digit : digits.whole) thousandths = thousandths * 10 + (digit - '0');
   for (std::size_t place = 0; place < static_cast<std::size_t>(kMaxPlaces); ++place)
-    thousandths = thousandths * 10 +
-                  (place < digits.fraction.size() ? digits.fraction[place] - '0' : 0);
+    thousandths =
+        thousandths * 10 + (place < digits.fraction.size() ? digits.fraction[place] - '0' : 0);
   return thousandths;
 }
 

@@ -1,5 +1,6 @@
 #include "card_reference.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "generation_run.h"
@@ -19,8 +20,11 @@ constexpr std::u32string_view kLatinOfRussianKey = U"F?DULT:PBQRKVYJGHCNEA?WXIO?
 // Card numbers of more digits are out of range anyway; fewer keep the reading in 32 bits.
 constexpr std::size_t kMostCardDigits = 9;
 
-char32_t Latin(char32_t point) {
-  if (point >= U'a' && point <= U'z') return point - U'a' + U'A';
+char32_t Capital(char32_t point) {
+  return point >= U'a' && point <= U'z' ? point - U'a' + U'A' : point;
+}
+
+char32_t LatinOfRussianKey(char32_t point) {
   if (point < kFirstRussianCapital || point > kLastRussianSmall) return point;
   const char32_t capital =
       point >= kFirstRussianCapital + kRussianCaseOffset ? point - kRussianCaseOffset : point;
@@ -28,12 +32,29 @@ char32_t Latin(char32_t point) {
   return latin == U'?' ? point : latin;
 }
 
-std::string Normalized(std::string_view text) {
+bool HasLatinLetter(std::u32string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char32_t point) {
+    return Capital(point) >= U'A' && Capital(point) <= U'Z';
+  });
+}
+
+struct Typed {
+  std::string shown;  // as typed, without the blanks around it
+  std::string read;   // blanks as spaces, capitals, and Latin for Russian keys
+};
+
+// Text with a Latin letter was typed in the Latin layout: its Russian letters are kept, so
+// that the refusal quotes them.
+Typed Normalized(std::string_view text) {
   const std::optional<std::u32string> points = DecodeUtf8(text);
   if (!points) throw CardReferenceError("Код карточки набран не в кодировке UTF-8");
-  std::u32string latin(TrimBlanks(*points));
-  for (char32_t& point : latin) point = IsBlank(point) ? U' ' : Latin(point);
-  return EncodeUtf8(latin);
+  std::u32string read(TrimBlanks(*points));
+  const bool russianLayout = !HasLatinLetter(read);
+  Typed typed{EncodeUtf8(read), {}};
+  for (char32_t& point : read)
+    point = IsBlank(point) ? U' ' : russianLayout ? LatinOfRussianKey(point) : Capital(point);
+  typed.read = EncodeUtf8(read);
+  return typed;
 }
 
 bool AllDigits(std::string_view text) {
@@ -89,7 +110,6 @@ CardReference Referenced(std::string_view code, const std::string& cardText) {
   return reference;
 }
 
-
 }  // namespace
 
 std::string QrPayload(const Series& series, std::int32_t card) {
@@ -98,12 +118,12 @@ std::string QrPayload(const Series& series, std::int32_t card) {
 }
 
 CardReference ParseCardReference(std::string_view text) {
-  const std::string typed = Normalized(text);
+  const auto [shown, typed] = Normalized(text);
   if (typed.empty()) throw CardReferenceError("Наберите код серии и номер карточки");
   const std::vector<std::string_view> parts = SplitAtColons(typed);
   if (parts.size() == 3 && IsPayloadPrefix(Trimmed(parts[0]))) {
     if (Trimmed(parts[0]) != kQrPayloadPrefix)
-      throw CardReferenceError("QR-код «" + typed +
+      throw CardReferenceError("QR-код «" + shown +
                                "» сделан другой версией программы: эта программа читает коды " +
                                std::string(kQrPayloadPrefix));
     return Referenced(parts[1], Trimmed(parts[2]));
@@ -111,10 +131,11 @@ CardReference ParseCardReference(std::string_view text) {
   // The card number follows the last ':' or blank; a ':' may also stand before blanks.
   const std::size_t separator = typed.find_last_of(": ");
   if (separator == std::string::npos)
-    throw CardReferenceError("В «" + typed +
+    throw CardReferenceError("В «" + shown +
                              "» нет номера карточки: наберите его после кода серии через пробел");
   std::string code = Trimmed(std::string_view(typed).substr(0, separator));
-  if (!code.empty() && code.back() == ':') code = Trimmed(std::string_view(code).substr(0, code.size() - 1));
+  if (!code.empty() && code.back() == ':')
+    code = Trimmed(std::string_view(code).substr(0, code.size() - 1));
   return Referenced(code, typed.substr(separator + 1));
 }
 

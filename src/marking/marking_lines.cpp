@@ -61,6 +61,11 @@ Fields SplitFields(std::string_view line) {
 bool IsEmptyField(std::string_view field) {
   return field.find_first_not_of(" \t") == std::string_view::npos;
 }
+std::string_view Trimmed(std::string_view field) {
+  const std::size_t begin = field.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return {};
+  return field.substr(begin, field.find_last_not_of(" \t") - begin + 1);
+}
 bool HasDigit(std::string_view field) {
   return field.find_first_of("0123456789") != std::string_view::npos;
 }
@@ -81,6 +86,9 @@ std::optional<std::size_t> ReadReference(const std::vector<std::string>& fields,
     reference = std::move(*alone);
     return 1;
   }
+  // A first field with a blank or ':' inside names a card of its own, wrongly.
+  const std::string_view first = Trimmed(fields[0]);
+  if (first.find_first_of(" \t:") != std::string_view::npos) return std::nullopt;
   if (fields.size() < 2 || IsEmptyField(fields[1])) return std::nullopt;
   std::string pairWhy;
   if (auto pair = TryReference(fields[0] + " " + fields[1], pairWhy)) {
@@ -97,9 +105,8 @@ std::string ReadAnswers(const std::vector<std::string>& fields, std::size_t firs
   std::size_t count = fields.size() - first;
   while (count > kSlotCount && IsEmptyField(fields[first + count - 1])) --count;
   if (count > kSlotCount)
-    return "В строке " + IntToStr(static_cast<std::int64_t>(count)) +
-           " ответов, а на карточке " + IntToStr(kSlotCount) +
-           " (дроби с запятой в строке через запятую берите в кавычки)";
+    return "В строке " + IntToStr(static_cast<std::int64_t>(count)) + " ответов, а на карточке " +
+           IntToStr(kSlotCount) + " (дроби с запятой в строке через запятую берите в кавычки)";
   for (std::size_t i = 0; i < count; ++i) {
     line.answerTexts[i] = fields[first + i];
     line.answers[i] = ParseAnswer(fields[first + i]);
@@ -188,7 +195,8 @@ MarkingInput ReadMarkingLines(std::string_view text) {
     MarkingLine line;
     line.lineNumber = lineNumber;
     std::string why;
-    const std::optional<std::size_t> answersFrom = ReadReference(fields.values, line.reference, why);
+    const std::optional<std::size_t> answersFrom =
+        ReadReference(fields.values, line.reference, why);
     if (!answersFrom) {
       if (lineNumber != 1 || HasDigit(fields.values[0])) input.faults.push_back({lineNumber, why});
       continue;

@@ -61,7 +61,7 @@ struct MarkedLine {
 // Every line in the order of the file, faults included. Each series is replayed once, up to
 // the highest card of it that the file names.
 std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
-                                  const CardReplay& replay);
+                                  const CardReplay& replay = ReplayCards);
 
 // The marked lines as CSV for spreadsheets: a Russian header, ';' between fields, CRLF line
 // ends, no byte order mark (the caller adds one for a file).

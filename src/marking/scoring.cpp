@@ -21,8 +21,8 @@ std::optional<std::string> ScaleProblem(const MarkScale& scale) {
   }};
   for (const auto& [lowest, mark] : thresholds)
     if (lowest < 0 || lowest > kSlotCount)
-      return "Порог оценки " + std::string(mark) + " (" + IntToStr(lowest) +
-             ") вне диапазона 0.." + IntToStr(kSlotCount);
+      return "Порог оценки " + std::string(mark) + " (" + IntToStr(lowest) + ") вне диапазона 0.." +
+             IntToStr(kSlotCount);
   for (std::size_t i = 0; i + 1 < thresholds.size(); ++i)
     if (thresholds[i].first < thresholds[i + 1].first)
       return "Порог оценки " + std::string(thresholds[i].second) + " ниже порога оценки " +
@@ -30,10 +30,10 @@ std::optional<std::string> ScaleProblem(const MarkScale& scale) {
   return std::nullopt;
 }
 
-std::vector<int> MarkedCard::PositionsMarked(ItemMark mark) const {
+std::vector<int> MarkedCard::PositionsMarked(ItemMark which) const {
   std::vector<int> positions;
   for (int position = 1; position <= kSlotCount; ++position)
-    if (items[static_cast<std::size_t>(position - 1)] == mark) positions.push_back(position);
+    if (items[static_cast<std::size_t>(position - 1)] == which) positions.push_back(position);
   return positions;
 }
 

@@ -48,7 +48,7 @@ struct MarkedCard {
   int mark = 2;
 
   // Positions (1..12) whose items have the given mark, in order.
-  std::vector<int> PositionsMarked(ItemMark mark) const;
+  std::vector<int> PositionsMarked(ItemMark which) const;
   // Positions not counted right though answered: wrong or unreadable.
   std::vector<int> WrongPositions() const;
 };
