@@ -144,37 +144,19 @@ std::string CsvField(std::string_view value) {
   return quoted + "\"";
 }
 
-// The cards the lines name, replayed once per series.
-class CardsOfLines {
- public:
-  CardsOfLines(const std::vector<MarkingLine>& lines, const CardReplay& replay) {
-    std::map<std::string, std::pair<std::int32_t, std::int32_t>> ranges;
-    std::map<std::string, Series> series;
-    for (const MarkingLine& line : lines) {
-      const std::string& code = line.reference.seriesCode;
-      auto [at, added] = ranges.try_emplace(code, line.reference.card, line.reference.card);
-      at->second.first = std::min(at->second.first, line.reference.card);
-      at->second.second = std::max(at->second.second, line.reference.card);
-      if (added) series.emplace(code, line.reference.series);
-    }
-    for (const auto& [code, range] : ranges)
-      cards_.emplace(code, Range{range.first, replay(series.at(code), range.first, range.second)});
-  }
-
-  const Card& CardOf(const CardReference& reference) const {
-    const Range& range = cards_.at(reference.seriesCode);
-    return range.cards.at(static_cast<std::size_t>(reference.card - range.first));
-  }
-
- private:
-  struct Range {
-    std::int32_t first;
-    std::vector<Card> cards;
-  };
-  std::map<std::string, Range> cards_;
-};
-
 }  // namespace
+
+void CardBook::Prepare(const Series& series, std::int32_t last) {
+  std::vector<Card>& cards = cards_[EncodeSeries(series)];
+  if (series.first + static_cast<std::int32_t>(cards.size()) > last) return;
+  cards = replay_(series, series.first, last);
+}
+
+const Card& CardBook::CardOf(const CardReference& reference) {
+  Prepare(reference.series, reference.card);
+  return cards_.at(reference.seriesCode)
+      .at(static_cast<std::size_t>(reference.card - reference.series.first));
+}
 
 MarkingInput ReadMarkingLines(std::string_view text) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
@@ -213,7 +195,14 @@ MarkingInput ReadMarkingLines(std::string_view text) {
 std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
                                   const CardReplay& replay) {
   const MarkingInput input = ReadMarkingLines(text);
-  const CardsOfLines cards(input.lines, replay);
+  CardBook cards(replay);
+  // Each series up to its highest card first, so that none is replayed twice.
+  std::map<std::string, CardReference> highest;
+  for (const MarkingLine& line : input.lines) {
+    auto [at, added] = highest.try_emplace(line.reference.seriesCode, line.reference);
+    if (!added && at->second.card < line.reference.card) at->second = line.reference;
+  }
+  for (const auto& [code, reference] : highest) cards.Prepare(reference.series, reference.card);
   std::vector<MarkedLine> marked;
   marked.reserve(input.lines.size() + input.faults.size());
   for (const MarkingLine& line : input.lines) {

@@ -141,9 +141,23 @@ TEST(MarkLines, EachSeriesIsReplayedOnceUpToItsHighestCard) {
   for (const MarkedLine& line : marked) EXPECT_EQ(line.result.score, 12) << line.lineNumber;
   std::sort(replays.begin(), replays.end());
   std::vector<std::tuple<std::string, std::int32_t, std::int32_t>> expected = {
-      {EncodeSeries(kIntegers), 7, 40}, {EncodeSeries(kDecimals), 6, 6}};
+      {EncodeSeries(kIntegers), 1, 40}, {EncodeSeries(kDecimals), 5, 6}};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(replays, expected);
+}
+
+TEST(CardBook, KeepsWhatItReplayedAndReplaysAgainOnlyForAHigherCard) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> replays;
+  CardBook book([&](const Series& series, std::int32_t from, std::int32_t to) {
+    replays.emplace_back(from, to);
+    return ReplayCards(series, from, to);
+  });
+  const std::string code = EncodeSeries(kDecimals);
+  for (const std::int32_t card : {9, 5, 9, 12, 6}) {
+    const Card& found = book.CardOf(CardReference{kDecimals, code, card});
+    EXPECT_EQ(found, CardOf(kDecimals, card));
+  }
+  EXPECT_EQ(replays, (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 9}, {5, 12}}));
 }
 
 TEST(MarkLines, TheScaleGivesTheMarks) {
