@@ -12,22 +12,23 @@ const Series kDecimalSeries{
     kDivision, 1000, 1, 404243120337, kDecimalDrawsVersion, NumberType::DecimalFractions};
 const Series kLaterSeries{kAllOperations, 100, 500, 7, kDrawsVersion, NumberType::Integers};
 
-std::string RefusalOf(std::string_view text) {
+// The message of what refuses, or "<accepted>".
+template <typename Refuses>
+std::string MessageOf(Refuses refuses) {
   try {
-    ParseCardReference(text);
+    refuses();
   } catch (const SeriesCodeError& error) {
     return error.what();
   }
   return "<accepted>";
 }
 
+std::string RefusalOf(std::string_view text) {
+  return MessageOf([&] { ParseCardReference(text); });
+}
+
 std::string SeriesRefusalOf(std::string_view code) {
-  try {
-    DecodeSeries(code);
-  } catch (const SeriesCodeError& error) {
-    return error.what();
-  }
-  return "<accepted>";
+  return MessageOf([&] { DecodeSeries(code); });
 }
 
 // The QR alphanumeric mode: digits, capitals, space and $%*+-./:
@@ -48,12 +49,7 @@ TEST(QrPayload, HoldsTheSeriesCodeAndTheCardInQrAlphanumerics) {
 
 TEST(QrPayload, RefusesACardOutsideTheSeries) {
   const auto refusal = [](const Series& series, std::int32_t card) {
-    try {
-      QrPayload(series, card);
-    } catch (const CardReferenceError& error) {
-      return std::string(error.what());
-    }
-    return std::string("<accepted>");
+    return MessageOf([&] { QrPayload(series, card); });
   };
   EXPECT_EQ(refusal(kDecimalSeries, 0), "Номер карточки 0 вне диапазона 1..9999");
   EXPECT_EQ(refusal(kDecimalSeries, 10000), "Номер карточки 10000 вне диапазона 1..9999");
