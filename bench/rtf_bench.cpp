@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "document_format.h"
 #include "generation_run.h"
 #include "memory_pane.h"
@@ -18,31 +19,15 @@
 namespace {
 
 using namespace vertikon;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Milliseconds;
+using bench::TimeWrite;
 
 struct Case {
   const char* name;
   int kind;
   const char* maxNumber;
 };
-
-double Milliseconds(Clock::duration duration) {
-  return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-// The fastest of the rounds, in milliseconds, and the size of the document.
-template <class Write>
-std::pair<double, std::size_t> TimeWrite(const Write& write, int rounds) {
-  double best = 1e300;
-  std::size_t size = 0;
-  for (int round = 0; round < rounds; ++round) {
-    const auto start = Clock::now();
-    const std::string document = write();
-    best = std::min(best, Milliseconds(Clock::now() - start));
-    size = document.size();
-  }
-  return {best, size};
-}
 
 std::pair<double, std::size_t> TimeWriteRtf(const PaneContent& content, int rounds) {
   return TimeWrite([&] { return WriteRtf(content); }, rounds);

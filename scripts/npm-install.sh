@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs npm packages that tests read their files back with into a folder of the build.
+#   npm-install.sh PREFIX NAME@VERSION...
+# A package already there at that version is kept. Without npm it says so and exits 0;
+# the tests that need the package then skip with their own message.
+set -euo pipefail
+prefix=${1:?usage: $0 PREFIX NAME@VERSION...}
+shift
+if ! command -v npm >/dev/null 2>&1; then
+  echo "npm-install.sh: npm is missing; the tests that read files back through npm packages skip"
+  exit 0
+fi
+wanted=()
+for package in "$@"; do
+  name=${package%@*}
+  version=${package##*@}
+  manifest="$prefix/node_modules/$name/package.json"
+  if [ -f "$manifest" ] && grep -q "\"version\": *\"$version\"" "$manifest"; then continue; fi
+  wanted+=("$package")
+done
+[ ${#wanted[@]} -eq 0 ] && exit 0
+mkdir -p "$prefix"
+npm install --prefix "$prefix" --no-audit --no-fund "${wanted[@]}"
