@@ -255,4 +255,15 @@ std::string MarkedLinesCsv(std::span<const MarkedLine> lines) {
   return csv;
 }
 
+std::string FaultReport(std::span<const MarkedLine> lines) {
+  std::string report;
+  for (const MarkedLine& line : lines) {
+    if (line.read) continue;
+    report += "Строка ";
+    AppendInt(report, line.lineNumber);
+    report += ": " + line.remark + "\n";
+  }
+  return report;
+}
+
 }  // namespace vertikon

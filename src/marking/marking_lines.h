@@ -84,4 +84,8 @@ std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
 // ends, no byte order mark (the caller adds one for a file).
 std::string MarkedLinesCsv(std::span<const MarkedLine> lines);
 
+// One line per line that was not read, "Строка 5: <why>\n", for standard error; "" when every
+// line was read.
+std::string FaultReport(std::span<const MarkedLine> lines);
+
 }  // namespace vertikon

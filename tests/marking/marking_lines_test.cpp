@@ -71,6 +71,7 @@ TEST(MarkLines, EveryFormOfALineIsMarked) {
       "\n" + ";;;\n";
   const std::vector<MarkedLine> marked = MarkLines(text, MarkScale{}, ReplayCards);
   ASSERT_EQ(marked.size(), 4u);
+  EXPECT_EQ(FaultReport(marked), "");
   EXPECT_EQ(MarkedLinesCsv(marked),
             "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n"
             "2;" +
@@ -116,6 +117,10 @@ TEST(MarkLines, ALineThatCannotBeReadIsReportedAndTheOthersMarked) {
        "берите в кавычки: \"2,5\")"},
   };
   EXPECT_EQ(faults, expected);
+  std::string report;
+  for (const auto& [number, why] : expected)
+    report += "Строка " + std::to_string(number) + ": " + why + "\n";
+  EXPECT_EQ(FaultReport(marked), report);
   ASSERT_EQ(marked.size(), 9u);
   EXPECT_EQ(marked[1].result.score, 12);
   EXPECT_EQ(marked[6].result.score, 0);
