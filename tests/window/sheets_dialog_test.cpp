@@ -234,3 +234,40 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
 
 }  // namespace
 }  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+// Within the run's own cards as elsewhere: a range the wrong way round is refused in words.
+TEST(SheetsDialogRange, AnEndBeforeTheStartIsRefusedInRussian) {
+  SheetOptions options;
+  const Series series{3, 100, 1, 7};
+  SheetsDialog dialog(SheetsRun{{}, series, 1, 520}, options, nullptr);
+  dialog.ToCard->setValue(100);
+  dialog.FromCard->setValue(500);
+  EXPECT_EQ(dialog.Message->text().toStdString(), "Конечный номер 100 меньше начального 500");
+  EXPECT_FALSE(dialog.SavePdf->isEnabled());
+  EXPECT_FALSE(dialog.PrintSheetsButton->isEnabled());
+  dialog.ToCard->setValue(500);
+  EXPECT_TRUE(dialog.SavePdf->isEnabled()) << dialog.Message->text().toStdString();
+  EXPECT_EQ(dialog.Document().cards.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+TEST(SheetsDialogCode, ARussianLetterInTheCodeIsShownWholeAndNamed) {
+  SheetOptions options;
+  SheetsDialog dialog(SheetsRun{{}, Series{3, 100, 1, 7}, 1, 2}, options, nullptr);
+  dialog.SeriesCode->setText(QStringLiteral("3EJ22DSHEB28КW"));
+  EXPECT_EQ(dialog.Message->text().toStdString(),
+            "Код серии \"3EJ22DSHEB28КW\" не принят: знак \"К\" — русская К вместо латинской K "
+            "(в кодах только цифры 2–9 и латинские буквы без I и O).");
+  EXPECT_FALSE(dialog.SavePdf->isEnabled());
+}
+
+}  // namespace
+}  // namespace vertikon
