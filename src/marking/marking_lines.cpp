@@ -151,15 +151,17 @@ std::string CsvField(std::string_view value) {
 
 }  // namespace
 
-void CardBook::Prepare(const Series& series, std::int32_t last) {
+const std::vector<Card>& CardBook::CardsUpTo(const Series& series, std::int32_t last) {
   std::vector<Card>& cards = cards_[EncodeSeries(series)];
-  if (series.first + static_cast<std::int32_t>(cards.size()) > last) return;
-  cards = replay_(series, series.first, last);
+  if (series.first + static_cast<std::int32_t>(cards.size()) <= last)
+    cards = replay_(series, series.first, last);
+  return cards;
 }
 
+void CardBook::Prepare(const Series& series, std::int32_t last) { CardsUpTo(series, last); }
+
 const Card& CardBook::CardOf(const CardReference& reference) {
-  Prepare(reference.series, reference.card);
-  return cards_.at(reference.seriesCode)
+  return CardsUpTo(reference.series, reference.card)
       .at(static_cast<std::size_t>(reference.card - reference.series.first));
 }
 

@@ -61,6 +61,7 @@ class CardBook {
   const Card& CardOf(const CardReference& reference);
 
  private:
+  const std::vector<Card>& CardsUpTo(const Series& series, std::int32_t last);
   CardReplay replay_;
   std::map<std::string, std::vector<Card>> cards_;  // by series code, from the first card on
 };
