@@ -4,6 +4,7 @@
 #include <array>
 
 #include "integer_text.h"
+#include "memory_pane.h"
 #include "operation_kinds.h"
 #include "random_source.h"
 
@@ -288,12 +289,6 @@ std::vector<Card> ReplayCards(const Series& series, std::int32_t from, std::int3
   };
   GenerationRun(parameters, model, cards, answers, progress, hooks);
   return kept;
-}
-
-std::vector<PrintedCard> ReplaySeries(const Series& series, std::int32_t from, std::int32_t to) {
-  std::vector<PrintedCard> printed;
-  for (const Card& card : ReplayCards(series, from, to)) printed.push_back(PrintedCardOf(card));
-  return printed;
 }
 
 }  // namespace vertikon

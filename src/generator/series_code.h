@@ -28,8 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "card.h"
 #include "generation_run.h"
-#include "printed_card.h"
 
 namespace vertikon {
 
@@ -73,7 +73,5 @@ Series SeriesOf(const RunParameters& parameters, std::uint64_t seed);
 // one that was printed. Throws SeriesCodeError when from lies before the series' first
 // card or to before from.
 std::vector<Card> ReplayCards(const Series& series, std::int32_t from, std::int32_t to);
-// The same cards as the cards pane shows them.
-std::vector<PrintedCard> ReplaySeries(const Series& series, std::int32_t from, std::int32_t to);
 
 }  // namespace vertikon

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "card_notation.h"
 #include "generated_cards.h"
 #include "integer_text.h"
 
@@ -72,9 +73,9 @@ TEST(SeriesCode, ACodePrintedBeforeReadsAsItAlwaysHasAndEveryTypoOfItIsRefused) 
         EXPECT_NE(RefusalOf(typo), "<accepted>") << typo;
       }
   }
-  const std::vector<PrintedCard> card17 = ReplaySeries(DecodeSeries("3EJ22DSHEB28KW"), 17, 17);
+  const std::vector<Card> card17 = ReplayCards(DecodeSeries("3EJ22DSHEB28KW"), 17, 17);
   ASSERT_EQ(card17.size(), 1u);
-  EXPECT_EQ(card17[0].examples[0].Text(), "1) 0 \u00B7 (+755);");
+  EXPECT_EQ(ExampleParagraph(ExampleLines(card17[0])[0]).Text(), "1) 0 \u00B7 (+755);");
   EXPECT_EQ(EncodeSeries(kFirstFormCodes[0].series), "DEJ22DSHEB28K28");
 }
 
@@ -212,7 +213,7 @@ TEST(SeriesCode, ACodeOfOtherDrawsIsRefusedByItsVersion) {
 // A run's cards through the hook, beside the panes it wrote.
 struct HookedRun {
   testing::GeneratedCards panes;
-  std::vector<PrintedCard> cards;
+  std::vector<Card> cards;
 };
 
 HookedRun RunWithHook(int kind, std::int32_t first, std::int32_t last, const std::string& maximum,
@@ -223,12 +224,12 @@ HookedRun RunWithHook(int kind, std::int32_t first, std::int32_t last, const std
   MemoryProgress progress;
   RunParameters parameters{kind, first, last, maximum, numberType, seed};
   RunHooks hooks;
-  hooks.onCard = [&](const Card& card) { run.cards.push_back(PrintedCardOf(card)); };
+  hooks.onCard = [&](const Card& card) { run.cards.push_back(card); };
   GenerationRun(parameters, model, run.panes.cards, run.panes.answers, progress, hooks);
   return run;
 }
 
-TEST(PrintedCards, AreThePanesCardsRunForRunAndStyleForStyle) {
+TEST(CardNotation, GivesThePanesCardsRunForRunAndStyleForStyle) {
   for (int kind = 1; kind <= 7; ++kind) {
     const HookedRun run = RunWithHook(kind, 9, 14, "1000000", 77);
     testing::GeneratedCards plain;
@@ -241,46 +242,47 @@ TEST(PrintedCards, AreThePanesCardsRunForRunAndStyleForStyle) {
     const std::vector<std::string> answerLines = plain.answers.Lines();
     ASSERT_EQ(run.cards.size(), 6u);
     for (std::size_t i = 0; i < run.cards.size(); ++i) {
-      const PrintedCard& card = run.cards[i];
+      const Card& card = run.cards[i];
       EXPECT_EQ(card.kind, kind);
       EXPECT_EQ(card.number, static_cast<std::int32_t>(9 + i));
-      EXPECT_EQ(card.header, cardParagraphs[i * 14]);
+      EXPECT_EQ(HeaderParagraph(card), cardParagraphs[i * 14]);
+      const auto lines = ExampleLines(card);
       for (std::size_t p = 0; p < kSlotCount; ++p)
-        EXPECT_EQ(card.examples[p], cardParagraphs[i * 14 + 1 + p]);
-      EXPECT_EQ(card.answerHeader, answerLines[i * 3]);
-      EXPECT_EQ(card.answerLine, answerLines[i * 3 + 1]);
+        EXPECT_EQ(ExampleParagraph(lines[p]), cardParagraphs[i * 14 + 1 + p]);
+      EXPECT_EQ(AnswerHeader(card), answerLines[i * 3]);
+      EXPECT_EQ(AnswerLine(card), answerLines[i * 3 + 1]);
     }
   }
 }
 
-TEST(ReplaySeries, GivesTheRunsCardsAndAnyOneCardAlone) {
+TEST(ReplayCards, GivesTheRunsCardsAndAnyOneCardAlone) {
   for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions}) {
     const HookedRun run = RunWithHook(6, 20, 40, "10000", 123456, numberType);
     const Series series = SeriesOf({6, 20, 40, "10000", numberType, 123456}, 123456);
     const Series read = DecodeSeries(EncodeSeries(series));
     EXPECT_EQ(read.numberType, numberType);
-    EXPECT_EQ(ReplaySeries(read, 20, 40), run.cards);
+    EXPECT_EQ(ReplayCards(read, 20, 40), run.cards);
     for (const std::int32_t card : {20, 21, 33, 40})
-      EXPECT_EQ(ReplaySeries(read, card, card),
-                std::vector<PrintedCard>{run.cards[static_cast<std::size_t>(card - 20)]});
+      EXPECT_EQ(ReplayCards(read, card, card),
+                std::vector<Card>{run.cards[static_cast<std::size_t>(card - 20)]});
     // Further than the run went: the same draws go on.
-    EXPECT_EQ(ReplaySeries(read, 35, 45).front(), run.cards[15]);
+    EXPECT_EQ(ReplayCards(read, 35, 45).front(), run.cards[15]);
   }
 }
 
-TEST(ReplaySeries, RefusesCardsBeforeTheSeriesAndAnEmptyRange) {
+TEST(ReplayCards, RefusesCardsBeforeTheSeriesAndAnEmptyRange) {
   const Series series{1, 100, 10, 5};
   EXPECT_THROW(
       {
         try {
-          ReplaySeries(series, 9, 12);
+          ReplayCards(series, 9, 12);
         } catch (const SeriesCodeError& error) {
           EXPECT_STREQ(error.what(), "Карточка 9 раньше первой карточки серии (10)");
           throw;
         }
       },
       SeriesCodeError);
-  EXPECT_THROW(ReplaySeries(series, 12, 11), SeriesCodeError);
+  EXPECT_THROW(ReplayCards(series, 12, 11), SeriesCodeError);
 }
 
 }  // namespace

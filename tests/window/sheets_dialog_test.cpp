@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 
+#include "card_notation.h"
 #include "output/file_helpers.h"
 #ifdef VERTIKON_CUPS
 #include "output/own_scheduler.h"
@@ -100,7 +101,8 @@ TEST_F(SheetsDialogTest, SheetsOfDecimalCardsCarryTheirNumberTypeInCodeNameAndTi
   const Series series = DecodeSeries(d.SeriesCode->text().toStdString());
   EXPECT_EQ(series, (Series{4, 1000, 1, 7, kDecimalDrawsVersion, NumberType::DecimalFractions}));
   ASSERT_EQ(d.Document().cards.size(), 8u);
-  EXPECT_EQ(d.Document().cards[0].examples[0].Text(), ParagraphTexts(*w.RichEdit1)[1]);
+  EXPECT_EQ(ExampleParagraph(ExampleLines(d.Document().cards[0])[0]).Text(),
+            ParagraphTexts(*w.RichEdit1)[1]);
   const std::string pdf = folder_.filePath(QStringLiteral("дроби.pdf")).toStdString();
   OnePathDialog dialogs(pdf);
   w.SetSaveDialogs(&dialogs);
@@ -127,7 +129,7 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   const std::string code = EncodeSeries({4, 1000, 1, 7});
   EXPECT_EQ(d.SeriesCode->text().toStdString(), code);
   ASSERT_EQ(d.Document().cards.size(), 8u);
-  EXPECT_EQ(d.Document().cards[0].header.Text(), ParagraphTexts(*w.RichEdit1)[0]);
+  EXPECT_EQ(CardHeader(d.Document().cards[0]), ParagraphTexts(*w.RichEdit1)[0]);
   EXPECT_EQ(d.Preview->pageCount(), 3);  // six cards, two cards, the marking table
 
   d.CardsPerSheet->setCurrentIndex(d.CardsPerSheet->findText(QStringLiteral("4")));
@@ -165,10 +167,10 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
 
   // Another code makes other cards and leaves the panes alone; a typo is refused.
   const auto panesBefore = ParagraphTexts(*w.RichEdit1);
-  const PrintedCard runsThird = again.Document().cards.front();
+  const Card runsThird = again.Document().cards.front();
   again.SeriesCode->setText(QString::fromStdString(EncodeSeries({4, 1000, 1, 8})));
   ASSERT_EQ(again.Document().cards.size(), 3u);
-  EXPECT_EQ(again.Document().cards.front().header, runsThird.header);
+  EXPECT_EQ(CardHeader(again.Document().cards.front()), CardHeader(runsThird));
   EXPECT_NE(again.Document().cards.front().examples, runsThird.examples);
   EXPECT_EQ(ParagraphTexts(*w.RichEdit1), panesBefore);
   std::string typo = code;
