@@ -320,21 +320,43 @@ QString FitMessage(const SheetsLayout& layout) {
 
 const DocumentFormat kSheetsPdfFormat = {"Документ PDF", "pdf", nullptr};
 
+namespace {
+
+void SetUpPdf(QPdfWriter& writer, const SheetOptions& options) {
+  writer.setResolution(kPdfResolution);
+  SetUpPages(writer, options);
+}
+
+}  // namespace
+
 std::string SheetsPdf(const SheetsDocument& document) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfResolution);
+    SetUpPdf(writer, document.options);
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("Вертикон"));
-    SetUpPages(writer, document.options);
     const SheetsLayout layout = LayOutSheets(document.cards, document.options, MeasureOn(writer));
     if (!layout.fits) throw SheetsFitError(FitMessage(layout).toStdString());
     QPainter painter(&writer);
     PaintSheets(painter, writer, document, layout);
   }
   return buffer.data().toStdString();
+}
+
+void CheckSheetsPdfFitsAnyCards(const SheetOptions& options) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  SetUpPdf(writer, options);
+  const SheetsLayout layout = LayOutSheets({}, options, MeasureOn(writer));
+  if (layout.fits) return;
+  throw SheetsFitError(
+      QStringLiteral("Карточки не помещаются в клетки шрифтом %1 пт; помещаются шрифтом не "
+                     "больше %2 пт.")
+          .arg(PointSizeText(layout.fontSize), PointSizeText(layout.fittingFontSize))
+          .toStdString());
 }
 
 }  // namespace vertikon

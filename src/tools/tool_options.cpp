@@ -28,12 +28,12 @@ constexpr std::string_view kUsageOptions =
     "  --answers FILE куда записать ответы (- или не задано: стандартный вывод; .rtf: RTF);\n"
     "                 не тот же файл, что --cards\n"
     "  --slots        вместо карточек вывести таблицу операндов каждой карточки\n"
-    "                 (в --cards; без --answers); десятичные дроби - с запятой\n"
+    "                 (в --cards; без --answers и --sheets); десятичные дроби - с запятой\n"
     "  --series CODE  код серии с листов вместо --kind, --max, --numbers и --seed;\n"
     "                 с --first и --last\n"
     "                 даёт карточки этой серии с такими номерами\n"
-    "  --sheets FILE.pdf  листы для класса в PDF; карточки и ответы тогда выводятся,\n"
-    "                 только если заданы --cards и --answers\n"
+    "  --sheets FILE.pdf  листы для класса в PDF (-: стандартный вывод); карточки\n"
+    "                 и ответы тогда выводятся, только если заданы --cards и --answers\n"
     "  --per-sheet N  карточек на листе: 1, 2, 4, 6 или 8 (6)\n"
     "  --font-size P  размер шрифта карточек: 12, 14, 16, 18, 20, 24, 28 или auto (auto)\n"
     "  --no-blanks    без пропуска для ответа после примеров\n"
@@ -136,6 +136,12 @@ void ApplySeriesAndSheets(ToolOptions& options, const std::string& sheetOptionGi
   options.first = options.series->first;
 }
 
+// An empty name would name no file, and the output would be lost.
+const std::string& FileNameValue(const std::string& option, const std::string& name) {
+  if (name.empty()) throw UsageError("vertikon-cards: у параметра " + option + " пустое имя файла");
+  return name;
+}
+
 bool IsSheetOption(std::string_view option) {
   return option == "--per-sheet" || option == "--font-size" || option == "--no-blanks" ||
          option == "--no-name-line" || option == "--no-cut-lines" ||
@@ -212,9 +218,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       ParseSheetOption(options.sheetOptions, option, value);
       sheetOptionGiven = option;
     } else if (option == "--sheets") {
-      options.sheetsPath = value();
-      if (options.sheetsPath.empty())
-        throw UsageError("vertikon-cards: у параметра --sheets пустое имя файла");
+      options.sheetsPath = FileNameValue(option, value());
     } else if (option == "--series") {
       const std::string& text = value();
       try {
@@ -252,10 +256,10 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       runGiven = true;
       options.seed = ParseNumber<std::uint64_t>(option, value());
     } else if (option == "--cards") {
-      options.cardsPath = value();
+      options.cardsPath = FileNameValue(option, value());
       cardsGiven = true;
     } else if (option == "--answers") {
-      options.answersPath = value();
+      options.answersPath = FileNameValue(option, value());
       answersGiven = true;
     } else {
       throw UsageError("vertikon-cards: неизвестный параметр \"" + option + "\"");
@@ -264,6 +268,10 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   if (options.slots && answersGiven)
     throw UsageError(
         "vertikon-cards: параметр --answers не сочетается с --slots: ответов нет, таблица "
+        "операндов пишется в --cards");
+  if (options.slots && !options.sheetsPath.empty())
+    throw UsageError(
+        "vertikon-cards: параметр --sheets не сочетается с --slots: листов нет, таблица "
         "операндов пишется в --cards");
   if (options.series) {
     if (runGiven)

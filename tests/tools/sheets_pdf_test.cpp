@@ -463,33 +463,75 @@ TEST_F(SheetsPdfTest, ACodeWithOneCharacterChangedIsRefused) {
   }
 }
 
+// What can be refused without the cards is refused before the run, so no series is
+// printed for a PDF that is never written; only the cards' own widths wait for the cards.
 TEST_F(SheetsPdfTest, BadSheetOptionsAreRefusedInOneLine) {
   const std::string pdf = (dir / "s.pdf").string();
   struct Case {
     std::string arguments;
     std::string message;
+    std::string seriesBefore;  // the code printed before the message, if any
   };
   const std::vector<Case> cases = {
       {"--sheets " + pdf + " --per-sheet 5",
-       "vertikon-cards: карточек на листе 5 - не 1, 2, 4, 6 или 8"},
+       "vertikon-cards: карточек на листе 5 - не 1, 2, 4, 6 или 8", ""},
       {"--sheets " + pdf + " --font-size 13",
-       "vertikon-cards: размер шрифта 13 не из списка 12, 14, 16, 18, 20, 24, 28, auto"},
+       "vertikon-cards: размер шрифта 13 не из списка 12, 14, 16, 18, 20, 24, 28, auto", ""},
       {"--sheets " + pdf + " --paper a5",
-       "vertikon-cards: бумага \"a5\" не из a4, letter, a4,landscape, letter,landscape"},
-      {"--no-blanks", "vertikon-cards: параметр --no-blanks действует только вместе с --sheets"},
+       "vertikon-cards: бумага \"a5\" не из a4, letter, a4,landscape, letter,landscape", ""},
+      {"--no-blanks", "vertikon-cards: параметр --no-blanks действует только вместе с --sheets",
+       ""},
       {"--series " + EncodeSeries({1, 100, 1, 7}) + " --seed 3",
-       "vertikon-cards: --series заменяет --kind, --max, --numbers и --seed"},
+       "vertikon-cards: --series заменяет --kind, --max, --numbers и --seed", ""},
       {"--series " + EncodeSeries({1, 100, 10, 7}) + " --first 9 --last 12",
-       "vertikon-cards: карточка 9 раньше первой карточки серии (10)"},
+       "vertikon-cards: карточка 9 раньше первой карточки серии (10)", ""},
+      // No card fits eight to a sheet at 28 pt, whatever its examples.
       {"--kind 7 --max 1000000 --per-sheet 8 --font-size 28 --sheets " + pdf,
-       "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом 10 пт."},
+       "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом не "
+       "больше 10 пт.",
+       ""},
+      {"--kind 7 --max 100 --last 9999 --per-sheet 4 --font-size 28 --paper a4,landscape "
+       "--sheets " +
+           pdf,
+       "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом не "
+       "больше 14 пт.",
+       ""},
+      // These cards are too wide at 20 pt, where cards of their height would fit.
+      {"--kind 6 --max 1000000 --seed 1 --last 50 --per-sheet 4 --font-size 20 --sheets " + pdf,
+       "vertikon-cards: Карточки не помещаются в клетки шрифтом 20 пт; помещаются шрифтом 16 пт.",
+       EncodeSeries({6, 1000000, 1, 1})},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Run(c.arguments);
     EXPECT_EQ(outcome.exitCode, 2) << c.arguments;
-    const std::string firstLine = outcome.err.substr(outcome.err.find("vertikon-cards:"));
-    EXPECT_EQ(firstLine, c.message + "\n(vertikon-cards --help: справка)\n") << c.arguments;
+    const std::string series = c.seriesBefore.empty() ? "" : "Серия: " + c.seriesBefore + "\n";
+    EXPECT_EQ(outcome.err, series + c.message + "\n(vertikon-cards --help: справка)\n")
+        << c.arguments;
     EXPECT_FALSE(fs::exists(pdf)) << c.arguments;
+  }
+}
+
+// "-" is standard output for the sheets as it is for the cards and the answers, and so is
+// the name of the open stream; a PDF shares its stream with nothing.
+TEST_F(SheetsPdfTest, DashAndTheOpenStreamsNameAreStandardOutput) {
+  const std::string run = "--kind 6 --max 10000 --first 5 --last 8 --seed 99";
+  const std::vector<PaneCard> cards = PaneCards(6, 5, 8, "10000", 99);
+  const Outcome outcome = Run(run + " --sheets -", "cd " + dir.string() + " && ");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_FALSE(fs::exists(dir / "-"));
+  std::ofstream(dir / "out.pdf", std::ios::binary) << outcome.out;
+  ExpectSheets(dir / "out.pdf", cards, 5, CodeOf(outcome), {});
+
+  const Outcome piped = Script("TOOL " + run + " --sheets /dev/stdout | cat >DIR/piped.pdf");
+  ASSERT_EQ(piped.exitCode, 0) << piped.err;
+  ExpectSheets(dir / "piped.pdf", cards, 5, CodeOf(piped), {});
+
+  for (const char* other : {"--cards", "--answers"}) {
+    const Outcome both = Run(run + " --sheets - " + other + " -");
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_EQ(both.err, "vertikon-cards: " + std::string(other) +
+                            " \"-\" и --sheets \"-\" называют один и тот же файл\n"
+                            "(vertikon-cards --help: справка)\n");
   }
 }
 
