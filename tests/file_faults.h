@@ -10,20 +10,28 @@
 // tmpfs of 64 KiB (or the size a test asks for) mounted for the test (root only); where that
 // cannot be done the test skips and says why.
 
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -268,6 +276,32 @@ inline std::string MakeSocket(const std::filesystem::path& path) {
       bound ? "" : "cannot bind a socket (" + std::string(std::strerror(errno)) + ")";
   if (descriptor >= 0) ::close(descriptor);
   return reason;
+}
+
+// For a child process of the test alone, since it cannot be undone: from here on every file
+// system behaves as one without unnamed temporary files, whose open(O_TMPFILE) fails with
+// EOPNOTSUPP. Why it cannot be done here, or an empty string.
+inline std::string WithoutUnnamedFiles() {
+#if defined(__x86_64__) || defined(__aarch64__)
+  // The low half of openat's flags, on these little-endian systems.
+  constexpr auto kFlags = offsetof(seccomp_data, args) + 2 * sizeof(std::uint64_t);
+  constexpr unsigned kUnnamed = O_TMPFILE & ~O_DIRECTORY;
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFlags),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kUnnamed, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+    return "cannot filter system calls (" + std::string(std::strerror(errno)) + ")";
+  return {};
+#else
+  return "the filter knows the system calls of x86-64 and AArch64 only";
+#endif
 }
 
 }  // namespace vertikon::testing

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <system_error>
 
 #include "file_access.h"
@@ -23,10 +25,12 @@ namespace {
 struct Target {
   const FileBytes* file = nullptr;
   fs::path destination;
-  bool direct = false;   // a device or FIFO, written into
-  bool existed = false;  // a regular file was there
-  fs::path temporary;    // the new bytes, until they replace the destination
-  fs::path backup;       // the old file, until every target is replaced
+  bool direct = false;            // a device, FIFO or open descriptor, written into
+  std::optional<int> descriptor;  // the caller's open stream that the path names
+  bool existed = false;           // a regular file was there
+  std::FILE* unnamed = nullptr;   // the new bytes in a file with no name yet
+  fs::path temporary;             // the new bytes, until they replace the destination
+  fs::path backup;                // the old file, until every target is replaced
 };
 
 // A file its owner made read-only stays so: it is not replaced behind the owner's back.
@@ -43,6 +47,12 @@ Target Choose(const FileBytes& file, SpecialFiles special) {
   Target target;
   target.file = &file;
   target.destination = end.path;
+  if (end.descriptor) {
+    if (special == SpecialFiles::Refuse) Fail(file.path, MakeErrorCode(NotAFile::OpenStream));
+    target.direct = true;
+    target.descriptor = end.descriptor;
+    return target;
+  }
   const bool stream = end.type == fs::file_type::character || end.type == fs::file_type::fifo;
   if (stream && special == SpecialFiles::WriteInto) {
     target.direct = true;
@@ -54,66 +64,107 @@ Target Choose(const FileBytes& file, SpecialFiles special) {
   return target;
 }
 
-// A name beside the destination that no file has yet, to be created exclusively.
-fs::path NameBeside(const fs::path& destination) {
+// A name beside the destination that no file has yet, to be created exclusively. Where the
+// destination's own name leaves no room for the suffix, a short stem of ours stands for it.
+fs::path NameBeside(const fs::path& destination, bool shortStem) {
   static std::atomic<unsigned> counter{0};
   const auto clock =
       static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
   char suffix[40];
   std::snprintf(suffix, sizeof suffix, ".%llx%x.tmp", clock, counter++);
-  fs::path name = destination;
+  fs::path name = shortStem ? destination.parent_path() / "vertikon" : destination;
   name += suffix;
   return name;
 }
 
-// Writes all bytes and closes the file; the error of the first step that failed.
-std::error_code WriteAndClose(std::FILE* file, std::string_view bytes, bool sync) {
-  std::error_code error;
+// Makes a new file beside the destination with create(name), which gives the error of its
+// attempt; the name it was made under.
+fs::path CreateBeside(const Target& target,
+                      const std::function<std::error_code(const fs::path&)>& create) {
+  bool shortStem = false;
+  for (int attempt = 0;; ++attempt) {
+    const fs::path name = NameBeside(target.destination, shortStem);
+    const std::error_code error = create(name);
+    if (!error) return name;
+    if (error == std::errc::filename_too_long && !shortStem) {
+      shortStem = true;
+    } else if (error != std::errc::file_exists || attempt == 100) {
+      Fail(target.file->path, error);
+    }
+  }
+}
+
+// Writes all bytes and puts them on the disk if asked; the error of the first step that failed.
+std::error_code WriteAll(std::FILE* file, std::string_view bytes, bool sync) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0 ||
       (sync && !SyncToDisk(file)))
-    error = LastSystemError();
+    return LastSystemError();
+  return {};
+}
+
+std::error_code WriteAndClose(std::FILE* file, std::string_view bytes, bool sync) {
+  std::error_code error = WriteAll(file, bytes, sync);
   if (std::fclose(file) != 0 && !error) error = LastSystemError();
   return error;
 }
 
-void WriteTemporary(Target& target) {
-  std::FILE* file = nullptr;
-  for (int attempt = 0; file == nullptr; ++attempt) {
-    target.temporary = NameBeside(target.destination);
-    file = OpenFile(target.temporary, "wbx");
-    if (file != nullptr) break;
-    const std::error_code error = LastSystemError();
-    target.temporary.clear();
-    if (error != std::errc::file_exists || attempt == 100) Fail(target.file->path, error);
-  }
+// The new bytes in a file with no name where the system has such files, so that a write
+// that is killed leaves nothing behind; in a named file beside the destination elsewhere.
+void WriteNewContents(Target& target) {
+  std::optional<fs::perms> permissions;
   if (target.existed) {
     // The new file gets the old one's permissions before it holds anything.
+    std::error_code error;
+    const fs::file_status status = fs::status(target.destination, error);
+    if (!error) permissions = status.permissions();
+  }
+  target.unnamed = OpenUnnamedFile(target.destination.parent_path(), permissions);
+  if (target.unnamed != nullptr) {
+    if (const std::error_code error = WriteAll(target.unnamed, target.file->bytes, true))
+      Fail(target.file->path, error);
+    return;
+  }
+  std::FILE* file = nullptr;
+  target.temporary = CreateBeside(target, [&file](const fs::path& name) {
+    file = OpenFile(name, "wbx");
+    return file == nullptr ? LastSystemError() : std::error_code();
+  });
+  if (permissions) {
     std::error_code ignored;
-    fs::permissions(target.temporary, fs::status(target.destination, ignored).permissions(),
-                    ignored);
+    fs::permissions(target.temporary, *permissions, ignored);
   }
   if (const std::error_code error = WriteAndClose(file, target.file->bytes, true))
     Fail(target.file->path, error);
 }
 
+// The finished unnamed file gets its temporary name only now, just before the rename.
+void NameNewContents(Target& target) {
+  if (target.unnamed == nullptr) return;
+  target.temporary = CreateBeside(
+      target, [&target](const fs::path& name) { return NameUnnamedFile(target.unnamed, name); });
+  std::fclose(target.unnamed);  // its bytes are on the disk already
+  target.unnamed = nullptr;
+}
+
 void WriteInto(const Target& target) {
-  std::FILE* file = OpenFile(target.destination, "wb");
-  if (file == nullptr) Fail(target.file->path, LastSystemError());
-  if (const std::error_code error = WriteAndClose(file, target.file->bytes, false))
-    Fail(target.file->path, error);
+  std::error_code error;
+  std::FILE* file = target.descriptor ? OpenDescriptorForWriting(*target.descriptor, error)
+                                      : OpenStreamForWriting(target.destination, error);
+  if (file == nullptr) Fail(target.file->path, error);
+  if (const std::error_code failure = WriteAndClose(file, target.file->bytes, false))
+    Fail(target.file->path, failure);
 }
 
 // A second name for the old file (a copy where links cannot be made), so that it can be put
 // back in one rename.
 void KeepOldFile(Target& target) {
-  target.backup = NameBeside(target.destination);
-  std::error_code error;
-  fs::create_hard_link(target.destination, target.backup, error);
-  if (error) fs::copy_file(target.destination, target.backup, error);
-  if (error) {
-    target.backup.clear();
-    Fail(target.file->path, error);
-  }
+  target.backup = CreateBeside(target, [&target](const fs::path& name) {
+    std::error_code error;
+    fs::create_hard_link(target.destination, name, error);
+    if (error && error != std::errc::file_exists && error != std::errc::filename_too_long)
+      fs::copy_file(target.destination, name, error);
+    return error;
+  });
 }
 
 // The targets of one write; whatever is left beside them when it ends goes.
@@ -125,6 +176,7 @@ class Transaction {
   ~Transaction() {
     std::error_code ignored;
     for (const Target& target : targets_) {
+      if (target.unnamed != nullptr) std::fclose(target.unnamed);
       if (!target.temporary.empty()) fs::remove(target.temporary, ignored);
       if (!target.backup.empty()) fs::remove(target.backup, ignored);
     }
@@ -134,7 +186,7 @@ class Transaction {
 
   void Run() {
     for (Target& target : targets_)
-      if (!target.direct) WriteTemporary(target);
+      if (!target.direct) WriteNewContents(target);
     for (const Target& target : targets_)
       if (target.direct) WriteInto(target);
     // The last file to be replaced never needs its old one back.
@@ -147,6 +199,12 @@ class Transaction {
   void Replace(std::size_t i) {
     Target& target = targets_[i];
     if (target.direct) return;
+    try {
+      NameNewContents(target);
+    } catch (const FileWriteError&) {
+      PutBackBefore(i);
+      throw;
+    }
     std::error_code error;
     fs::rename(target.temporary, target.destination, error);
     if (error) {

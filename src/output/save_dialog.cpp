@@ -1,14 +1,36 @@
 #include "save_dialog.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
+
+#include "file_access.h"
 
 namespace vertikon {
 
 QStringList SaveNameFilters(const DocumentFormat& format) {
   // "*" rather than "*.*": on this platform "*.*" would hide names without a dot.
   return {QString::fromStdString(FileFilter(format)), QStringLiteral("Все файлы (*)")};
+}
+
+bool SaveFileDialog::TypedNameIsWrittenInto() const {
+  // Qt's own dialog names its name field so; a native dialog has none and keeps its ways.
+  const auto* edit = findChild<const QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (edit == nullptr || edit->text().isEmpty()) return false;
+  const QString path = directory().absoluteFilePath(edit->text());
+  return IsWrittenInto(PathOfBytes(path.toStdString()));
+}
+
+void SaveFileDialog::accept() {
+  const QString suffix = defaultSuffix();
+  const bool asTyped = TypedNameIsWrittenInto();
+  if (asTyped) setDefaultSuffix(QString());
+  QFileDialog::accept();
+  const QStringList files = selectedFiles();
+  chosen_ = files.isEmpty() ? QString() : files.front();
+  if (asTyped) setDefaultSuffix(suffix);
 }
 
 FileSaveDialogs::FileSaveDialogs(QWidget* parent) : dialog_(parent) {
@@ -30,11 +52,11 @@ std::optional<std::string> FileSaveDialogs::AskForFile(const std::string& title,
       QString::fromUtf8(format.suffix.data(), static_cast<qsizetype>(format.suffix.size())));
   dialog_.selectFile(QString::fromStdString(proposedName));
   if (dialog_.exec() != QDialog::Accepted) return std::nullopt;
-  const QStringList files = dialog_.selectedFiles();
-  if (files.isEmpty()) return std::nullopt;
+  const QString file = dialog_.ChosenFile();
+  if (file.isEmpty()) return std::nullopt;
   // A path typed in full leaves the dialog where it was; the next one starts beside the file.
-  dialog_.setDirectory(QFileInfo(files.front()).absolutePath());
-  return files.front().toStdString();
+  dialog_.setDirectory(QFileInfo(file).absolutePath());
+  return file.toStdString();
 }
 
 }  // namespace vertikon

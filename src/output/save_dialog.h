@@ -14,6 +14,21 @@ class QWidget;
 
 namespace vertikon {
 
+// QFileDialog, which appends the default suffix to a name without a dot, except to a name
+// of what is written into rather than replaced (a FIFO, a device, the program's open
+// stream): that is meant as it is typed.
+class SaveFileDialog final : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  void accept() override;
+  // The file that the last accept chose, before the dialog is changed again.
+  const QString& ChosenFile() const { return chosen_; }
+
+ private:
+  bool TypedNameIsWrittenInto() const;
+  QString chosen_;
+};
+
 class FileSaveDialogs final : public SaveDialogs {
  public:
   explicit FileSaveDialogs(QWidget* parent = nullptr);
@@ -26,7 +41,7 @@ class FileSaveDialogs final : public SaveDialogs {
   QFileDialog& Dialog() { return dialog_; }
 
  private:
-  QFileDialog dialog_;
+  SaveFileDialog dialog_;
 };
 
 // The format's file type first ("Текст в формате RTF (*.rtf)"), then "Все файлы (*)".

@@ -19,13 +19,6 @@ class QPaintDevice;
 
 namespace vertikon {
 
-struct SheetsDocument {
-  std::vector<Card> cards;
-  SheetOptions options;
-  QString seriesCode;
-  QString title;  // "Вертикон: сложение, до 1000, карточки 1–30"
-};
-
 // "Вертикон: " + the kind in small letters (and ", десятичные дроби" for decimal cards) +
 // ", до " + maximum + ", карточки first–last".
 QString SheetsTitle(int kind, std::int32_t maxNumber, std::int32_t first, std::int32_t last,
@@ -46,6 +39,11 @@ bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocum
 
 // The PDF's bytes. Throws SheetsFitError when the cards do not fit at the chosen size.
 std::string SheetsPdf(const SheetsDocument& document);
+
+// What can be known of the PDF's fit before there are cards: their height and the name line
+// are the same for every card. Throws SheetsFitError when no card can fit at the chosen
+// size; the cards' own widths may still ask for a smaller one.
+void CheckSheetsPdfFitsAnyCards(const SheetOptions& options);
 
 // The sheets' file type for the save dialog, "Документ PDF (*.pdf)". Its document is drawn
 // from the run's cards by SheetsPdf, not from a pane, so it has no pane writer.

@@ -30,18 +30,21 @@ constexpr std::string_view kUsageOptions =
     "  --answers FILE куда записать ответы (- или не задано: стандартный вывод; .rtf: RTF);\n"
     "                 не тот же файл, что --cards\n"
     "  --slots        вместо карточек вывести таблицу операндов каждой карточки\n"
-    "                 (в --cards; без --answers); десятичные дроби - с запятой\n"
+    "                 (в --cards; без --answers и --sheets); десятичные дроби - с запятой\n"
     "  --series CODE  код серии с листов вместо --kind, --max, --numbers и --seed;\n"
     "                 с --first и --last\n"
     "                 даёт карточки этой серии с такими номерами\n"
-    "  --sheets FILE.pdf  листы для класса в PDF; карточки и ответы тогда выводятся,\n"
-    "                 только если заданы --cards и --answers\n";
+    "  --sheets FILE.pdf  листы для класса в PDF (-: стандартный вывод); карточки\n"
+    "                 и ответы тогда выводятся, только если заданы --cards и --answers\n";
 // After the choices of --per-sheet and --font-size, which come from the sheets' options.
 constexpr std::string_view kUsageSheetFlags =
     "  --no-blanks    без пропуска для ответа после примеров\n"
     "  --no-name-line без строки для фамилии и класса\n"
     "  --no-cut-lines без линий разреза\n"
     "  --no-marking-table  без таблицы ответов\n"
+    "  --no-title     без строки с действием и числами над номером варианта\n"
+    "  --date         со строкой \"Дата ______\" рядом с номером варианта\n"
+    "  --no-score     без поля \"Верно: ___ из 12   Оценка: ___\"\n"
     "  --paper P      бумага: a4 или letter, с ,landscape - альбомная (a4)\n"
     "  Код серии каждого прогона выводится в стандартный поток ошибок.\n"
     "  --help         эта справка\n";
@@ -133,10 +136,17 @@ void ApplySeriesAndSheets(ToolOptions& options, const std::string& sheetOptionGi
   options.first = options.series->first;
 }
 
+// An empty name would name no file, and the output would be lost.
+const std::string& FileNameValue(const std::string& option, const std::string& name) {
+  if (name.empty()) throw UsageError("vertikon-cards: у параметра " + option + " пустое имя файла");
+  return name;
+}
+
 bool IsSheetOption(std::string_view option) {
   return option == "--per-sheet" || option == "--font-size" || option == "--no-blanks" ||
          option == "--no-name-line" || option == "--no-cut-lines" ||
-         option == "--no-marking-table" || option == "--paper";
+         option == "--no-marking-table" || option == "--no-title" || option == "--date" ||
+         option == "--no-score" || option == "--paper";
 }
 
 // One of the sheets' options; value() takes the option's value.
@@ -150,6 +160,12 @@ void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value val
     sheets.cutLines = false;
   } else if (option == "--no-marking-table") {
     sheets.markingTable = false;
+  } else if (option == "--no-title") {
+    sheets.titleLine = false;
+  } else if (option == "--date") {
+    sheets.dateLine = true;
+  } else if (option == "--no-score") {
+    sheets.scoreBox = false;
   } else if (option == "--per-sheet") {
     const std::string& text = value();
     sheets.cardsPerSheet = ParseNumber<int>(option, text);
@@ -215,9 +231,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       ParseSheetOption(options.sheetOptions, option, value);
       sheetOptionGiven = option;
     } else if (option == "--sheets") {
-      options.sheetsPath = value();
-      if (options.sheetsPath.empty())
-        throw UsageError("vertikon-cards: у параметра --sheets пустое имя файла");
+      options.sheetsPath = FileNameValue(option, value());
     } else if (option == "--series") {
       const std::string& text = value();
       try {
@@ -255,10 +269,10 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       runGiven = true;
       options.seed = ParseNumber<std::uint64_t>(option, value());
     } else if (option == "--cards") {
-      options.cardsPath = value();
+      options.cardsPath = FileNameValue(option, value());
       cardsGiven = true;
     } else if (option == "--answers") {
-      options.answersPath = value();
+      options.answersPath = FileNameValue(option, value());
       answersGiven = true;
     } else {
       throw UsageError("vertikon-cards: неизвестный параметр \"" + option + "\"");
@@ -267,6 +281,10 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   if (options.slots && answersGiven)
     throw UsageError(
         "vertikon-cards: параметр --answers не сочетается с --slots: ответов нет, таблица "
+        "операндов пишется в --cards");
+  if (options.slots && !options.sheetsPath.empty())
+    throw UsageError(
+        "vertikon-cards: параметр --sheets не сочетается с --slots: листов нет, таблица "
         "операндов пишется в --cards");
   if (options.series) {
     if (runGiven)

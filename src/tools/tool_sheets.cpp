@@ -29,7 +29,21 @@ void EnsureGuiApplication() {
   new QGuiApplication(argc, argv);
 }
 
+template <typename Draw>
+auto RefusingMisfits(Draw draw) {
+  try {
+    return draw();
+  } catch (const SheetsFitError& error) {
+    throw UsageError(std::string("vertikon-cards: ") + error.what());
+  }
+}
+
 }  // namespace
+
+void CheckSheetsFit(const SheetOptions& options) {
+  EnsureGuiApplication();
+  RefusingMisfits([&options] { CheckSheetsPdfFitsAnyCards(options); });
+}
 
 std::string ToolSheetsPdf(const ToolSheets& sheets) {
   EnsureGuiApplication();
@@ -37,14 +51,11 @@ std::string ToolSheetsPdf(const ToolSheets& sheets) {
   document.cards = sheets.cards;
   document.options = sheets.options;
   document.seriesCode = QString::fromStdString(sheets.seriesCode);
+  document.maxNumber = sheets.maxNumber;
   const std::int32_t first = sheets.cards.empty() ? 0 : sheets.cards.front().number;
   const std::int32_t last = sheets.cards.empty() ? 0 : sheets.cards.back().number;
   document.title = SheetsTitle(sheets.kind, sheets.maxNumber, first, last, sheets.numberType);
-  try {
-    return SheetsPdf(document);
-  } catch (const SheetsFitError& error) {
-    throw UsageError(std::string("vertikon-cards: ") + error.what());
-  }
+  return RefusingMisfits([&document] { return SheetsPdf(document); });
 }
 
 }  // namespace vertikon

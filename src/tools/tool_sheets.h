@@ -24,4 +24,7 @@ struct ToolSheets {
 // UsageError when the cards do not fit at the chosen font size.
 std::string ToolSheetsPdf(const ToolSheets& sheets);
 
+// Refuses (UsageError), before the run, sheet options under which no card can fit.
+void CheckSheetsFit(const SheetOptions& options);
+
 }  // namespace vertikon

@@ -3,8 +3,16 @@
 
 namespace vertikon {
 
-std::string ToolSheetsPdf(const ToolSheets&) {
+namespace {
+
+[[noreturn]] void RefuseSheets() {
   throw UsageError("vertikon-cards: эта сборка без Qt Gui не пишет листы (--sheets)");
 }
+
+}  // namespace
+
+std::string ToolSheetsPdf(const ToolSheets&) { RefuseSheets(); }
+
+void CheckSheetsFit(const SheetOptions&) { RefuseSheets(); }
 
 }  // namespace vertikon

@@ -5,11 +5,9 @@
 #include <array>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "../generator/card_notation.h"
@@ -67,24 +65,30 @@ void FlushStandardOutput() {
 // "-" is standard output and "" nothing (the cards and answers beside --sheets).
 bool IsFilePath(const std::string& path) { return !path.empty() && path != "-"; }
 
+// Where outputs go one after another, as standard output takes the cards and the answers.
+bool TakesOutputsInTurn(const std::string& path) {
+  return path == "-" || NamesAStream(PathOfBytes(path));
+}
+
 // Two outputs in one file would leave only the last, so the command line is refused
-// before the run. A character device (/dev/null, a terminal) takes them one after another.
+// before the run. A stream (standard output, a device, an open descriptor) takes the cards
+// and the answers one after another, but a PDF shares its file with nothing.
 void RefuseOneFileForTwo(const std::string& option1, const std::string& path1,
-                         const std::string& option2, const std::string& path2) {
-  if (!IsFilePath(path1) || !IsFilePath(path2)) return;
-  const std::filesystem::path first = PathOfBytes(path1);
-  if (!SameFile(first, PathOfBytes(path2))) return;
-  std::error_code ignored;
-  if (std::filesystem::status(first, ignored).type() == std::filesystem::file_type::character)
-    return;
+                         const std::string& option2, const std::string& path2, bool inTurn) {
+  if (path1.empty() || path2.empty()) return;
+  const bool standard1 = path1 == "-", standard2 = path2 == "-";
+  const bool same = standard1 || standard2 ? standard1 && standard2
+                                           : SameFile(PathOfBytes(path1), PathOfBytes(path2));
+  if (!same) return;
+  if (inTurn && TakesOutputsInTurn(path1) && TakesOutputsInTurn(path2)) return;
   throw UsageError("vertikon-cards: " + option1 + " \"" + path1 + "\" и " + option2 + " \"" +
                    path2 + "\" называют один и тот же файл");
 }
 
 void RefuseOneFileForBoth(const ToolOptions& options) {
-  RefuseOneFileForTwo("--cards", options.cardsPath, "--answers", options.answersPath);
-  RefuseOneFileForTwo("--cards", options.cardsPath, "--sheets", options.sheetsPath);
-  RefuseOneFileForTwo("--answers", options.answersPath, "--sheets", options.sheetsPath);
+  RefuseOneFileForTwo("--cards", options.cardsPath, "--answers", options.answersPath, true);
+  RefuseOneFileForTwo("--cards", options.cardsPath, "--sheets", options.sheetsPath, false);
+  RefuseOneFileForTwo("--answers", options.answersPath, "--sheets", options.sheetsPath, false);
 }
 
 // A pane that lets text through from a given card on: --series --first N drops the
@@ -151,7 +155,9 @@ int Run(const ToolOptions& options) {
   };
   const RunRecord record =
       RecordOf(parameters, HeadlessRun(parameters, keptCards, keptAnswers, hooks));
+  // Without its code the series cannot be printed again: no output goes without it.
   std::cerr << "Серия: " << record.seriesCode << '\n';
+  if (!std::cerr) throw FileWriteError("Не удалось записать стандартный поток ошибок");
 
   if (options.slots) {
     Emit(options.cardsPath, slotLines);
@@ -166,10 +172,11 @@ int Run(const ToolOptions& options) {
   std::vector<FileBytes> files;
   if (IsFilePath(options.cardsPath)) files.push_back({options.cardsPath, cardText});
   if (IsFilePath(options.answersPath)) files.push_back({options.answersPath, answerText});
-  if (!options.sheetsPath.empty()) files.push_back({options.sheetsPath, sheetsPdf});
+  if (IsFilePath(options.sheetsPath)) files.push_back({options.sheetsPath, sheetsPdf});
   WriteFilesAtomically(files);
   if (options.cardsPath == "-") Emit("-", cardText);
   if (options.answersPath == "-") Emit("-", answerText);
+  if (options.sheetsPath == "-") Emit("-", sheetsPdf);
   FlushStandardOutput();
   return 0;
 }
@@ -185,6 +192,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     RefuseOneFileForBoth(options);
+    if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);
     return Run(options);
   } catch (const UsageError& error) {
     std::cerr << error.what() << "\n(vertikon-cards --help: справка)\n";

@@ -3,12 +3,19 @@
 
 #include "atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <map>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_faults.h"
@@ -192,6 +199,128 @@ TEST(WriteFilesAtomicallyTest, AFailedSecondReplacementPutsTheFirstFileBack) {
     }
     EXPECT_EQ(message, testing::WriteFailure(second, "нет прав на это действие"));
   }
+}
+
+// Every length of a name up to the system's 255 bytes is written, new or in place of an old
+// file, alone or beside another, though the temporary names beside it would be longer; and
+// nothing else is left in the folder.
+TEST(AtomicWriteTest, NamesOfEveryLegalLengthAreWritten) {
+  for (std::size_t length = 225; length <= 255; ++length) {
+    SCOPED_TRACE(length);
+    const testing::TempFolder folder;
+    const std::string name(length, 'n');
+    const std::string path = folder / name, other = folder / "other";
+    try {
+      WriteFileAtomically(path, "first");
+      WriteFilesAtomically({{path, "second"}, {other, "beside"}});
+      WriteFilesAtomically({{path, "third"}, {other, "beside again"}});
+    } catch (const FileWriteError& error) {
+      ADD_FAILURE() << error.what();
+    }
+    EXPECT_EQ(testing::FilesUnder(folder.Path()),
+              (std::map<std::string, std::string>{{name, "third"}, {"other", "beside again"}}));
+  }
+}
+
+// The outcome of a write of "new bytes" to the path, in a thread of its own; should it wait
+// for a reader after all, a reader is let in after 20 s, so that the test fails rather than
+// hangs.
+std::string WriteWithoutWaiting(const std::string& path) {
+  auto write = std::async(std::launch::async, [&path]() -> std::string {
+    try {
+      WriteFileAtomically(path, "new bytes");
+      return "<no error>";
+    } catch (const FileWriteError& error) {
+      return error.what();
+    }
+  });
+  if (write.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+    ADD_FAILURE() << "waited for a reader";
+    testing::ReadFile(path);
+  }
+  return write.get();
+}
+
+TEST(AtomicWriteTest, AFifoThatNobodyReadsFromIsRefusedWithoutWaiting) {
+  const testing::TempFolder folder;
+  const std::string path = folder / "fifo";
+  if (const std::string unavailable = testing::MakeFifo(path); !unavailable.empty())
+    GTEST_SKIP() << unavailable;
+  EXPECT_EQ(WriteWithoutWaiting(path), testing::WriteFailure(path, "из канала никто не читает"));
+  EXPECT_EQ(fs::symlink_status(path).type(), fs::file_type::fifo);
+}
+
+// A reader started together with the writer may open its end a moment after it.
+TEST(AtomicWriteTest, AReaderThatComesAMomentLaterGetsTheBytes) {
+  const testing::TempFolder folder;
+  const std::string path = folder / "fifo";
+  if (const std::string unavailable = testing::MakeFifo(path); !unavailable.empty())
+    GTEST_SKIP() << unavailable;
+  auto reader = std::async(std::launch::async, [&path] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return testing::ReadFile(path);
+  });
+  EXPECT_EQ(WriteWithoutWaiting(path), "<no error>");
+  EXPECT_EQ(reader.get(), "new bytes");
+}
+
+// The name of an open descriptor is the stream it is open on: written into where the stream
+// stands (here at the end, as ">>" opens it), not replaced by a new file, nor followed to
+// the file's own name. Where only a file will do, it is refused.
+TEST(AtomicWriteTest, ANameOfAnOpenDescriptorIsWrittenIntoAndNeverReplaced) {
+  const testing::TempFolder folder;
+  const std::string file = folder / "log", link = folder / "link";
+  testing::WriteFile(file, "old\n");
+  fs::create_hard_link(file, link);
+  const int descriptor = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
+  std::string refusal = "<no error>";
+  try {
+    WriteFileAtomically(path, "new bytes");
+    WriteFileAtomically(path, "refused", SpecialFiles::Refuse);
+  } catch (const FileWriteError& error) {
+    refusal = error.what();
+  }
+  ::close(descriptor);
+  EXPECT_EQ(refusal, testing::WriteFailure(path, "это открытый поток программы, а не файл"));
+  EXPECT_EQ(testing::ReadFile(link), "old\nnew bytes");
+  EXPECT_EQ(
+      testing::FilesUnder(folder.Path()),
+      (std::map<std::string, std::string>{{"log", "old\nnew bytes"}, {"link", "old\nnew bytes"}}));
+}
+
+// Where the file system has no unnamed files, the new bytes go to a named file beside the
+// target, as they always did, with the short stem for a long name; nothing is left after.
+TEST(AtomicWriteTest, WithoutUnnamedFilesANamedTemporaryFileServes) {
+  const testing::TempFolder folder;
+  const std::string a = folder / "a.rtf", b = folder / "b.rtf", longName(255, 'n');
+  testing::WriteFile(a, "old a");
+  testing::WriteFile(folder / longName, "old long");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A child must not go on into the rest of the tests: it leaves by _exit, 3 when the
+    // file systems cannot be made to refuse unnamed files.
+    if (!testing::WithoutUnnamedFiles().empty()) ::_exit(3);
+    if (::open(folder.Path().c_str(), O_TMPFILE | O_WRONLY, 0600) >= 0 || errno != EOPNOTSUPP)
+      ::_exit(3);
+    try {
+      WriteFilesAtomically({{a, "new a"}, {b, "new b"}});
+      WriteFilesAtomically({{folder / longName, "new long"}, {b, "newer b"}});
+    } catch (const FileWriteError&) {
+      ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot make the file systems refuse O_TMPFILE";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(testing::FilesUnder(folder.Path()),
+            (std::map<std::string, std::string>{
+                {"a.rtf", "new a"}, {"b.rtf", "newer b"}, {longName, "new long"}}));
 }
 
 }  // namespace

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "file_helpers.h"
+
 namespace vertikon {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(FileErrorReasonTest, SaysInRussianWhatWentWrong) {
   struct Case {
@@ -44,6 +49,9 @@ TEST(FileErrorReasonTest, SaysInRussianWhatWentWrong) {
       {MakeErrorCode(NotAFile::Socket), "это сокет, а не обычный файл"},
       {MakeErrorCode(NotAFile::Unknown), "это не обычный файл"},
       {MakeErrorCode(NotAFile::TooLarge), "файл слишком велик"},
+      {MakeErrorCode(NotAFile::NobodyReads), "из канала никто не читает"},
+      {MakeErrorCode(NotAFile::OpenStream), "это открытый поток программы, а не файл"},
+      {std::make_error_code(std::errc::bad_file_descriptor), "поток не открыт для записи"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error.message());
@@ -54,6 +62,45 @@ TEST(FileErrorReasonTest, SaysInRussianWhatWentWrong) {
 TEST(FileErrorReasonTest, LeavesTheRareFailuresToTheSystemsWords) {
   const std::error_code rare = std::make_error_code(std::errc::protocol_error);
   EXPECT_EQ(FileErrorReason(rare), rare.message());
+}
+
+// Paths relative to a folder of the test's, which is the working folder meanwhile; in it a
+// folder "real", a link "link" to it and a file "old".
+struct SameFileCase {
+  const char* a;
+  const char* b;
+  bool same;
+};
+
+TEST(SameFileTest, OneFileUnderEverySpellingNewOrOld) {
+  const testing::TempFolder folder;
+  const fs::path root = folder.Path();
+  fs::create_directory(root / "real");
+  fs::create_directory_symlink("real", root / "link");
+  testing::WriteFile(root / "old", "old");
+  const std::string absolute = root.string();
+  const SameFileCase cases[] = {
+      {"new", "new", true},
+      {"new", "./new", true},
+      {"new", "ABS/new", true},
+      {"real/new", "real/../real/new", true},
+      {"real/new", "link/new", true},
+      {"real/new", "ABS/link/./new", true},
+      {"old", "ABS/real/../old", true},
+      {"new", "other", false},
+      {"new", "real/new", false},
+      {"old", "real/old", false},
+  };
+  const fs::path before = fs::current_path();
+  fs::current_path(root);
+  for (const SameFileCase& c : cases) {
+    std::string a = c.a, b = c.b;
+    for (std::string* path : {&a, &b})
+      if (path->starts_with("ABS")) path->replace(0, 3, absolute);
+    EXPECT_EQ(SameFile(a, b), c.same) << a << " " << b;
+    EXPECT_EQ(SameFile(b, a), c.same) << b << " " << a;
+  }
+  fs::current_path(before);
 }
 
 }  // namespace

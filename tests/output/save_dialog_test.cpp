@@ -1,6 +1,8 @@
 #include "save_dialog.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "file_faults.h"
 #include "file_helpers.h"
 #include "qt_application.h"
 
@@ -152,6 +155,35 @@ TEST_F(FileSaveDialogsTest, SecondDialogStartsInTheFolderOfAFullPathTypedInTheFi
               std::filesystem::canonical(other.Path()).string());
     Dialog().reject();
   });
+}
+
+// A FIFO, a device or the name of an open stream is what is written into, not a file to
+// replace: the dialog gives it as it is typed, without the format's suffix.
+TEST_F(FileSaveDialogsTest, ANameOfWhatIsWrittenIntoGetsNoSuffix) {
+  const std::string fifo = folder_ / "канал";
+  if (const std::string unavailable = testing::MakeFifo(fifo); !unavailable.empty())
+    GTEST_SKIP() << unavailable;
+  const int descriptor = ::open((folder_ / "log").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(descriptor, 0);
+  const std::string stream = "/proc/self/fd/" + std::to_string(descriptor);
+  for (const std::string& typed : {std::string("канал"), fifo, stream}) {
+    SCOPED_TRACE(typed);
+    const auto chosen = Ask("Сохранение карточек", "a", [&] {
+      NameEdit()->setText(QString::fromStdString(typed));
+      AnswerConfirmation(QMessageBox::Yes);  // it is there already
+      Accept();
+    });
+    EXPECT_EQ(chosen, typed == stream ? stream : fifo);
+    EXPECT_EQ(Dialog().defaultSuffix(), "rtf");
+  }
+  ::close(descriptor);
+  // Anything else keeps the suffix.
+  Dialog().setDirectory(QString::fromStdString(folder_.Path().string()));
+  const auto plain = Ask("Сохранение карточек", "a", [this] {
+    NameEdit()->setText("канал2");
+    Accept();
+  });
+  EXPECT_EQ(plain, folder_ / "канал2.rtf");
 }
 
 }  // namespace

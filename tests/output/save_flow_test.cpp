@@ -1,11 +1,15 @@
 #include "save_flow.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -297,6 +301,37 @@ TEST_F(SaveCardsAndAnswersTest, AFileThatVanishedWhileTheDialogWasOpenIsWrittenW
   };
   SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers(), kRtfFormat);
   EXPECT_EQ(ReadFile(cardsPath), WriteRtf(Cards()));
+}
+
+// A name typed in the dialog for the program's open stream is written into where the stream
+// stands, and the file it is open on is not replaced; a FIFO that nobody reads from is
+// refused at once rather than freezing the window (should it wait, a reader is let in after
+// 20 s, so that the test fails rather than hangs).
+TEST_F(SaveCardsAndAnswersTest, AnOpenStreamIsWrittenIntoAndAFifoWithoutAReaderRefused) {
+  const std::string log = folder_ / "log";
+  WriteFile(log, "old\n");
+  const int descriptor = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  const std::string fifo = folder_ / "fifo";
+  if (const std::string unavailable = testing::MakeFifo(fifo); !unavailable.empty())
+    GTEST_SKIP() << unavailable;
+  ScriptedDialogs dialogs({"/proc/self/fd/" + std::to_string(descriptor), fifo});
+  auto save = std::async(std::launch::async, [&]() -> std::string {
+    try {
+      SaveCardsAndAnswers(dialogs, kControls, Cards(), Answers(), kRtfFormat);
+      return "<no error>";
+    } catch (const FileWriteError& error) {
+      return error.what();
+    }
+  });
+  if (save.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+    ADD_FAILURE() << "waited for a reader";
+    ReadFile(fifo);
+  }
+  EXPECT_EQ(save.get(), testing::WriteFailure(fifo, "из канала никто не читает"));
+  ::close(descriptor);
+  EXPECT_EQ(ReadFile(log), "old\n" + WriteRtf(Cards()));
+  EXPECT_EQ(testing::FilesUnder(folder_.Path()).size(), 1u);  // the log alone, no file beside
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace vertikon::testing {
 
@@ -45,6 +46,23 @@ class ToolTest : public ::testing::Test {
     const std::string command = before + std::string(VERTIKON_CARDS) + " " + arguments + " >" +
                                 out.string() + " 2>" + err.string() + "; s=$?; wait; exit $s";
     const int status = std::system(command.c_str());
+    return {WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
+  }
+
+  // A bash script in which TOOL stands for the tool and DIR for the test's folder, for
+  // what the shell alone does (pipes, ">>", process substitution, descriptors, limits); a
+  // pipeline fails when one of its commands does. What the script's own streams got.
+  Outcome Script(std::string script) {
+    for (const auto& [mark, text] :
+         {std::pair<std::string, std::string>{"TOOL", VERTIKON_CARDS}, {"DIR", dir.string()}})
+      for (std::size_t at = 0; (at = script.find(mark, at)) != std::string::npos; at += text.size())
+        script.replace(at, mark.size(), text);
+    const std::filesystem::path file = dir / "script.sh", out = dir / "stdout",
+                                err = dir / "stderr";
+    std::ofstream(file) << "set -o pipefail\n" << script << '\n';
+    const int status =
+        std::system(("bash " + file.string() + " >" + out.string() + " 2>" + err.string()).c_str());
+    std::filesystem::remove(file);
     return {WEXITSTATUS(status), ReadFile(out), ReadFile(err)};
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "card_notation.h"
@@ -170,6 +173,11 @@ const SpecialOutputCase kSpecialOutputs[] = {
     {"FifoWithAReader", [](const fs::path& d) { return testing::MakeFifo(d / "cards"); },
      "timeout 10 cat DIR/cards >DIR/read & ", "--cards DIR/cards", 0, "", fs::file_type::fifo,
      "read"},
+    // Waits for no reader: today's programs that block here hang for ever.
+    {"FifoWithNoReader", [](const fs::path& d) { return testing::MakeFifo(d / "cards"); },
+     "timeout 20 ", "--cards DIR/cards", 1,
+     "vertikon-cards: Не удалось записать файл \"DIR/cards\": из канала никто не читает\n",
+     fs::file_type::fifo, nullptr},
     {"LinkInACircle",
      [](const fs::path& d) {
        fs::create_symlink("cards", d / "cards");
@@ -215,40 +223,55 @@ struct OneFileCase {
   Make make;  // in DIR
   const char* before;
   const char* cards;
-  const char* answers;
+  const char* second;  // the other option
+  const char* other;
 };
 
-// Both outputs in one file would leave only the answers: the command line is refused
-// before anything is written.
+// Both outputs in one file would leave only the last: the command line is refused before
+// anything is written, whatever the spellings, and whether the file is there yet or not.
 TEST_F(VertikonCardsTest, TwoOutputsNamingOneFileAreRefused) {
+  const auto nothing = [](const fs::path&) { return std::string(); };
   const auto file = [](const fs::path& d) {
     std::ofstream(d / "s.rtf") << "old";
     return std::string();
   };
   const OneFileCase cases[] = {
-      {"the same name, new", [](const fs::path&) { return std::string(); }, "", "DIR/s.rtf",
+      {"the same name, new", nothing, "", "DIR/s.rtf", "--answers", "DIR/s.rtf"},
+      {"./ before the name", file, "cd DIR && ", "s.rtf", "--answers", "./s.rtf"},
+      {"./ before a new name", nothing, "cd DIR && ", "s.rtf", "--answers", "./s.rtf"},
+      {"a relative and an absolute new name", nothing, "cd DIR && ", "s.rtf", "--answers",
        "DIR/s.rtf"},
-      {"./ before the name", file, "cd DIR && ", "s.rtf", "./s.rtf"},
+      {"a new name and its folder's ..", nothing, "", "DIR/s.rtf", "--answers",
+       "DIR/../place/s.rtf"},
+      {"a new name in one folder under two names",
+       [](const fs::path& d) {
+         fs::create_directory(d / "real");
+         fs::create_symlink("real", d / "link");
+         return std::string();
+       },
+       "", "DIR/real/s.rtf", "--answers", "DIR/link/s.rtf"},
+      {"the cards and the sheets, a relative and an absolute new name", nothing, "cd DIR && ",
+       "s.pdf", "--sheets", "DIR/s.pdf"},
       {"a hard link",
        [&](const fs::path& d) {
          file(d);
          fs::create_hard_link(d / "s.rtf", d / "h.rtf");
          return std::string();
        },
-       "", "DIR/s.rtf", "DIR/h.rtf"},
+       "", "DIR/s.rtf", "--answers", "DIR/h.rtf"},
       {"a symbolic link",
        [&](const fs::path& d) {
          file(d);
          fs::create_symlink("s.rtf", d / "l.rtf");
          return std::string();
        },
-       "", "DIR/l.rtf", "DIR/s.rtf"},
+       "", "DIR/l.rtf", "--answers", "DIR/s.rtf"},
       {"a symbolic link to a file not there yet",
        [](const fs::path& d) {
          fs::create_symlink("s.rtf", d / "l.rtf");
          return std::string();
        },
-       "", "DIR/s.rtf", "DIR/l.rtf"},
+       "", "DIR/s.rtf", "--answers", "DIR/l.rtf"},
   };
   for (const OneFileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -258,16 +281,131 @@ TEST_F(VertikonCardsTest, TwoOutputsNamingOneFileAreRefused) {
     c.make(place);
     const auto before = testing::FilesUnder(place);
     const auto names = NamesIn(place);
-    const std::string cards = InFolder(c.cards, place), answers = InFolder(c.answers, place);
+    const std::string cards = InFolder(c.cards, place), other = InFolder(c.other, place);
     const Outcome outcome =
-        Run("--cards " + cards + " --answers " + answers, InFolder(c.before, place));
+        Run("--cards " + cards + " " + c.second + " " + other, InFolder(c.before, place));
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_EQ(outcome.err,
-              "vertikon-cards: --cards \"" + cards + "\" и --answers \"" + answers +
+              "vertikon-cards: --cards \"" + cards + "\" и " + c.second + " \"" + other +
                   "\" называют один и тот же файл\n(vertikon-cards --help: справка)\n");
     EXPECT_EQ(testing::FilesUnder(place), before);
     EXPECT_EQ(NamesIn(place), names);
   }
+}
+
+// Text in which CARDS and ANSWERS stand for the cards and the answers of the seed 5.
+struct StreamCase {
+  const char* name;
+  const char* script;  // see Script
+  int exitCode;
+  const char* err;                                         // after the series line
+  std::vector<std::pair<const char*, const char*>> files;  // in DIR, what each holds after
+  friend void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const StreamCase kStreamCases[] = {
+    {"DevStdoutIntoAPipe",
+     "TOOL --seed 5 --cards /dev/stdout --answers DIR/a | cat >DIR/read",
+     0,
+     "",
+     {{"read", "CARDS"}, {"a", "ANSWERS"}}},
+    // The file that standard output is open on gets the cards where the stream stands: it is
+    // not replaced (another name of it still sees them) and what it held stays.
+    {"DevStdoutAppendingToAFile",
+     "echo old >DIR/read; ln DIR/read DIR/link; TOOL --seed 5 --cards /dev/stdout --answers DIR/a "
+     ">>DIR/read",
+     0,
+     "",
+     {{"read", "old\nCARDS"}, {"link", "old\nCARDS"}}},
+    {"DevFdOneIntoATruncatedFile",
+     "echo older >DIR/read; ln DIR/read DIR/link; TOOL --seed 5 --cards /dev/fd/1 --answers DIR/a "
+     ">DIR/read",
+     0,
+     "",
+     {{"read", "CARDS"}, {"link", "CARDS"}}},
+    {"ProcessSubstitution",
+     "TOOL --seed 5 --cards DIR/c --answers >(cat >DIR/read); s=$?; wait $!; exit $s",
+     0,
+     "",
+     {{"read", "ANSWERS"}, {"c", "CARDS"}}},
+    {"ProcSelfFdOfAnotherDescriptor",
+     "echo old >DIR/read; TOOL --seed 5 --cards /proc/self/fd/3 --answers DIR/a 3>>DIR/read",
+     0,
+     "",
+     {{"read", "old\nCARDS"}}},
+    // One stream takes both, one after the other, as standard output does.
+    {"BothIntoOneStream",
+     "TOOL --seed 5 --cards /dev/stdout --answers /dev/fd/1 | cat >DIR/read",
+     0,
+     "",
+     {{"read", "CARDSANSWERS"}}},
+    {"ClosedDescriptor",
+     "TOOL --seed 5 --cards /dev/fd/7 --answers DIR/a 7>&-",
+     1,
+     "vertikon-cards: Не удалось записать файл \"/dev/fd/7\": поток не открыт для записи\n",
+     {{"a", ""}}},
+    {"DescriptorOpenForReading",
+     "echo old >DIR/read; TOOL --seed 5 --cards /dev/fd/3 --answers DIR/a 3<DIR/read",
+     1,
+     "vertikon-cards: Не удалось записать файл \"/dev/fd/3\": поток не открыт для записи\n",
+     {{"read", "old\n"}, {"a", ""}}},
+};
+
+std::string WithCards(std::string text, const std::string& cards, const std::string& answers) {
+  for (const auto& [mark, bytes] : {std::pair{"CARDS", cards}, std::pair{"ANSWERS", answers}})
+    for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos; at += bytes.size())
+      text.replace(at, std::string_view(mark).size(), bytes);
+  return text;
+}
+
+class OpenStream : public VertikonCardsTest, public ::testing::WithParamInterface<StreamCase> {};
+
+// A name of the caller's open descriptor is that stream: the tool writes into it, as into
+// standard output for "-", and never replaces or looks beside what it points to.
+TEST_P(OpenStream, IsWrittenIntoWhateverItIsOpenOn) {
+  const StreamCase& c = GetParam();
+  ASSERT_EQ(Run("--seed 5 --cards " + (dir / "cards").string() + " --answers " +
+                (dir / "answers").string())
+                .exitCode,
+            0);
+  const std::string cards = ReadFile(dir / "cards"), answers = ReadFile(dir / "answers");
+  const Outcome outcome = Script(c.script);
+  EXPECT_EQ(outcome.exitCode, c.exitCode);
+  EXPECT_EQ(WithoutSeriesLine(outcome.err), c.err);
+  for (const auto& [name, bytes] : c.files) {
+    EXPECT_EQ(ReadFile(dir / name), WithCards(bytes, cards, answers)) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OpenStream, ::testing::ValuesIn(kStreamCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A write that is killed halfway (here by the limit of a file's size) leaves no temporary
+// file beside its targets, and the targets as they were.
+TEST_F(VertikonCardsTest, AKilledWriteLeavesNothingBehind) {
+  fs::create_directory(dir / "place");
+  std::ofstream(dir / "place" / "c.txt") << "old cards";
+  std::ofstream(dir / "place" / "a.txt") << "old answers";
+  const auto before = testing::FilesUnder(dir / "place");
+  for (const char* outputs : {"--cards DIR/place/c.txt", "--cards DIR/place/new.txt",
+                              "--cards DIR/place/c.txt --answers DIR/place/a.txt"}) {
+    SCOPED_TRACE(outputs);
+    const Outcome outcome =
+        Script(std::string("ulimit -c 0; ulimit -f 16; TOOL --kind 1 --last 500 ") + outputs);
+    EXPECT_EQ(outcome.exitCode, 128 + SIGXFSZ);
+    EXPECT_EQ(testing::FilesUnder(dir / "place"), before);
+    EXPECT_EQ(NamesIn(dir / "place"), (std::set<std::string>{"a.txt", "c.txt"}));
+  }
+}
+
+// The series code is what prints the cards again: without it on standard error the run
+// fails before it writes anything.
+TEST_F(VertikonCardsTest, ASeriesLineThatCannotBeWrittenFailsTheRun) {
+  if (const std::string unavailable = testing::MakeFullDevice(dir / "full"); !unavailable.empty())
+    GTEST_SKIP() << unavailable;
+  const Outcome outcome = Script("TOOL --cards DIR/c.txt 2>DIR/full");
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_FALSE(fs::exists(dir / "c.txt"));
 }
 
 // A name is the bytes given, UTF-8 or not: written under another name, it could replace
@@ -377,6 +515,19 @@ TEST(ParseToolArguments, RefusesBadInputNamingTheValue) {
        {"--slots", "--answers", "x.txt"},
        "vertikon-cards: параметр --answers не сочетается с --slots: ответов нет, таблица "
        "операндов пишется в --cards"},
+      {"sheets beside slot tables",
+       {"--sheets", "s.pdf", "--slots"},
+       "vertikon-cards: параметр --sheets не сочетается с --slots: листов нет, таблица "
+       "операндов пишется в --cards"},
+      {"cards into no name",
+       {"--cards", ""},
+       "vertikon-cards: у параметра --cards пустое имя файла"},
+      {"answers into no name",
+       {"--answers", ""},
+       "vertikon-cards: у параметра --answers пустое имя файла"},
+      {"sheets into no name",
+       {"--sheets", ""},
+       "vertikon-cards: у параметра --sheets пустое имя файла"},
       {"last before first",
        {"--first", "5", "--last", "4"},
        "vertikon-cards: конечный номер 4 меньше начального 5"},
