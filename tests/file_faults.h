@@ -7,8 +7,8 @@
 //
 // Root ignores permissions, and CI runs the tests as root: a step that must meet a
 // permission runs inside an UnprivilegedUser scope, as the user nobody. A full disk is a
-// tmpfs of 64 KiB mounted for the test (root only); where that cannot be done the test
-// skips and says why.
+// tmpfs of 64 KiB (or the size a test asks for) mounted for the test (root only); where that
+// cannot be done the test skips and says why.
 
 #include <grp.h>
 #include <sys/mount.h>
@@ -119,8 +119,11 @@ inline std::map<std::string, std::string> FilesUnder(const std::filesystem::path
 // chosen (the constructor) and what happens after (Strike).
 class FaultyFolder {
  public:
-  FaultyFolder(FileFault fault, const std::string& targetName, const std::string& oldBytes)
-      : fault_(fault) {
+  // diskKiB: the size of the full disk; a file that needs room beside it before the disk
+  // fills (a database with its log) asks for more.
+  FaultyFolder(FileFault fault, const std::string& targetName, const std::string& oldBytes,
+               int diskKiB = 64)
+      : fault_(fault), diskKiB_(diskKiB) {
     std::filesystem::permissions(
         Root(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
@@ -192,7 +195,8 @@ class FaultyFolder {
   }
 
   bool MountSmallDisk() {
-    if (mount("tmpfs", Place().c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+    const std::string options = "size=" + std::to_string(diskKiB_) + "k,mode=0755";
+    if (mount("tmpfs", Place().c_str(), "tmpfs", 0, options.c_str()) != 0) {
       unavailable_ = std::string("cannot mount a small tmpfs to fill up (") + std::strerror(errno) +
                      "); it needs root";
       return false;
@@ -214,6 +218,7 @@ class FaultyFolder {
   }
 
   FileFault fault_;
+  int diskKiB_;
   QTemporaryDir root_;
   std::filesystem::path target_;
   bool mounted_ = false;

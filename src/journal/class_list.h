@@ -1,0 +1,58 @@
+#pragma once
+// A class list as a teacher has it: a file or pasted text of one name a line, or a table
+// (CSV or TSV) of Фамилия, Имя and optionally Отчество and Класс. A file is UTF-8 (with or
+// without a BOM) or, when its bytes are not UTF-8, Windows-1251.
+
+#include <QString>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace vertikon {
+
+// A class holds at most this many students.
+inline constexpr std::size_t kMaxStudents = 200;
+
+struct Student {
+  QString surname;
+  QString name;
+  QString patronymic;
+  friend bool operator==(const Student&, const Student&) = default;
+};
+
+// "Фамилия Имя Отчество", without the parts that are empty.
+QString FullName(const Student& student);
+
+enum class TextEncoding { Utf8, Windows1251 };
+// «UTF-8», «Windows-1251».
+QString EncodingName(TextEncoding encoding);
+
+struct ClassList {
+  std::vector<Student> students;
+  // One flag for each student: another student of the list has the same name.
+  std::vector<bool> duplicates;
+  // The Класс column's first value, when the list has one.
+  QString className;
+  // How a file's bytes were read; none for pasted text.
+  std::optional<TextEncoding> encoding;
+};
+
+// A list that cannot be taken: the message is Russian and names the file, if any.
+class ClassListError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The bytes of a file, decoded as UTF-8 or Windows-1251. Throws ClassListError.
+ClassList ParseClassList(std::string_view bytes);
+// Pasted text. Throws ClassListError.
+ClassList ParseClassListText(const QString& text);
+// Throws ClassListError naming the file when it cannot be read, is no text or no list.
+ClassList ReadClassListFile(const QString& path);
+
+// Which students share their name with another (case and surrounding blanks aside).
+std::vector<bool> DuplicateNames(const std::vector<Student>& students);
+
+}  // namespace vertikon

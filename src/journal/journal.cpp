@@ -1,0 +1,523 @@
+#include "journal.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+#include <algorithm>
+#include <atomic>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <span>
+#include <system_error>
+
+#include "file_access.h"
+
+namespace vertikon {
+
+namespace {
+
+// The schema, one migration for each version: migration i brings a file of version i to
+// version i + 1. A migration once released is never changed; a new version adds one.
+constexpr const char* kClassesAndWorks[] = {
+    "CREATE TABLE classes ("
+    " id INTEGER PRIMARY KEY,"
+    " name TEXT NOT NULL,"
+    " removed INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TABLE students ("
+    " id INTEGER PRIMARY KEY,"
+    " class_id INTEGER NOT NULL REFERENCES classes(id),"
+    " position INTEGER NOT NULL,"
+    " surname TEXT NOT NULL,"
+    " name TEXT NOT NULL,"
+    " patronymic TEXT NOT NULL,"
+    " removed INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX students_of_class ON students(class_id, position)",
+    "CREATE TABLE works ("
+    " id INTEGER PRIMARY KEY,"
+    " series_code TEXT NOT NULL,"
+    " title TEXT NOT NULL,"
+    " date TEXT NOT NULL,"
+    " class_id INTEGER NOT NULL REFERENCES classes(id))",
+    "CREATE INDEX works_of_series ON works(series_code)",
+    "CREATE TABLE assignments ("
+    " id INTEGER PRIMARY KEY,"
+    " work_id INTEGER NOT NULL REFERENCES works(id),"
+    " student_id INTEGER NOT NULL REFERENCES students(id),"
+    " card INTEGER NOT NULL,"
+    " UNIQUE (work_id, card),"
+    " UNIQUE (work_id, student_id))",
+};
+
+constexpr const char* kResults[] = {
+    "CREATE TABLE results ("
+    " assignment_id INTEGER NOT NULL REFERENCES assignments(id),"
+    " item INTEGER NOT NULL CHECK (item BETWEEN 1 AND 12),"
+    " answer TEXT NOT NULL,"
+    " mark INTEGER NOT NULL CHECK (mark IN (0, 1, 2)),"
+    " marked_at TEXT NOT NULL,"
+    " PRIMARY KEY (assignment_id, item))",
+};
+
+constexpr std::span<const char* const> kMigrations[] = {kClassesAndWorks, kResults};
+static_assert(std::size(kMigrations) == kJournalVersion);
+
+// SQLite's primary result codes that a user can do something about.
+enum SqliteCode {
+  kPerm = 3,
+  kBusy = 5,
+  kLocked = 6,
+  kNoMem = 7,
+  kReadOnly = 8,
+  kIoErr = 10,
+  kCorrupt = 11,
+  kFull = 13,
+  kCantOpen = 14,
+  kConstraint = 19,
+  kNotADb = 26,
+};
+
+QString ReasonOf(const QSqlError& error) {
+  bool numeric = false;
+  const int code = error.nativeErrorCode().toInt(&numeric) & 0xFF;
+  switch (numeric ? code : -1) {
+    case kPerm:
+      return QStringLiteral("нет прав доступа");
+    case kBusy:
+    case kLocked:
+      return QStringLiteral("журнал занят другой программой");
+    case kNoMem:
+      return QStringLiteral("не хватает памяти");
+    case kReadOnly:
+      return QStringLiteral("файл или его папка доступны только для чтения");
+    case kIoErr:
+      return QStringLiteral("ошибка ввода-вывода");
+    case kCorrupt:
+    case kNotADb:
+      return QStringLiteral("файл повреждён или не является журналом");
+    case kFull:
+      return QStringLiteral("на диске нет места");
+    case kCantOpen:
+      return QStringLiteral("файл или его папка недоступны");
+    case kConstraint:
+      return QStringLiteral("запись не согласуется с журналом");
+    default:
+      return error.text();
+  }
+}
+
+enum class Action { Open, Read, Write };
+
+QString MessageOf(Action action, const QString& path, const QString& reason) {
+  switch (action) {
+    case Action::Open:
+      return QStringLiteral("Не удалось открыть журнал \"%1\": %2").arg(path, reason);
+    case Action::Read:
+      return QStringLiteral("Не удалось прочитать журнал \"%1\": %2").arg(path, reason);
+    case Action::Write:
+      break;
+  }
+  return QStringLiteral("Не удалось записать в журнал \"%1\": %2").arg(path, reason);
+}
+
+QString ConnectionName() {
+  static std::atomic<std::uint64_t> count{0};
+  return QStringLiteral("vertikon.journal.%1").arg(++count);
+}
+
+// A null QString is bound as SQL NULL; the journal's texts are empty instead.
+QVariant NotNull(const QVariant& value) {
+  if (value.typeId() == QMetaType::QString && value.toString().isNull())
+    return QVariant(QStringLiteral(""));
+  return value;
+}
+
+QString DateText(const QDate& date) { return date.toString(Qt::ISODate); }
+QString TimeText(const QDateTime& time) { return time.toUTC().toString(Qt::ISODateWithMs); }
+
+// A file of the journal is a regular file, or nothing yet to be made.
+void RefuseWhatIsNoFile(const QString& path) {
+  std::error_code error;
+  const LinkEnd end = FollowLinks(PathOfBytes(path.toStdString()), error);
+  if (!error) error = NotAFileError(end.type);
+  if (error)
+    throw JournalError(MessageOf(Action::Open, path, QString::fromStdString(FileErrorReason(error)))
+                           .toStdString());
+}
+
+}  // namespace
+
+QString DefaultJournalPath() {
+  const QString chosen = qEnvironmentVariable("VERTIKON_DATA");
+  if (!chosen.isEmpty()) return chosen;
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+      .filePath(QStringLiteral("vertikon.sqlite"));
+}
+
+// One Qt SQL connection of its own name; every statement goes through Run, with its values
+// bound, never spliced into the text.
+class Journal::Connection {
+ public:
+  Connection(const QString& path, std::chrono::milliseconds busyTimeout)
+      : path_(path), name_(ConnectionName()) {
+    database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    database_.setDatabaseName(path);
+    database_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout.count()));
+  }
+  ~Connection() {
+    database_.close();
+    database_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  const QString& Path() const { return path_; }
+
+  void Open();
+
+  // Prepares, binds the values in order and runs; throws JournalError.
+  QSqlQuery Run(const char* sql, std::initializer_list<QVariant> values = {}) const {
+    QSqlQuery query(database_);
+    query.setForwardOnly(true);
+    if (!query.prepare(QString::fromLatin1(sql))) Fail(query.lastError());
+    for (const QVariant& value : values) query.addBindValue(NotNull(value));
+    if (!query.exec()) Fail(query.lastError());
+    return query;
+  }
+
+  std::int64_t RunInsert(const char* sql, std::initializer_list<QVariant> values) const {
+    return Run(sql, values).lastInsertId().toLongLong();
+  }
+
+  // The single value of a query of one row and column.
+  QVariant Value(const char* sql, std::initializer_list<QVariant> values = {}) const {
+    QSqlQuery query = Run(sql, values);
+    if (query.next()) return query.value(0);
+    Finished(query);
+    return {};
+  }
+
+  // After next() said there is no more: whether that was the end or a failure (a damaged
+  // page met halfway).
+  void Finished(const QSqlQuery& query) const {
+    if (query.lastError().isValid()) Fail(query.lastError());
+  }
+
+  // The changes made by change, in one transaction: all of them or, when it throws, none.
+  template <class F>
+  auto Change(F&& change) {
+    const Action before = action_;
+    if (action_ != Action::Open) action_ = Action::Write;
+    struct Restore {
+      Action& action;
+      Action value;
+      ~Restore() { action = value; }
+    } restore{action_, before};
+    Run("BEGIN IMMEDIATE");
+    try {
+      if constexpr (std::is_void_v<decltype(change())>) {
+        change();
+        Run("COMMIT");
+      } else {
+        auto result = change();
+        Run("COMMIT");
+        return result;
+      }
+    } catch (...) {
+      QSqlQuery(database_).exec(QStringLiteral("ROLLBACK"));
+      throw;
+    }
+  }
+
+  void RequireRow(const QSqlQuery& query, const QString& missing) const;
+
+  [[noreturn]] void Fail(const QSqlError& error) const { Fail(ReasonOf(error)); }
+  [[noreturn]] void Fail(const QString& reason) const {
+    throw JournalError(MessageOf(action_, path_, reason).toStdString());
+  }
+
+ private:
+  void Migrate() {
+    const int version = Value("PRAGMA user_version").toInt();
+    if (version > kJournalVersion)
+      Fail(QStringLiteral("журнал записан более новой версией программы"));
+    for (int next = version; next < kJournalVersion; ++next)
+      for (const char* statement : kMigrations[next]) Run(statement);
+    // PRAGMA takes no bound values; the version is our own constant. Written also when it
+    // is current: only a write finds out that the file cannot be written.
+    Run(QStringLiteral("PRAGMA user_version = %1").arg(kJournalVersion).toLatin1().constData());
+  }
+
+  QString path_;
+  QString name_;
+  QSqlDatabase database_;
+  Action action_ = Action::Open;
+};
+
+void Journal::Connection::Open() {
+  if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+    Fail(QStringLiteral("не удалось создать папку \"%1\"").arg(QFileInfo(path_).absolutePath()));
+  RefuseWhatIsNoFile(path_);
+  if (!database_.open()) Fail(database_.lastError());
+  // Before anything is written: a newer program's file stays as it is.
+  if (Value("PRAGMA user_version").toInt() > kJournalVersion)
+    Fail(QStringLiteral("журнал записан более новой версией программы"));
+  Run("PRAGMA foreign_keys = ON");
+  Run("PRAGMA journal_mode = WAL");
+  // Also where the schema is current: a file that cannot be written is refused here,
+  // not at the first work recorded.
+  Change([&] { Migrate(); });
+  action_ = Action::Read;
+}
+
+Journal Journal::Open(const QString& path, std::chrono::milliseconds busyTimeout) {
+  auto connection = std::make_unique<Connection>(path, busyTimeout);
+  connection->Open();
+  return Journal(std::move(connection));
+}
+
+Journal::Journal(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
+Journal::Journal(Journal&&) noexcept = default;
+Journal& Journal::operator=(Journal&&) noexcept = default;
+Journal::~Journal() = default;
+
+const QString& Journal::Path() const { return connection_->Path(); }
+
+namespace {
+
+QVariant Id(std::int64_t id) { return QVariant(static_cast<qlonglong>(id)); }
+
+Student StudentOfRow(const QSqlQuery& query, int first) {
+  return {query.value(first).toString(), query.value(first + 1).toString(),
+          query.value(first + 2).toString()};
+}
+
+}  // namespace
+
+std::vector<StoredClass> Journal::Classes() const {
+  QSqlQuery query = connection_->Run(
+      "SELECT c.id, c.name,"
+      " (SELECT COUNT(*) FROM students s WHERE s.class_id = c.id AND s.removed = 0)"
+      " FROM classes c WHERE c.removed = 0 ORDER BY c.id");
+  std::vector<StoredClass> classes;
+  while (query.next())
+    classes.push_back(
+        {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toInt()});
+  connection_->Finished(query);
+  return classes;
+}
+
+void Journal::Connection::RequireRow(const QSqlQuery& query, const QString& missing) const {
+  if (query.numRowsAffected() < 1) Fail(missing);
+}
+
+namespace {
+
+QString TooManyStudents() {
+  return QStringLiteral("в классе может быть не больше %1 учеников").arg(kMaxStudents);
+}
+
+}  // namespace
+
+std::int64_t Journal::SaveClass(const QString& name, const std::vector<Student>& students) {
+  return connection_->Change([&] {
+    if (students.size() > kMaxStudents) connection_->Fail(TooManyStudents());
+    const std::int64_t classId =
+        connection_->RunInsert("INSERT INTO classes (name) VALUES (?)", {name});
+    int position = 0;
+    for (const Student& student : students)
+      connection_->Run(
+          "INSERT INTO students (class_id, position, surname, name, patronymic)"
+          " VALUES (?, ?, ?, ?, ?)",
+          {Id(classId), ++position, student.surname, student.name, student.patronymic});
+    return classId;
+  });
+}
+
+void Journal::RenameClass(std::int64_t classId, const QString& name) {
+  connection_->Change([&] {
+    connection_->RequireRow(
+        connection_->Run("UPDATE classes SET name = ? WHERE id = ? AND removed = 0",
+                         {name, Id(classId)}),
+        QStringLiteral("нет такого класса"));
+  });
+}
+
+void Journal::RemoveClass(std::int64_t classId) {
+  connection_->Change([&] {
+    connection_->RequireRow(
+        connection_->Run("UPDATE classes SET removed = 1 WHERE id = ? AND removed = 0",
+                         {Id(classId)}),
+        QStringLiteral("нет такого класса"));
+  });
+}
+
+std::vector<StoredStudent> Journal::StudentsOf(std::int64_t classId) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT id, surname, name, patronymic FROM students"
+      " WHERE class_id = ? AND removed = 0 ORDER BY position",
+      {Id(classId)});
+  std::vector<StoredStudent> students;
+  while (query.next()) students.push_back({query.value(0).toLongLong(), StudentOfRow(query, 1)});
+  connection_->Finished(query);
+  return students;
+}
+
+std::int64_t Journal::AddStudent(std::int64_t classId, const Student& student) {
+  return connection_->Change([&] {
+    if (!connection_->Value("SELECT 1 FROM classes WHERE id = ? AND removed = 0", {Id(classId)})
+             .isValid())
+      connection_->Fail(QStringLiteral("нет такого класса"));
+    const auto count =
+        connection_
+            ->Value("SELECT COUNT(*) FROM students WHERE class_id = ? AND removed = 0",
+                    {Id(classId)})
+            .toLongLong();
+    if (count >= static_cast<qlonglong>(kMaxStudents)) connection_->Fail(TooManyStudents());
+    return connection_->RunInsert(
+        "INSERT INTO students (class_id, position, surname, name, patronymic)"
+        " VALUES (?, (SELECT COALESCE(MAX(position), 0) + 1 FROM students WHERE class_id = ?),"
+        " ?, ?, ?)",
+        {Id(classId), Id(classId), student.surname, student.name, student.patronymic});
+  });
+}
+
+void Journal::RenameStudent(std::int64_t studentId, const Student& student) {
+  connection_->Change([&] {
+    connection_->RequireRow(
+        connection_->Run("UPDATE students SET surname = ?, name = ?, patronymic = ? WHERE id = ? "
+                         "AND removed = 0",
+                         {student.surname, student.name, student.patronymic, Id(studentId)}),
+        QStringLiteral("нет такого ученика"));
+  });
+}
+
+void Journal::RemoveStudent(std::int64_t studentId) {
+  connection_->Change([&] {
+    connection_->RequireRow(
+        connection_->Run("UPDATE students SET removed = 1 WHERE id = ? AND removed = 0",
+                         {Id(studentId)}),
+        QStringLiteral("нет такого ученика"));
+  });
+}
+
+namespace {
+
+std::vector<std::int64_t> Sorted(std::vector<std::int64_t> ids) {
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+}  // namespace
+
+void Journal::ReorderStudents(std::int64_t classId, const std::vector<std::int64_t>& order) {
+  connection_->Change([&] {
+    std::vector<std::int64_t> present;
+    for (const StoredStudent& student : StudentsOf(classId)) present.push_back(student.id);
+    if (Sorted(present) != Sorted(order))
+      connection_->Fail(QStringLiteral("новый порядок не совпадает с учениками класса"));
+    int position = 0;
+    for (const std::int64_t studentId : order)
+      connection_->Run("UPDATE students SET position = ? WHERE id = ?",
+                       {++position, Id(studentId)});
+  });
+}
+
+std::int64_t Journal::RecordWork(const Work& work) {
+  return connection_->Change([&] {
+    std::set<std::int64_t> ofTheClass;
+    for (const StoredStudent& student : StudentsOf(work.classId)) ofTheClass.insert(student.id);
+    for (const Assignment& assignment : work.assignments)
+      if (!ofTheClass.contains(assignment.studentId))
+        connection_->Fail(QStringLiteral("ученика нет в классе этой работы"));
+    const std::int64_t workId = connection_->RunInsert(
+        "INSERT INTO works (series_code, title, date, class_id) VALUES (?, ?, ?, ?)",
+        {work.seriesCode, work.title, DateText(work.date), Id(work.classId)});
+    for (const Assignment& assignment : work.assignments)
+      connection_->Run("INSERT INTO assignments (work_id, student_id, card) VALUES (?, ?, ?)",
+                       {Id(workId), Id(assignment.studentId), assignment.card});
+    return workId;
+  });
+}
+
+std::vector<StoredWork> Journal::Works() const {
+  std::vector<StoredWork> works;
+  std::map<std::int64_t, std::size_t> indexOf;
+  {
+    QSqlQuery query =
+        connection_->Run("SELECT id, series_code, title, date, class_id FROM works ORDER BY id");
+    while (query.next()) {
+      const std::int64_t id = query.value(0).toLongLong();
+      indexOf[id] = works.size();
+      works.push_back({id,
+                       {query.value(1).toString(),
+                        query.value(2).toString(),
+                        QDate::fromString(query.value(3).toString(), Qt::ISODate),
+                        query.value(4).toLongLong(),
+                        {}}});
+    }
+    connection_->Finished(query);
+  }
+  QSqlQuery query =
+      connection_->Run("SELECT work_id, student_id, card FROM assignments ORDER BY work_id, id");
+  while (query.next()) {
+    const auto found = indexOf.find(query.value(0).toLongLong());
+    if (found == indexOf.end()) continue;  // a work recorded since the first query
+    works[found->second].work.assignments.push_back(
+        {query.value(1).toLongLong(), query.value(2).toInt()});
+  }
+  connection_->Finished(query);
+  return works;
+}
+
+std::optional<Holding> Journal::WorkHolding(const QString& seriesCode, std::int32_t card) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT w.id, a.id, s.id, s.surname, s.name, s.patronymic FROM works w"
+      " JOIN assignments a ON a.work_id = w.id JOIN students s ON s.id = a.student_id"
+      " WHERE w.series_code = ? AND a.card = ? ORDER BY w.id DESC LIMIT 1",
+      {seriesCode, card});
+  if (!query.next()) {
+    connection_->Finished(query);
+    return std::nullopt;
+  }
+  return Holding{query.value(0).toLongLong(), query.value(1).toLongLong(),
+                 query.value(2).toLongLong(), StudentOfRow(query, 3)};
+}
+
+void Journal::SaveResults(std::int64_t assignmentId, const std::vector<ItemResult>& results) {
+  connection_->Change([&] {
+    for (const ItemResult& result : results) {
+      if (result.item < 1 || result.item > kItemsPerCard)
+        connection_->Fail(QStringLiteral("на карточке нет примера %1").arg(result.item));
+      connection_->Run(
+          "INSERT INTO results (assignment_id, item, answer, mark, marked_at)"
+          " VALUES (?, ?, ?, ?, ?) ON CONFLICT (assignment_id, item) DO UPDATE SET"
+          " answer = excluded.answer, mark = excluded.mark, marked_at = excluded.marked_at",
+          {Id(assignmentId), result.item, result.answer, static_cast<int>(result.mark),
+           TimeText(result.markedAt)});
+    }
+  });
+}
+
+std::vector<StoredResult> Journal::ResultsOf(std::int64_t workId) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT r.assignment_id, r.item, r.answer, r.mark, r.marked_at FROM results r"
+      " JOIN assignments a ON a.id = r.assignment_id WHERE a.work_id = ?"
+      " ORDER BY a.id, r.item",
+      {Id(workId)});
+  std::vector<StoredResult> results;
+  while (query.next())
+    results.push_back({query.value(0).toLongLong(),
+                       {query.value(1).toInt(), query.value(2).toString(),
+                        static_cast<Mark>(query.value(3).toInt()),
+                        QDateTime::fromString(query.value(4).toString(), Qt::ISODateWithMs)}});
+  connection_->Finished(query);
+  return results;
+}
+
+}  // namespace vertikon

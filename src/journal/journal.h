@@ -1,0 +1,154 @@
+#pragma once
+// The journal: the classes, their students, the works handed out to them (which student had
+// which card of which series) and the marks of every item, in one SQLite file through Qt SQL.
+//
+// Every change is one transaction: it is made whole or not at all. The file is in WAL mode
+// with a busy timeout, so two windows (two Journal objects, two processes) can work on one
+// file at once. Every failure throws JournalError, whose Russian message names the file; the
+// file and the Journal object stay as they were before the failed change, so a caller can
+// report it and go on, with the journal or without it.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "class_list.h"
+
+namespace vertikon {
+
+class JournalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The schema version of the files this program writes (PRAGMA user_version).
+inline constexpr int kJournalVersion = 2;
+
+// How long a change waits for another connection's write to end before it gives up.
+inline constexpr std::chrono::milliseconds kJournalBusyTimeout{5000};
+
+// $VERTIKON_DATA when set; otherwise vertikon.sqlite in the user's data folder.
+QString DefaultJournalPath();
+
+struct StoredClass {
+  std::int64_t id = 0;
+  QString name;
+  int studentCount = 0;
+  friend bool operator==(const StoredClass&, const StoredClass&) = default;
+};
+
+struct StoredStudent {
+  std::int64_t id = 0;
+  Student student;
+  friend bool operator==(const StoredStudent&, const StoredStudent&) = default;
+};
+
+struct Assignment {
+  std::int64_t studentId = 0;
+  std::int32_t card = 0;
+  friend bool operator==(const Assignment&, const Assignment&) = default;
+};
+
+struct Work {
+  QString seriesCode;
+  QString title;
+  QDate date;
+  std::int64_t classId = 0;
+  std::vector<Assignment> assignments;  // in the class's order
+  friend bool operator==(const Work&, const Work&) = default;
+};
+
+struct StoredWork {
+  std::int64_t id = 0;
+  Work work;
+  friend bool operator==(const StoredWork&, const StoredWork&) = default;
+};
+
+// Who had a card of a work: what marking a card needs to know.
+struct Holding {
+  std::int64_t workId = 0;
+  std::int64_t assignmentId = 0;
+  std::int64_t studentId = 0;
+  Student student;
+  friend bool operator==(const Holding&, const Holding&) = default;
+};
+
+enum class Mark { Unanswered = 0, Right = 1, Wrong = 2 };
+
+inline constexpr int kItemsPerCard = 12;
+
+// The mark of one item (1..12) of a card.
+struct ItemResult {
+  int item = 1;
+  QString answer;
+  Mark mark = Mark::Unanswered;
+  QDateTime markedAt;  // kept to the millisecond, in UTC
+  friend bool operator==(const ItemResult&, const ItemResult&) = default;
+};
+
+struct StoredResult {
+  std::int64_t assignmentId = 0;
+  ItemResult result;
+  friend bool operator==(const StoredResult&, const StoredResult&) = default;
+};
+
+class Journal {
+ public:
+  // Opens the file, making it (and its folder) when it is not there, and brings an older
+  // schema up to kJournalVersion. Refuses a file it cannot write, a damaged file, and a file
+  // of a newer schema.
+  static Journal Open(const QString& path,
+                      std::chrono::milliseconds busyTimeout = kJournalBusyTimeout);
+
+  Journal(Journal&&) noexcept;
+  Journal& operator=(Journal&&) noexcept;
+  ~Journal();
+
+  const QString& Path() const;
+
+  // Classes in the order they were made; the removed ones are not among them.
+  std::vector<StoredClass> Classes() const;
+  // A new class with its students in the list's order; its id. At most kMaxStudents.
+  std::int64_t SaveClass(const QString& name, const std::vector<Student>& students);
+  void RenameClass(std::int64_t classId, const QString& name);
+  // The class leaves the list of classes; its works and their students stay in the journal.
+  void RemoveClass(std::int64_t classId);
+
+  // The class's students in their order.
+  std::vector<StoredStudent> StudentsOf(std::int64_t classId) const;
+  // At the end of the class; its id.
+  std::int64_t AddStudent(std::int64_t classId, const Student& student);
+  void RenameStudent(std::int64_t studentId, const Student& student);
+  // The student leaves the class; the works they had still name them.
+  void RemoveStudent(std::int64_t studentId);
+  // order: every student of the class (StudentsOf's ids), each once, in the new order.
+  void ReorderStudents(std::int64_t classId, const std::vector<std::int64_t>& order);
+
+  // Its id. Each card and each student at most once in a work, the students of its class.
+  std::int64_t RecordWork(const Work& work);
+  // In the order they were recorded.
+  std::vector<StoredWork> Works() const;
+  // Who had the card in the latest work of that series; none when no work has it.
+  std::optional<Holding> WorkHolding(const QString& seriesCode, std::int32_t card) const;
+
+  // Saves the items' results of one card, replacing what was saved for those items.
+  void SaveResults(std::int64_t assignmentId, const std::vector<ItemResult>& results);
+  void SaveResult(std::int64_t assignmentId, const ItemResult& result) {
+    SaveResults(assignmentId, {result});
+  }
+  // Every saved item of the work's cards, by card (assignment) and item.
+  std::vector<StoredResult> ResultsOf(std::int64_t workId) const;
+
+ private:
+  class Connection;
+  explicit Journal(std::unique_ptr<Connection> connection);
+  std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace vertikon
