@@ -14,6 +14,7 @@
 // character and nearly every swap of two neighbours.
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -61,6 +62,10 @@ Series SeriesOf(const RunParameters& parameters, std::uint64_t seed);
 // one that was printed. Throws SeriesCodeError when from lies before the series' first
 // card or to before from.
 std::vector<Card> ReplayCards(const Series& series, std::int32_t from, std::int32_t to);
+// The series' cards from its first card up to `to`, each handed over as soon as it is
+// drawn; onCard may throw to end the replay early.
+void ReplayEachCard(const Series& series, std::int32_t to,
+                    const std::function<void(const Card&)>& onCard);
 // The same cards as the cards pane shows them.
 std::vector<PrintedCard> ReplaySeries(const Series& series, std::int32_t from, std::int32_t to);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "scoring.h"
 #include "sheet_options.h"
 
 namespace vertikon {
@@ -67,6 +68,14 @@ void WriteSheetOptions(IniText& ini, const SheetOptions& sheets);
 inline SheetOptions ReadSheetOptions(const QString& path) {
   return ReadSheetOptions(ReadIniFile(path));
 }
+
+// The lowest score of each mark, in a section of their own ("Marking"); a missing key, or
+// a scale that ScaleProblem refuses, reads as the default scale.
+MarkScale ReadMarkScale(const IniText& ini);
+void WriteMarkScale(IniText& ini, const MarkScale& scale);
+inline MarkScale ReadMarkScale(const QString& path) { return ReadMarkScale(ReadIniFile(path)); }
+// Changes the section in the file and nothing else; throws FileWriteError as WriteParameters.
+void WriteMarkScale(const QString& path, const MarkScale& scale);
 
 // $VERTIKON_SETTINGS when set; otherwise the executable's base name with ".INI" in the
 // user's configuration folder.
