@@ -11,6 +11,7 @@
 #include "atomic_file.h"
 #include "file_access.h"
 #include "integer_text.h"
+#include "scoring.h"
 
 namespace vertikon {
 
@@ -333,6 +334,8 @@ MarkScale ReadMarkScale(const IniText& ini) {
 void WriteMarkScale(IniText& ini, const MarkScale& scale) {
   for (const ScaleKey& k : kScaleKeys) ini.WriteInteger(kMarkingSection, k.key, scale.*k.field);
 }
+
+MarkScale ReadMarkScale(const QString& path) { return ReadMarkScale(ReadIniFile(path)); }
 
 void WriteMarkScale(const QString& path, const MarkScale& scale) {
   IniText ini = ReadForChange(path);

@@ -13,10 +13,12 @@
 #include <string>
 #include <string_view>
 
-#include "scoring.h"
 #include "sheet_options.h"
 
 namespace vertikon {
+
+// scoring.h; not included, so that this header brings no marking names along.
+struct MarkScale;
 
 class IniText {
  public:
@@ -73,7 +75,7 @@ inline SheetOptions ReadSheetOptions(const QString& path) {
 // a scale that ScaleProblem refuses, reads as the default scale.
 MarkScale ReadMarkScale(const IniText& ini);
 void WriteMarkScale(IniText& ini, const MarkScale& scale);
-inline MarkScale ReadMarkScale(const QString& path) { return ReadMarkScale(ReadIniFile(path)); }
+MarkScale ReadMarkScale(const QString& path);
 // Changes the section in the file and nothing else; throws FileWriteError as WriteParameters.
 void WriteMarkScale(const QString& path, const MarkScale& scale);
 

@@ -17,6 +17,7 @@
 
 #include "atomic_file.h"
 #include "file_faults.h"
+#include "scoring.h"
 
 namespace vertikon {
 namespace {
@@ -257,8 +258,8 @@ TEST(MarkScaleTest, TheScaleComesBackAndOneThatCannotBeUsedReadsAsTheDefault) {
   WriteMarkScale(ini, changed);
   EXPECT_EQ(ReadMarkScale(ini), changed);
   EXPECT_EQ(ini.ReadInteger("MaxNumber", "MNumber", 0), 2);
-  for (const char* bytes : {"[Marking]\nFive=9\nFour=10\nThree=6\n",
-                            "[Marking]\nFive=13\n", "[Marking]\nThree=-1\n"})
+  for (const char* bytes :
+       {"[Marking]\nFive=9\nFour=10\nThree=6\n", "[Marking]\nFive=13\n", "[Marking]\nThree=-1\n"})
     EXPECT_EQ(ReadMarkScale(IniText(bytes)), MarkScale{}) << bytes;
   EXPECT_EQ(ReadMarkScale(IniText("[marking]\nfour=10\n")), (MarkScale{11, 10, 6}));
 }
