@@ -117,6 +117,9 @@ MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs)
   FillWorkChoice();
   PrepareRecentSeries();
   ClearItems();
+  // Tab, like Enter, goes from an answer to the next.
+  setTabOrder(CodeField, Answers[0]);
+  for (std::size_t i = 0; i + 1 < Answers.size(); ++i) setTabOrder(Answers[i], Answers[i + 1]);
   CodeField->setFocus();
 }
 
@@ -152,7 +155,6 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
   layout->addWidget(FastWay);
 
   auto* grid = new QGridLayout;
-  QWidget* previous = CodeField;
   for (int i = 0; i < kSlotCount; ++i) {
     const auto row = static_cast<std::size_t>(i);
     Examples[row] = new QLabel;
@@ -170,8 +172,6 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
     grid->addWidget(ItemSigns[row], i, 2);
     grid->addWidget(WrongItems[row], i, 3);
     grid->addWidget(Reasons[row], i, 4);
-    setTabOrder(previous, Answers[row]);
-    previous = Answers[row];
     connect(Answers[row], &QLineEdit::textChanged, this,
             [this] { Guarded(this, [this] { Rescore(); }); });
     connect(Answers[row], &QLineEdit::editingFinished, this,
@@ -380,7 +380,8 @@ void MarkingDialog::LoadSaved() {
     if (item < 1 || item > kSlotCount) continue;
     saved_[static_cast<std::size_t>(item - 1)] = result.result;
     anySaved = true;
-    if (result.result.answer.isEmpty() && result.result.mark != JournalItemMark::Unanswered) marksOnly = true;
+    if (result.result.answer.isEmpty() && result.result.mark != JournalItemMark::Unanswered)
+      marksOnly = true;
   }
   FastWay->setChecked(marksOnly);
   for (std::size_t i = 0; i < saved_.size(); ++i) {
