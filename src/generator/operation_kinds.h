@@ -50,8 +50,9 @@ struct KindFacts {
   RuleSet ruleSet;
   DecimalRuleSet decimalRuleSet;
   std::string_view fileLetters;  // the kind's part of a file name: "С", "УД", "АДс"...
-  const SlotNames* slotNames;         // of the integer plan
-  const SlotNames* decimalSlotNames;  // of the decimal plan
+  // The names of the slots' special cases, of the integer plan and of the decimal one.
+  const SlotNames* slotNames;
+  const SlotNames* decimalSlotNames;
 
   Operation OperationOf(int slot) const {
     return slotOperations[static_cast<std::size_t>(slot - 1)];
