@@ -520,6 +520,8 @@ void TForm1::BitBtn4Click() {
 void TForm1::BitBtn5Click() {
   Guarded(this, [this] {
     if (markingDialog_ == nullptr) markingDialog_ = new MarkingDialog(this, saveDialogs_);
+    // The cards in the panes are the ones most likely to come back for marking.
+    if (BitBtn4->isEnabled()) markingDialog_->PrepareSeries(lastRun_.series);
     markingDialog_->show();
     markingDialog_->raise();
     markingDialog_->activateWindow();

@@ -68,6 +68,9 @@ class MarkingDialog : public QDialog {
   QPushButton* SavePdf;
   QLabel* ResultsMessage;
 
+  // Starts drawing the series' cards in the background: those of the last run, which are
+  // likely to be marked next.
+  void PrepareSeries(const Series& series) { seriesCards_.Prepare(series); }
   // Reads the code field as Enter does.
   void OpenCode();
   const std::optional<Card>& ShownCard() const { return card_; }

@@ -1,5 +1,6 @@
 #include "series_cards.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -42,6 +43,7 @@ class SeriesCards::Replay {
     if (number < series_.first || number > kHighestCardNumber)
       throw SeriesCodeError("Карточки " + IntToStr(number) + " нет в серии " + code_);
     std::unique_lock lock(mutex_);
+    wanted_ = std::max(wanted_, Index(number) + 1);
     drawn_.wait(lock, [&] { return done_ || Drawn() > Index(number); });
     if (error_) std::rethrow_exception(error_);
     return cards_[Index(number)];
@@ -59,7 +61,8 @@ class SeriesCards::Replay {
         if (stop_) throw ReplayStopped{};
         std::lock_guard lock(mutex_);
         cards_.push_back(card);
-        drawn_.notify_all();
+        // Woken only once the card waited for is there, not at each of 9999 cards.
+        if (cards_.size() == wanted_) drawn_.notify_all();
       });
     } catch (const ReplayStopped&) {
     } catch (...) {
@@ -76,6 +79,7 @@ class SeriesCards::Replay {
   std::mutex mutex_;
   std::condition_variable drawn_;
   std::vector<Card> cards_;  // from the series' first card on
+  std::size_t wanted_ = 0;   // how many cards a caller waits for
   bool done_ = false;
   std::exception_ptr error_;
   std::atomic<bool> stop_ = false;
