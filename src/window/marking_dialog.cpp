@@ -614,28 +614,20 @@ std::string MarkingDialog::ResultsFileName() const {
   return "Результаты " + results_.title.substr(0, results_.title.find(" ("));
 }
 
-void MarkingDialog::SaveCsvClick() {
-  Guarded(this, [this] {
+void MarkingDialog::SaveResultsAs(const DocumentFormat& format,
+                                  std::string (*write)(const WorkResults&)) {
+  Guarded(this, [&] {
     if (results_.students.empty()) return;
     SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : fileDialog_;
-    const auto path =
-        dialogs.AskForFile("Сохранение результатов", ResultsFileName(), kMarkingCsvFormat);
+    const auto path = dialogs.AskForFile("Сохранение результатов", ResultsFileName(), format);
     if (!path) return;
-    WriteFileAtomically(*path, MarkingCsv(results_));
+    WriteFileAtomically(*path, write(results_));
     ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
   });
 }
 
-void MarkingDialog::SavePdfClick() {
-  Guarded(this, [this] {
-    if (results_.students.empty()) return;
-    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : fileDialog_;
-    const auto path =
-        dialogs.AskForFile("Сохранение результатов", ResultsFileName(), kMarkingPdfFormat);
-    if (!path) return;
-    WriteFileAtomically(*path, MarkingPdf(results_));
-    ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
-  });
-}
+void MarkingDialog::SaveCsvClick() { SaveResultsAs(kMarkingCsvFormat, MarkingCsv); }
+
+void MarkingDialog::SavePdfClick() { SaveResultsAs(kMarkingPdfFormat, MarkingPdf); }
 
 }  // namespace vertikon
