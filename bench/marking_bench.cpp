@@ -6,11 +6,11 @@
 // Last line: worst_mark_seconds=S worst_card9999_seconds=C
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "bench_timing.h"
 #include "card_notation.h"
 #include "card_reference.h"
 #include "marking_lines.h"
@@ -25,12 +25,11 @@ constexpr int kRepeats = 3;
 
 template <typename Run>
 double BestSeconds(Run run) {
-  double best = 1e9;
+  double best = 1e300;
   for (int repeat = 0; repeat < kRepeats; ++repeat) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = bench::Clock::now();
     run();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    best = std::min(best, elapsed.count());
+    best = std::min(best, bench::Milliseconds(bench::Clock::now() - start) / 1000);
   }
   return best;
 }

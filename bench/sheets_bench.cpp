@@ -33,7 +33,7 @@ struct Made {
 Made MakeSheets(const Series& series, std::int32_t last, const std::string& path) {
   const auto start = Clock::now();
   SheetsDocument document;
-  document.cards = ReplaySeries(series, series.first, last);
+  document.cards = ReplayCards(series, series.first, last);
   const double cardSeconds = Seconds(Clock::now() - start);
   document.seriesCode = QString::fromStdString(EncodeSeries(series));
   document.title = SheetsTitle(series.kind, series.maxNumber, series.first, last);

@@ -16,7 +16,7 @@ int main(int, char** argv) {
   QApplication application(qtArgc, argv);
   using namespace vertikon;
   const Series series{7, 1000000, 1, 5};
-  SheetsRun run{ReplaySeries(series, 1, 9999), series, 1, 9999};
+  SheetsRun run{ReplayCards(series, 1, 9999), series, 1, 9999};
   SheetOptions options;
   QElapsedTimer timer;
   timer.start();

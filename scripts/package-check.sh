@@ -16,6 +16,9 @@ deb=$("$top/scripts/package.sh")
 # Qt's own dialogs speak Russian only with Qt's translations installed.
 dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx ' *qt6-translations-l10n' ||
   { echo "the package does not depend on qt6-translations-l10n"; exit 1; }
+# The journal opens its file through Qt's SQLite driver, a plugin of a package of its own.
+dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx ' *libqt6sql6-sqlite' ||
+  { echo "the package does not depend on libqt6sql6-sqlite"; exit 1; }
 echo "== installing $deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 trap 'dpkg -r vertikon >/dev/null' EXIT

@@ -89,6 +89,17 @@ void MemoryPane::VisitParagraphs(Run run, ParagraphEnd paragraphEnd) const {
   }
 }
 
+// A pane that keeps nothing: for runs whose cards are wanted only as Cards.
+class DiscardingPane final : public RichTextPane {
+ public:
+  void Clear() override {}
+  void SetAlignment(Alignment) override {}
+  void SetCaretStyle(TextStyle) override {}
+  void AppendLine(std::string_view) override {}
+  void InsertAtCaret(std::string_view) override {}
+  void Enable() override {}
+};
+
 class MemoryProgress final : public ProgressSink {
  public:
   void SetProgress(std::int32_t value) override { progress_ = value; }

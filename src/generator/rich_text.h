@@ -3,6 +3,8 @@
 // window implements them on its Qt panes and gauge, the headless tool and the tests on
 // memory panes. Text is UTF-8.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
@@ -18,6 +20,14 @@ struct TextStyle {
 inline constexpr TextStyle kRegular{};
 inline constexpr TextStyle kBold{true, false};
 inline constexpr TextStyle kBoldItalic{true, true};
+
+// The four styles as an index 0..3, for tables of fonts and metrics by style: bold is
+// bit 1, italic bit 0.
+inline constexpr std::size_t kStyleCount = 4;
+constexpr std::size_t StyleIndex(TextStyle style) {
+  return (style.bold ? 2u : 0u) + (style.italic ? 1u : 0u);
+}
+constexpr TextStyle StyleAt(std::size_t index) { return {(index & 2) != 0, (index & 1) != 0}; }
 
 enum class Alignment { Left, Center };
 

@@ -1,8 +1,10 @@
 #include "series_code.h"
 
+#include <algorithm>
 #include <array>
 
 #include "integer_text.h"
+#include "memory_pane.h"
 #include "operation_kinds.h"
 #include "random_source.h"
 
@@ -18,9 +20,18 @@ constexpr std::array<std::int32_t, 5> kMaxima = {100, 1000, 10000, 100000, 10000
 constexpr std::size_t kFieldSymbols = 5;
 constexpr std::size_t kMaxSeedSymbols = 13;
 constexpr std::size_t kShortest = kFieldSymbols + 1 + 1;
-constexpr std::size_t kLongest = kFieldSymbols + kMaxSeedSymbols + 1;
+constexpr std::size_t kLongest = kFieldSymbols + kMaxSeedSymbols + 2;
 
-std::string Quoted(std::string_view code) { return "\"" + std::string(code) + "\""; }
+// The first symbol: the number type, the form and what the form holds (see the header).
+constexpr int kDecimalFlag = 16;
+constexpr int kSecondForm = 8;
+constexpr int kFormBits = 15;
+
+// Valid UTF-8 stays as it is; a byte that is not part of a character is shown as \xNN,
+// so that a message about any input is text.
+std::string Printable(std::string_view text);
+
+std::string Quoted(std::string_view code) { return "\"" + Printable(code) + "\""; }
 
 [[noreturn]] void Refuse(std::string_view code, std::string_view why) {
   throw SeriesCodeError("Код серии " + Quoted(code) + " не принят: " + std::string(why));
@@ -38,6 +49,15 @@ int CheckSymbol(const std::vector<int>& symbols) {
   return (kBase - sum % kBase) % kBase;
 }
 
+// Position by position, weights whose neighbours differ by 1: a swap of two different
+// symbols always changes the sum.
+int WeightedSymbol(const std::vector<int>& symbols) {
+  int sum = 0;
+  for (std::size_t i = 0; i < symbols.size(); ++i)
+    sum = (sum + static_cast<int>(i + 1) * symbols[i]) % kBase;
+  return sum;
+}
+
 int SymbolOf(char c) {
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   const std::size_t at = kAlphabet.find(c);
@@ -51,14 +71,86 @@ int MaxIndexOf(std::int32_t maxNumber) {
                         " не из списка 100, 1000, 10000, 100000, 1000000");
 }
 
+// The length of the UTF-8 character that starts the text, or 0 when its first byte starts
+// none.
+std::size_t CharacterLength(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  if (lead < 0x80)
+    length = 1;
+  else if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4;
+  if (length == 0 || length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
+  // No longer form of a shorter character, no UTF-16 surrogate, nothing past U+10FFFF.
+  const auto second = static_cast<unsigned char>(length > 1 ? text[1] : 0);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+    return 0;
+  return length;
+}
+
+std::string Printable(std::string_view text) {
+  std::string shown;
+  while (!text.empty()) {
+    const std::size_t length = CharacterLength(text);
+    if (length == 0) {
+      constexpr std::string_view kHex = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(text[0]);
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 15];
+      text.remove_prefix(1);
+    } else {
+      shown += text.substr(0, length);
+      text.remove_prefix(length);
+    }
+  }
+  return shown;
+}
+
+// A Cyrillic letter that looks like a character of the codes, and what it stands in for.
+struct LookAlike {
+  std::string_view cyrillic;
+  std::string_view meant;
+};
+
+constexpr LookAlike kLookAlikes[] = {
+    {"А", "латинской A"}, {"В", "латинской B"}, {"Е", "латинской E"}, {"К", "латинской K"},
+    {"М", "латинской M"}, {"Н", "латинской H"}, {"Р", "латинской P"}, {"С", "латинской C"},
+    {"Т", "латинской T"}, {"У", "латинской Y"}, {"Х", "латинской X"}, {"З", "цифры 3"},
+    {"а", "латинской a"}, {"е", "латинской e"}, {"к", "латинской k"}, {"р", "латинской p"},
+    {"с", "латинской c"}, {"у", "латинской y"}, {"х", "латинской x"}, {"з", "цифры 3"},
+};
+
+constexpr std::string_view kWhatCodesHold = "только цифры 2–9 и латинские буквы без I и O).";
+
+std::string WhyNotASymbol(std::string_view character) {
+  const std::string quoted = "знак \"" + Printable(character) + "\"";
+  for (const LookAlike& lookAlike : kLookAlikes)
+    if (character == lookAlike.cyrillic)
+      return quoted + " — русская " + std::string(character) + " вместо " +
+             std::string(lookAlike.meant) + " (в кодах " + std::string(kWhatCodesHold);
+  if (character == "О" || character == "о")
+    return quoted + " — русская " + std::string(character) +
+           ", а в кодах нет ни буквы O, ни цифры 0 (в них " + std::string(kWhatCodesHold);
+  return quoted + " не бывает в кодах (в них " + std::string(kWhatCodesHold);
+}
+
 std::vector<int> SymbolsOf(std::string_view code) {
   std::vector<int> symbols;
-  for (const char c : code) {
+  for (std::size_t at = 0; at < code.size(); ++at) {
+    const char c = code[at];
     if (c == ' ' || c == '-') continue;
     const int symbol = SymbolOf(c);
     if (symbol < 0)
-      Refuse(code, "знак " + Quoted(std::string(1, c)) +
-                       " не бывает в кодах (в них только цифры 2–9 и латинские буквы без I и O).");
+      Refuse(code, WhyNotASymbol(code.substr(
+                       at, std::max<std::size_t>(1, CharacterLength(code.substr(at))))));
     symbols.push_back(symbol);
   }
   if (symbols.size() < kShortest || symbols.size() > kLongest)
@@ -67,7 +159,28 @@ std::vector<int> SymbolsOf(std::string_view code) {
   return symbols;
 }
 
-constexpr int kDecimalFlag = kVersionCount;
+// The symbols before the check characters and the version of the draws they are of, once
+// the checks of the code's form pass.
+struct Payload {
+  std::vector<int> symbols;
+  int version = 0;
+};
+
+Payload CheckedPayload(std::string_view code, std::vector<int> symbols) {
+  const auto mistyped = [&] {
+    Refuse(code, "он набран с ошибкой (не сходится проверочный знак).");
+  };
+  const int luhn = symbols.back();
+  symbols.pop_back();
+  if (CheckSymbol(symbols) != luhn) mistyped();
+  const int form = symbols.front() & kFormBits;
+  if ((form & kSecondForm) == 0) return {std::move(symbols), form};
+  const int weighted = symbols.back();
+  symbols.pop_back();
+  const int lengthParity = static_cast<int>((symbols.size() + 2) % 2);
+  if (WeightedSymbol(symbols) != weighted || (form & 1) != lengthParity) mistyped();
+  return {std::move(symbols), (form - kSecondForm) / 2};
+}
 
 }  // namespace
 
@@ -84,8 +197,11 @@ std::string EncodeSeries(const Series& series) {
                           IntToStr(kLowestCardNumber) + ".." + IntToStr(kHighestCardNumber));
   const auto fields = static_cast<std::uint32_t>(
       ((series.kind - 1) * 8 + MaxIndexOf(series.maxNumber)) * 16384 + (series.first - 1));
+  if (series.version < 0 || series.version >= kVersionCount)
+    throw SeriesCodeError("Версия розыгрыша " + IntToStr(series.version) + " вне диапазона 0.." +
+                          IntToStr(kVersionCount - 1));
   const bool decimal = series.numberType == NumberType::DecimalFractions;
-  std::vector<int> symbols{series.version % kVersionCount + (decimal ? kDecimalFlag : 0)};
+  std::vector<int> symbols{(decimal ? kDecimalFlag : 0) + kSecondForm + 2 * series.version};
   for (int shift = 15; shift >= 0; shift -= kBitsPerSymbol)
     symbols.push_back(static_cast<int>((fields >> shift) & 31U));
   std::size_t seedSymbols = 1;
@@ -93,6 +209,8 @@ std::string EncodeSeries(const Series& series) {
     ++seedSymbols;
   for (std::size_t i = seedSymbols; i-- > 0;)
     symbols.push_back(static_cast<int>((series.seed >> (kBitsPerSymbol * i)) & 31U));
+  symbols.front() += static_cast<int>((symbols.size() + 2) % 2);
+  symbols.push_back(WeightedSymbol(symbols));
   symbols.push_back(CheckSymbol(symbols));
   std::string code;
   for (const int symbol : symbols) code += kAlphabet[static_cast<std::size_t>(symbol)];
@@ -100,15 +218,12 @@ std::string EncodeSeries(const Series& series) {
 }
 
 Series DecodeSeries(std::string_view code) {
-  std::vector<int> symbols = SymbolsOf(code);
-  const int check = symbols.back();
-  symbols.pop_back();
-  if (CheckSymbol(symbols) != check)
-    Refuse(code, "он набран с ошибкой (не сходится проверочный знак).");
+  const Payload payload = CheckedPayload(code, SymbolsOf(code));
+  const std::vector<int>& symbols = payload.symbols;
   Series series;
   series.numberType =
       symbols[0] >= kDecimalFlag ? NumberType::DecimalFractions : NumberType::Integers;
-  series.version = symbols[0] % kVersionCount;
+  series.version = payload.version;
   const int ours = DrawsVersionOf(series.numberType);
   if (series.version != ours)
     Refuse(code, "он составлен для версии " + IntToStr(series.version) +
@@ -122,7 +237,9 @@ Series DecodeSeries(std::string_view code) {
   const auto first = static_cast<std::int32_t>(fields % 16384) + 1;
   const std::size_t seedSymbols = symbols.size() - kFieldSymbols;
   // A 13th symbol carries only the seed's top four bits.
-  const bool seedFits = seedSymbols < kMaxSeedSymbols || symbols[kFieldSymbols] < 16;
+  const bool seedFits =
+      seedSymbols >= 1 && (seedSymbols < kMaxSeedSymbols ||
+                           (seedSymbols == kMaxSeedSymbols && symbols[kFieldSymbols] < 16));
   if (kindIndex >= kKindCount || maxIndex >= kMaxima.size() || first > kHighestCardNumber ||
       !seedFits)
     Refuse(code, "в нём нет карточек этой программы.");
@@ -177,12 +294,6 @@ void ReplayEachCard(const Series& series, std::int32_t to,
   RunHooks hooks;
   hooks.onCard = onCard;
   GenerationRun(parameters, model, cards, answers, progress, hooks);
-}
-
-std::vector<PrintedCard> ReplaySeries(const Series& series, std::int32_t from, std::int32_t to) {
-  std::vector<PrintedCard> printed;
-  for (const Card& card : ReplayCards(series, from, to)) printed.push_back(PrintedCardOf(card));
-  return printed;
 }
 
 }  // namespace vertikon

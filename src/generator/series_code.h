@@ -6,12 +6,21 @@
 // Once a code is on paper, the draws of its version are a promise: a teacher reprints
 // card 17 next term. A program whose draws differ bumps kDrawsVersion (integers) or
 // kDecimalDrawsVersion and refuses the old codes instead of printing other cards under them.
-// The first character holds the version in its low four bits and the number type in the
-// fifth, so the codes of integer cards read as they always have.
 //
 // The alphabet is the digits 2..9 and the Latin capitals without I and O, so that no 0/O
-// or 1/I can be misread; the check character (Luhn mod 32) catches every single mistyped
-// character and nearly every swap of two neighbours.
+// or 1/I can be misread. The first character holds the number type in its fifth bit and
+// the code's form in the low four:
+// - the first form (codes printed before): the version of the draws, 0..7; the code ends
+//   in one check character (Luhn mod 32), which catches every single mistyped character
+//   and every swap of two neighbours but "2Z"/"Z2";
+// - the second form (printed now): 8 + 2 * the version of the draws (0..3) + the parity of
+//   the code's length. The code ends in two check characters: a sum weighted by position,
+//   which catches the swaps that Luhn lets through, and the Luhn character over all before
+//   it. A character put in or left out changes the parity of the length, and one put in
+//   or left out in front of the first character breaks the Luhn check, so every single
+//   insertion and deletion is caught as well.
+// Every code of either form passes the Luhn check over all its characters, so one mistyped
+// character never turns a code of one form into a code of the other.
 
 #include <cstdint>
 #include <functional>
@@ -20,15 +29,15 @@
 #include <string_view>
 #include <vector>
 
+#include "card.h"
 #include "generation_run.h"
-#include "printed_card.h"
 
 namespace vertikon {
 
 inline constexpr int kDrawsVersion = 1;
 inline constexpr int kDecimalDrawsVersion = 1;
-// A version takes the low four bits of the first character.
-inline constexpr int kVersionCount = 16;
+// The versions of the draws that the codes printed now can name.
+inline constexpr int kVersionCount = 4;
 
 // The version of the draws that this program makes cards of the number type by.
 int DrawsVersionOf(NumberType numberType);
@@ -49,10 +58,13 @@ class SeriesCodeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The code of the second form. Throws SeriesCodeError for a version outside
+// 0..kVersionCount - 1 or fields out of range.
 std::string EncodeSeries(const Series& series);
-// Blanks and hyphens are ignored and small letters read as capitals. Throws
-// SeriesCodeError for a bad character or length, a wrong check character, a version of
-// the draws other than DrawsVersionOf its number type, or fields out of range.
+// Reads codes of both forms. Blanks and hyphens are ignored and small letters read as
+// capitals. Throws SeriesCodeError for a bad character (naming the Cyrillic letters that
+// look like those of the code) or length, a wrong check character, a version of the draws
+// other than DrawsVersionOf its number type, or fields out of range.
 Series DecodeSeries(std::string_view code);
 
 // The series of a run that has the given parameters and drew that seed.
@@ -66,7 +78,5 @@ std::vector<Card> ReplayCards(const Series& series, std::int32_t from, std::int3
 // drawn; onCard may throw to end the replay early.
 void ReplayEachCard(const Series& series, std::int32_t to,
                     const std::function<void(const Card&)>& onCard);
-// The same cards as the cards pane shows them.
-std::vector<PrintedCard> ReplaySeries(const Series& series, std::int32_t from, std::int32_t to);
 
 }  // namespace vertikon

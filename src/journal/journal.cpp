@@ -209,8 +209,15 @@ class Journal::Connection {
   }
 
   // The changes made by change, in one transaction: all of them or, when it throws, none.
+  // Inside another change it is part of that one's transaction.
   template <class F>
   auto Change(F&& change) {
+    if (depth_ > 0) return change();
+    ++depth_;
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{depth_};
     const Action before = action_;
     if (action_ != Action::Open) action_ = Action::Write;
     struct Restore {
@@ -257,6 +264,7 @@ class Journal::Connection {
   QString name_;
   QSqlDatabase database_;
   Action action_ = Action::Open;
+  int depth_ = 0;  // of the changes running now, one inside another
 };
 
 void Journal::Connection::Open() {
@@ -287,6 +295,10 @@ Journal& Journal::operator=(Journal&&) noexcept = default;
 Journal::~Journal() = default;
 
 const QString& Journal::Path() const { return connection_->Path(); }
+
+void Journal::InOneTransaction(const std::function<void()>& changes) {
+  connection_->Change([&] { changes(); });
+}
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -111,6 +112,10 @@ class Journal {
   ~Journal();
 
   const QString& Path() const;
+
+  // The changes that changes makes through this journal, in one transaction: when it throws,
+  // none of them is kept. changes lets every JournalError through.
+  void InOneTransaction(const std::function<void()>& changes);
 
   // Classes in the order they were made; the removed ones are not among them.
   std::vector<StoredClass> Classes() const;

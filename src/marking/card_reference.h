@@ -4,8 +4,9 @@
 // small) or as a teacher types them ("KAJ22ZJ 17", "KAJ22ZJ:17").
 //
 // A USB scanner types the payload like a keyboard: with the Russian layout on, "VK1:" comes
-// as "МЛ1Ж". Russian letters are therefore read as the Latin letters of the same keys; no
-// Russian letter is ever part of a code.
+// as "МЛ1Ж". A text without Latin letters is therefore read as the Latin letters of the same
+// keys (no Russian letter is ever part of a code); in a text with Latin letters, Russian
+// ones are kept, so that the refusal quotes them.
 
 #include <cstdint>
 #include <string>
@@ -35,7 +36,7 @@ class CardReferenceError : public SeriesCodeError {
 std::string QrPayload(const Series& series, std::int32_t card);
 
 // Reads the QR payload or a typed series code and card number, separated by blanks or ':'.
-// Blanks around it, small letters and Russian letters of the same keys are accepted.
+// Blanks around it, small letters and a text typed with the Russian layout are accepted.
 // Throws SeriesCodeError (the series code's own refusal) or CardReferenceError.
 CardReference ParseCardReference(std::string_view text);
 

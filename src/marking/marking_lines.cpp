@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct Fields {
+  char separator = ';';
   std::vector<std::string> values;
   std::string fault;  // empty when the line split
 };
@@ -31,6 +32,7 @@ char SeparatorOf(std::string_view line) {
 Fields SplitFields(std::string_view line) {
   const char separator = SeparatorOf(line);
   Fields fields;
+  fields.separator = separator;
   std::string field;
   bool quoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -100,13 +102,16 @@ std::optional<std::size_t> ReadReference(const std::vector<std::string>& fields,
   return std::nullopt;
 }
 
-std::string ReadAnswers(const std::vector<std::string>& fields, std::size_t first,
-                        MarkingLine& line) {
+std::string ReadAnswers(const Fields& split, std::size_t first, MarkingLine& line) {
+  const std::vector<std::string>& fields = split.values;
   std::size_t count = fields.size() - first;
   while (count > kSlotCount && IsEmptyField(fields[first + count - 1])) --count;
   if (count > kSlotCount)
-    return "В строке " + IntToStr(static_cast<std::int64_t>(count)) + " ответов, а на карточке " +
-           IntToStr(kSlotCount) + " (дроби с запятой в строке через запятую берите в кавычки)";
+    return "Ответов в строке: " + IntToStr(static_cast<std::int64_t>(count)) +
+           ", а на карточке их " + IntToStr(kSlotCount) +
+           (split.separator == ','
+                ? " (в строке через запятую дроби с запятой берите в кавычки: \"2,5\")"
+                : "");
   for (std::size_t i = 0; i < count; ++i) {
     line.answerTexts[i] = fields[first + i];
     line.answers[i] = ParseAnswer(fields[first + i]);
@@ -146,15 +151,17 @@ std::string CsvField(std::string_view value) {
 
 }  // namespace
 
-void CardBook::Prepare(const Series& series, std::int32_t last) {
+const std::vector<Card>& CardBook::CardsUpTo(const Series& series, std::int32_t last) {
   std::vector<Card>& cards = cards_[EncodeSeries(series)];
-  if (series.first + static_cast<std::int32_t>(cards.size()) > last) return;
-  cards = replay_(series, series.first, last);
+  if (series.first + static_cast<std::int32_t>(cards.size()) <= last)
+    cards = replay_(series, series.first, last);
+  return cards;
 }
 
+void CardBook::Prepare(const Series& series, std::int32_t last) { CardsUpTo(series, last); }
+
 const Card& CardBook::CardOf(const CardReference& reference) {
-  Prepare(reference.series, reference.card);
-  return cards_.at(reference.seriesCode)
+  return CardsUpTo(reference.series, reference.card)
       .at(static_cast<std::size_t>(reference.card - reference.series.first));
 }
 
@@ -183,7 +190,7 @@ MarkingInput ReadMarkingLines(std::string_view text) {
       if (lineNumber != 1 || HasDigit(fields.values[0])) input.faults.push_back({lineNumber, why});
       continue;
     }
-    if (std::string fault = ReadAnswers(fields.values, *answersFrom, line); !fault.empty()) {
+    if (std::string fault = ReadAnswers(fields, *answersFrom, line); !fault.empty()) {
       input.faults.push_back({lineNumber, std::move(fault)});
       continue;
     }
@@ -248,6 +255,17 @@ std::string MarkedLinesCsv(std::span<const MarkedLine> lines) {
     csv += CsvField(line.remark) + "\r\n";
   }
   return csv;
+}
+
+std::string FaultReport(std::span<const MarkedLine> lines) {
+  std::string report;
+  for (const MarkedLine& line : lines) {
+    if (line.read) continue;
+    report += "Строка ";
+    AppendInt(report, line.lineNumber);
+    report += ": " + line.remark + "\n";
+  }
+  return report;
 }
 
 }  // namespace vertikon

@@ -61,6 +61,7 @@ class CardBook {
   const Card& CardOf(const CardReference& reference);
 
  private:
+  const std::vector<Card>& CardsUpTo(const Series& series, std::int32_t last);
   CardReplay replay_;
   std::map<std::string, std::vector<Card>> cards_;  // by series code, from the first card on
 };
@@ -83,5 +84,9 @@ std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
 // The marked lines as CSV for spreadsheets: a Russian header, ';' between fields, CRLF line
 // ends, no byte order mark (the caller adds one for a file).
 std::string MarkedLinesCsv(std::span<const MarkedLine> lines);
+
+// One line per line that was not read, "Строка 5: <why>\n", for standard error; "" when every
+// line was read.
+std::string FaultReport(std::span<const MarkedLine> lines);
 
 }  // namespace vertikon

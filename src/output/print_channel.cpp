@@ -1,6 +1,7 @@
 #include "print_channel.h"
 
 #include <QAbstractPrintDialog>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
@@ -94,22 +95,37 @@ class JobLayoutBuilder {
   int advance_ = 0;  // of the line being written; 0 while it has no text
 };
 
+bool WritesFile(const QPrinter& printer) {
+  return printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+}
+
 QString PrinterDescription(const QPrinter& printer) {
   // Without a print system Qt falls back to PDF output into no file.
-  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-    return QStringLiteral("файл \"%1\"").arg(printer.outputFileName());
+  if (WritesFile(printer)) return QStringLiteral("файл \"%1\"").arg(printer.outputFileName());
   if (printer.printerName().isEmpty()) return QStringLiteral("принтер не найден");
   return QStringLiteral("принтер \"%1\"").arg(printer.printerName());
+}
+
+// A printer without a name is what Qt offers when it found none; the reason the print system
+// gave is of little use when it does not answer at all.
+QString FailureMessage(const QPrinter& printer, const QString& what, const QString& reason) {
+  const QString failed = QStringLiteral("Печать %1 не удалась: ").arg(what);
+  if (!WritesFile(printer)) {
+    if (!PrintSystemAnswers())
+      return failed +
+             QStringLiteral("система печати не отвечает (%1).").arg(PrinterDescription(printer));
+    if (printer.printerName().isEmpty())
+      return failed + QStringLiteral("принтер не найден. ") + PrinterSetupPlace();
+  }
+  const QString where =
+      reason.isEmpty() ? PrinterDescription(printer) : PrinterDescription(printer) + ": " + reason;
+  return failed + QStringLiteral("система печати не приняла задание (%1).").arg(where);
 }
 
 }  // namespace
 
 void Fail(const QPrinter& printer, const QString& what, const QString& reason) {
-  const QString where =
-      reason.isEmpty() ? PrinterDescription(printer) : PrinterDescription(printer) + ": " + reason;
-  throw PrintError(QStringLiteral("Печать %1 не удалась: система печати не приняла задание (%2).")
-                       .arg(what, where)
-                       .toStdString());
+  throw PrintError(FailureMessage(printer, what, reason).toStdString());
 }
 
 namespace {
@@ -221,9 +237,38 @@ void PrintCardsAndAnswers(QPrinter& printer, const PaneLines& cards, const PaneL
   PrintJob(printer, answers, QStringLiteral("ответов"));
 }
 
+namespace {
+
+// Keeps the widgets it watches hidden: Qt shows them again whenever it updates the dialog.
+class KeepHidden : public QObject {
+ public:
+  using QObject::QObject;
+
+  void Watch(QWidget* widget) {
+    widget->hide();
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShowToParent) static_cast<QWidget*>(watched)->hide();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
 void ConfigurePrintDialog(QPrintDialog& dialog) {
   dialog.setOptions(QAbstractPrintDialog::PrintCollateCopies |
                     QAbstractPrintDialog::PrintShowPageSize);
+  // Qt's dialog on Unix shows its page range whatever the options say (CUPS could pick the
+  // pages itself), yet a job here is always every sheet. Of its print range group only the
+  // choice of odd or even sheets, which goes to CUPS with the job, stays.
+  auto* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+  if (range == nullptr) return;
+  auto* keepHidden = new KeepHidden(&dialog);
+  for (QWidget* widget : range->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!widget->objectName().startsWith(QStringLiteral("pageSet"))) keepHidden->Watch(widget);
 }
 
 bool ShowPrintDialog(QPrinter& printer, QWidget* parent) {

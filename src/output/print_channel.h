@@ -54,7 +54,9 @@ class PrintError : public std::runtime_error {
 };
 
 // Throws the PrintError of a job that the printing system did not accept, naming what
-// was printed ("карточек") and the printer, and the print system's reason when it gave one.
+// was printed ("карточек") and the printer, and the print system's reason when it gave one;
+// a print system that does not answer and a missing printer (with where printers are set
+// up) are said as such.
 [[noreturn]] void Fail(const QPrinter& printer, const QString& what, const QString& reason = {});
 
 // What a pane gives to the printer: its lines as laid out and its font.
@@ -86,8 +88,8 @@ using PrepareJob = std::function<void(QPrinter& printer, int job)>;
 void PrintCardsAndAnswers(QPrinter& printer, const PaneLines& cards, const PaneLines& answers,
                           const PrepareJob& prepare = {});
 
-// PrintDialog1's settings: no page range, no selection, no printing to a file; copies
-// and collation stay.
+// PrintDialog1's settings: no page range, no selection, no printing to a file; copies,
+// collation, odd or even sheets only and the reverse order stay, and reach the job.
 void ConfigurePrintDialog(QPrintDialog& dialog);
 
 // Shows PrintDialog1 for the printer; false when the user cancels.

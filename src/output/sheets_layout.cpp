@@ -41,6 +41,14 @@ Grid PortraitGrid(int cardsPerSheet) {
   }
 }
 
+// The size of each cell of a sheet's grid.
+QSizeF CellSize(const SheetOptions& options) {
+  const QSizeF paper = PaperSize(options);
+  const Grid grid = GridOf(options);
+  return {(paper.width() - 2 * kSheetMargin) / grid.columns,
+          (paper.height() - 2 * kSheetMargin) / grid.rows};
+}
+
 double NameLineSize(double fontSize) { return std::min(fontSize, kNameLineMaxFontSize); }
 
 double LineWidth(const std::vector<DrawnRun>& runs, const TextMeasure& measure) {
@@ -49,12 +57,15 @@ double LineWidth(const std::vector<DrawnRun>& runs, const TextMeasure& measure) 
   return width;
 }
 
-std::vector<DrawnRun> RunsOf(const Paragraph& paragraph) {
+std::vector<DrawnRun> RunsOf(const std::vector<TextRun>& textRuns) {
   std::vector<DrawnRun> runs;
-  runs.reserve(paragraph.runs.size());
-  for (const TextRun& run : paragraph.runs) runs.push_back({Utf8(run.text), run.style});
+  runs.reserve(textRuns.size() + 2);
+  for (const TextRun& run : textRuns)
+    if (!run.text.empty()) runs.push_back({Utf8(run.text), run.style});
   return runs;
 }
+
+std::vector<DrawnRun> HeaderRuns(const Card& card) { return RunsOf(HeaderParagraph(card).runs); }
 
 // The height a card takes at a font size.
 double CardHeight(double fontSize, const SheetOptions& options, const TextMeasure& measure) {
@@ -65,27 +76,24 @@ double CardHeight(double fontSize, const SheetOptions& options, const TextMeasur
 }
 
 // The widest of a card's header and example lines at one point.
-double CardUnitWidth(const PrintedCard& card, const SheetOptions& options,
-                     const TextMeasure& measure) {
-  double width = LineWidth(RunsOf(card.header), measure);
-  for (const Paragraph& example : card.examples)
-    width = std::max(width, LineWidth(ExampleRuns(example, options.answerBlanks), measure));
+double CardUnitWidth(const Card& card, const SheetOptions& options, const TextMeasure& measure) {
+  double width = LineWidth(HeaderRuns(card), measure);
+  for (const ExampleLine& line : ExampleLines(card))
+    width = std::max(width, LineWidth(ExampleRuns(line, options.answerBlanks), measure));
   return width;
 }
 
-void LayOutTable(SheetsLayout& layout, const std::vector<PrintedCard>& cards,
-                 const TextMeasure& measure) {
+void LayOutTable(SheetsLayout& layout, const std::vector<Card>& cards, const TextMeasure& measure) {
   const QSizeF paper = PaperSize(layout.options);
   const double innerWidth = paper.width() - 2 * kSheetMargin;
   std::vector<double> widths(1 + kSlotCount, 0);
   widths[0] = measure.unitWidth(QStringLiteral("Карточка"), kBold);
   for (std::size_t p = 1; p <= kSlotCount; ++p)
     widths[p] = measure.unitWidth(QString::number(p) + QLatin1Char(')'), kBold);
-  for (const PrintedCard& card : cards) {
-    widths[0] = std::max(widths[0], measure.unitWidth(Utf8(card.answerHeader), kRegular));
-    const auto answers = AnswersOf(card);
-    for (std::size_t p = 0; p < kSlotCount; ++p)
-      widths[p + 1] = std::max(widths[p + 1], measure.unitWidth(answers[p], kRegular));
+  for (const Card& card : cards) {
+    const auto row = TableRow(card);
+    for (std::size_t column = 0; column < row.size(); ++column)
+      widths[column] = std::max(widths[column], measure.unitWidth(row[column], kRegular));
   }
   double total = 0;
   for (double& width : widths) total += width * kTableFontSize * kWidthSlack;
@@ -126,52 +134,48 @@ Grid GridOf(const SheetOptions& options) {
 }
 
 std::vector<QRectF> CellsOf(const SheetOptions& options) {
-  const QSizeF paper = PaperSize(options);
   const Grid grid = GridOf(options);
-  const double width = (paper.width() - 2 * kSheetMargin) / grid.columns;
-  const double height = (paper.height() - 2 * kSheetMargin) / grid.rows;
+  const QSizeF cell = CellSize(options);
   std::vector<QRectF> cells;
   for (int row = 0; row < grid.rows; ++row)
     for (int column = 0; column < grid.columns; ++column)
-      cells.emplace_back(kSheetMargin + column * width, kSheetMargin + row * height, width, height);
+      cells.emplace_back(kSheetMargin + column * cell.width(), kSheetMargin + row * cell.height(),
+                         cell.width(), cell.height());
   return cells;
 }
 
-std::vector<DrawnRun> ExampleRuns(const Paragraph& example, bool answerBlank) {
-  std::vector<DrawnRun> runs = RunsOf(example);
-  if (!answerBlank || runs.empty() || runs.back().text.isEmpty()) return runs;
-  QString& last = runs.back().text;
-  const QChar end = last.back();
-  if (end != QLatin1Char(';') && end != QLatin1Char('.')) return runs;
-  last.chop(1);
+std::vector<DrawnRun> ExampleRuns(const ExampleLine& line, bool answerBlank) {
+  std::vector<DrawnRun> runs = RunsOf(line.runs);
+  if (line.closing.empty()) return runs;
   // The blank is written regular whatever the example's last run is.
-  if (runs.back().style == kRegular) {
-    last += QString::fromUtf8(kAnswerBlank) + end;
-  } else {
-    runs.push_back({QString::fromUtf8(kAnswerBlank) + end, kRegular});
-  }
+  QString closing = Utf8(line.closing);
+  if (answerBlank) closing.prepend(QString::fromUtf8(kAnswerBlank));
+  runs.push_back({closing, kRegular});
   return runs;
 }
 
-std::array<QString, kSlotCount> AnswersOf(const PrintedCard& card) {
-  std::array<QString, kSlotCount> answers;
-  const QString line = Utf8(card.answerLine);
-  const QString mark = QStringLiteral(")\u00A0");
-  qsizetype at = 0;
-  while ((at = line.indexOf(mark, at)) >= 0) {
-    qsizetype numberStart = at;
-    while (numberStart > 0 && line[numberStart - 1].isDigit()) --numberStart;
-    const int position = line.mid(numberStart, at - numberStart).toInt();
-    const qsizetype valueStart = at + mark.size();
-    qsizetype valueEnd = line.indexOf(QLatin1Char(';'), valueStart);
-    if (valueEnd < 0) valueEnd = line.size();
-    QString value = line.mid(valueStart, valueEnd - valueStart);
-    if (valueEnd == line.size() && value.endsWith(QLatin1Char('.'))) value.chop(1);
-    if (position >= 1 && position <= kSlotCount)
-      answers[static_cast<std::size_t>(position - 1)] = value;
-    at = valueStart;
+std::array<QString, 1 + kSlotCount> TableRow(const Card& card) {
+  std::array<QString, 1 + kSlotCount> row;
+  row[0] = Utf8(AnswerHeader(card));
+  for (int position = 1; position <= kSlotCount; ++position)
+    row[static_cast<std::size_t>(position)] = Utf8(AnswerText(card.At(position)));
+  return row;
+}
+
+std::vector<QLineF> CutLinesOf(const SheetOptions& options) {
+  const QSizeF paper = PaperSize(options);
+  const Grid grid = GridOf(options);
+  const QSizeF cell = CellSize(options);
+  std::vector<QLineF> lines;
+  for (int column = 1; column < grid.columns; ++column) {
+    const double x = kSheetMargin + column * cell.width();
+    lines.emplace_back(x, kSheetMargin, x, paper.height() - kSheetMargin);
   }
-  return answers;
+  for (int row = 1; row < grid.rows; ++row) {
+    const double y = kSheetMargin + row * cell.height();
+    lines.emplace_back(kSheetMargin, y, paper.width() - kSheetMargin, y);
+  }
+  return lines;
 }
 
 QString TableTitle(const QString& seriesCode) {
@@ -182,9 +186,8 @@ QString CornerLabel(const QString& seriesCode, std::int32_t card) {
   return seriesCode + QStringLiteral(" · ") + QString::number(card);
 }
 
-std::vector<DrawnLine> CardLines(const PrintedCard& card, const SheetsLayout& layout,
-                                 const QRectF& cell, const QString& seriesCode,
-                                 const TextMeasure& measure) {
+std::vector<DrawnLine> CardLines(const Card& card, const SheetsLayout& layout, const QRectF& cell,
+                                 const QString& seriesCode, const TextMeasure& measure) {
   const QRectF inner = cell.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
   const double size = layout.fontSize;
   std::vector<DrawnLine> lines;
@@ -198,9 +201,9 @@ std::vector<DrawnLine> CardLines(const PrintedCard& card, const SheetsLayout& la
     top += kNameLineAdvance * measure.unitLineSpacing * nameSize;
   }
   const double spacing = measure.unitLineSpacing * size;
-  lines.push_back({RunsOf(card.header), size, {inner.left(), top + measure.unitAscent * size}});
+  lines.push_back({HeaderRuns(card), size, {inner.left(), top + measure.unitAscent * size}});
   top += spacing;
-  for (const Paragraph& example : card.examples) {
+  for (const ExampleLine& example : ExampleLines(card)) {
     lines.push_back({ExampleRuns(example, layout.options.answerBlanks),
                      size,
                      {inner.left(), top + measure.unitAscent * size}});
@@ -215,16 +218,17 @@ std::vector<DrawnLine> CardLines(const PrintedCard& card, const SheetsLayout& la
   return lines;
 }
 
-SheetsLayout LayOutSheets(const std::vector<PrintedCard>& cards, const SheetOptions& options,
+SheetsLayout LayOutSheets(const std::vector<Card>& cards, const SheetOptions& options,
                           const TextMeasure& measure) {
   SheetsLayout layout;
   layout.options = options;
   layout.cells = CellsOf(options);
+  if (options.cutLines) layout.cutLines = CutLinesOf(options);
   const QRectF inner =
       layout.cells.front().adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
 
   double unitWidth = 0;
-  for (const PrintedCard& card : cards)
+  for (const Card& card : cards)
     unitWidth = std::max(unitWidth, CardUnitWidth(card, options, measure));
   const double nameUnitWidth =
       options.nameLine ? measure.unitWidth(QString::fromUtf8(kNameLineText), kRegular) : 0;

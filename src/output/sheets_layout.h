@@ -3,6 +3,7 @@
 // cells per sheet, each card whole in its cell, then the marking table on sheets of its
 // own. Pure geometry over measured widths; sheets_painter draws it on any paged device.
 
+#include <QLineF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -11,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "printed_card.h"
+#include "card.h"
+#include "card_notation.h"
 #include "sheet_options.h"
 
 namespace vertikon {
@@ -70,6 +72,7 @@ struct SheetsLayout {
   bool fits = true;            // false: options.fontSize is too large for the cells
   double fittingFontSize = 0;  // the largest choice that fits (what "авто" takes)
   std::vector<QRectF> cells;
+  std::vector<QLineF> cutLines;  // between the cells, when the options ask for them
   std::vector<CardsSheet> cardSheets;
   std::vector<TableSheet> tableSheets;
   // The marking table: x of each column's left edge (card column first), its width, and
@@ -84,18 +87,21 @@ struct SheetsLayout {
 
 // The card's lines placed in its cell: name line, header, twelve examples, and the corner
 // label (the series code and the card number) right-aligned at the bottom.
-std::vector<DrawnLine> CardLines(const PrintedCard& card, const SheetsLayout& layout,
-                                 const QRectF& cell, const QString& seriesCode,
-                                 const TextMeasure& measure);
+std::vector<DrawnLine> CardLines(const Card& card, const SheetsLayout& layout, const QRectF& cell,
+                                 const QString& seriesCode, const TextMeasure& measure);
 
 // The example line as printed on the sheet: the pane's runs, with the answer blank before
 // the closing ";" or "." when asked for.
-std::vector<DrawnRun> ExampleRuns(const Paragraph& example, bool answerBlank);
+std::vector<DrawnRun> ExampleRuns(const ExampleLine& line, bool answerBlank);
 
-// The twelve answers of a card's answer line, in print order ("" where there is none).
-std::array<QString, kSlotCount> AnswersOf(const PrintedCard& card);
+// The marking table's row of a card: "3.125." and its twelve answers in print order ("" where
+// there is none).
+std::array<QString, 1 + kSlotCount> TableRow(const Card& card);
 
-SheetsLayout LayOutSheets(const std::vector<PrintedCard>& cards, const SheetOptions& options,
+// The dashed lines between the cells of a sheet.
+std::vector<QLineF> CutLinesOf(const SheetOptions& options);
+
+SheetsLayout LayOutSheets(const std::vector<Card>& cards, const SheetOptions& options,
                           const TextMeasure& measure);
 
 inline constexpr char kTableTitle[] = "Ответы · серия ";

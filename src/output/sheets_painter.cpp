@@ -24,30 +24,24 @@ namespace {
 constexpr double kMeasureSize = 100;
 constexpr int kPdfResolution = 1200;
 
-int StyleIndex(TextStyle style) { return (style.bold ? 1 : 0) + (style.italic ? 2 : 0); }
-
 // Advances per letter, measured once at a large size on the device and scaled.
 class LetterWidths {
  public:
   explicit LetterWidths(QPaintDevice& device) : pointsPerPixel_(72.0 / device.logicalDpiX()) {
-    for (int i = 0; i < 4; ++i) {
-      const TextStyle style{(i & 1) != 0, (i & 2) != 0};
-      metrics_[static_cast<std::size_t>(i)] =
-          std::make_unique<QFontMetricsF>(SheetFont(style, kMeasureSize), &device);
-    }
+    for (std::size_t i = 0; i < kStyleCount; ++i)
+      metrics_[i] = std::make_unique<QFontMetricsF>(SheetFont(StyleAt(i), kMeasureSize), &device);
   }
 
   double UnitWidth(const QString& text, TextStyle style) {
-    const int index = StyleIndex(style);
-    auto& cache = cache_[static_cast<std::size_t>(index)];
+    const std::size_t index = StyleIndex(style);
+    auto& cache = cache_[index];
     double width = 0;
     for (const QChar c : text) {
       auto found = cache.find(c.unicode());
       if (found == cache.end())
         found = cache
                     .emplace(c.unicode(),
-                             metrics_[static_cast<std::size_t>(index)]->horizontalAdvance(c) *
-                                 pointsPerPixel_ / kMeasureSize)
+                             metrics_[index]->horizontalAdvance(c) * pointsPerPixel_ / kMeasureSize)
                     .first;
       width += found->second;
     }
@@ -61,8 +55,8 @@ class LetterWidths {
 
  private:
   double pointsPerPixel_;
-  std::array<std::unique_ptr<QFontMetricsF>, 4> metrics_;
-  std::array<std::unordered_map<char16_t, double>, 4> cache_;
+  std::array<std::unique_ptr<QFontMetricsF>, kStyleCount> metrics_;
+  std::array<std::unordered_map<char16_t, double>, kStyleCount> cache_;
 };
 
 // Fonts by style and size, made once each.
@@ -77,7 +71,7 @@ class FontCache {
   }
 
  private:
-  std::vector<std::pair<std::pair<int, double>, QFont>> fonts_;
+  std::vector<std::pair<std::pair<std::size_t, double>, QFont>> fonts_;
 };
 
 // Text as glyph runs, one per font and size of a card or table row: the PDF then selects
@@ -119,7 +113,7 @@ class GlyphBatches {
 
  private:
   struct Batch {
-    int style;
+    std::size_t style;
     double size;
     QRawFont font;
     std::unordered_map<char16_t, quint32> glyphOf;
@@ -128,7 +122,7 @@ class GlyphBatches {
   };
 
   Batch& BatchFor(TextStyle style, double size) {
-    const int index = StyleIndex(style);
+    const std::size_t index = StyleIndex(style);
     for (Batch& batch : batches_)
       if (batch.style == index && batch.size == size) return batch;
     QRawFont font = QRawFont::fromFont(fonts_.Font(style, size));
@@ -164,7 +158,7 @@ class SheetPainter {
                    painter.paintEngine()->type() == QPaintEngine::Pdf) {}
 
   void CardsSheet(const vertikon::CardsSheet& sheet) {
-    if (layout_.options.cutLines) CutLines();
+    CutLines();
     for (std::size_t i = 0; i < sheet.cards.size(); ++i) {
       const std::vector<DrawnLine> lines =
           CardLines(document_.cards[sheet.cards[i]], layout_, layout_.cells[i],
@@ -187,14 +181,13 @@ class SheetPainter {
     painter_.setPen(QPen(Qt::black, 0.5 * scale_));
     painter_.drawLine(Point(kSheetMargin, top), Point(kSheetMargin + layout_.tableWidth, top));
     for (std::size_t row = 0; row < sheet.rowCount; ++row) {
-      const PrintedCard& card = document_.cards[sheet.firstRow + row];
+      const Card& card = document_.cards[sheet.firstRow + row];
       if (row % 2 == 1)
         painter_.fillRect(QRectF(Point(kSheetMargin, top),
                                  QSizeF(layout_.tableWidth, layout_.rowHeight) * scale_),
                           QColor(225, 225, 225));
-      std::vector<QString> cells{QString::fromStdString(card.answerHeader)};
-      for (const QString& answer : AnswersOf(card)) cells.push_back(answer);
-      Row(cells, top, kRegular, size);
+      const auto cells = TableRow(card);
+      Row({cells.begin(), cells.end()}, top, kRegular, size);
       top += layout_.rowHeight;
     }
   }
@@ -228,20 +221,10 @@ class SheetPainter {
   }
 
   void CutLines() {
-    QPen pen(QColor(90, 90, 90), 0.5 * scale_, Qt::DashLine);
-    painter_.setPen(pen);
-    const QSizeF paper = PaperSize(layout_.options);
-    const Grid grid = GridOf(layout_.options);
-    const double width = (paper.width() - 2 * kSheetMargin) / grid.columns;
-    const double height = (paper.height() - 2 * kSheetMargin) / grid.rows;
-    for (int column = 1; column < grid.columns; ++column) {
-      const double x = kSheetMargin + column * width;
-      painter_.drawLine(Point(x, kSheetMargin), Point(x, paper.height() - kSheetMargin));
-    }
-    for (int row = 1; row < grid.rows; ++row) {
-      const double y = kSheetMargin + row * height;
-      painter_.drawLine(Point(kSheetMargin, y), Point(paper.width() - kSheetMargin, y));
-    }
+    if (layout_.cutLines.empty()) return;
+    painter_.setPen(QPen(QColor(90, 90, 90), 0.5 * scale_, Qt::DashLine));
+    for (const QLineF& line : layout_.cutLines)
+      painter_.drawLine(Point(line.x1(), line.y1()), Point(line.x2(), line.y2()));
     painter_.setPen(Qt::black);
   }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "card.h"
 #include "document_format.h"
-#include "printed_card.h"
 #include "sheet_options.h"
 #include "sheets_layout.h"
 
@@ -20,7 +20,7 @@ class QPaintDevice;
 namespace vertikon {
 
 struct SheetsDocument {
-  std::vector<PrintedCard> cards;
+  std::vector<Card> cards;
   SheetOptions options;
   QString seriesCode;
   QString title;  // "Вертикон: сложение, до 1000, карточки 1–30"

@@ -188,9 +188,6 @@ void IniText::WriteInteger(std::string_view section, std::string_view key, std::
 
 namespace {
 
-// Far beyond any real settings file; whatever is larger is no settings file of ours.
-constexpr std::size_t kSettingsFileLimit = 4 << 20;
-
 std::string PathBytes(const QString& path) { return QDir::toNativeSeparators(path).toStdString(); }
 
 // The file's bytes; nothing when there is no file. A folder reads as nothing too: replacing
@@ -210,6 +207,9 @@ IniText ReadIniFile(const QString& path) {
 }
 
 void WriteIniFile(const QString& path, const IniText& ini) {
+  if (ini.Bytes().size() > kSettingsFileLimit)
+    throw FileWriteError("Не удалось записать файл \"" + PathBytes(path) +
+                         "\": он стал бы больше 4 МиБ, а такой файл настроек программа не читает");
   const QString folder = QFileInfo(path).absolutePath();
   QDir().mkpath(folder);  // a failure here shows as the write's own error
   WriteFileAtomically(PathBytes(path), ini.Bytes(), SpecialFiles::Refuse);

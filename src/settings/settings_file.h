@@ -8,6 +8,7 @@
 // replaced as a whole through WriteFileAtomically: a failed write leaves it as it was.
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,10 +41,16 @@ class IniText {
   std::string bytes_;
 };
 
+// Far beyond any real settings file; a larger file is no settings file of ours, and this
+// program never writes one.
+inline constexpr std::size_t kSettingsFileLimit = 4 << 20;
+
 // Whole-file access; a missing or unreadable file reads as empty, and so does anything that
-// is no regular file of a few MiB (a FIFO, a device), which is never waited for or read.
+// is no regular file of at most kSettingsFileLimit bytes (a FIFO, a device), which is never
+// waited for or read.
 IniText ReadIniFile(const QString& path);
-// Throws FileWriteError naming the file.
+// Throws FileWriteError naming the file, also when the text is over kSettingsFileLimit
+// bytes: what is written must read back. The file is then left as it is.
 void WriteIniFile(const QString& path, const IniText& ini);
 
 // The four remembered parameters, each defaulting to 1.

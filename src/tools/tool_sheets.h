@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "../output/sheet_options.h"
-#include "printed_card.h"
+#include "card.h"
 
 namespace vertikon {
 
 struct ToolSheets {
-  std::vector<PrintedCard> cards;
+  std::vector<Card> cards;
   SheetOptions options;
   std::string seriesCode;
   int kind = 1;

@@ -112,17 +112,17 @@ class CardsFromPane final : public RichTextPane {
 
 // The cards kept from keepFrom on, and the panes opened just before that card.
 void KeepCardsFrom(RunHooks& hooks, const ToolOptions& options, std::vector<CardsFromPane*> panes,
-                   std::vector<PrintedCard>& kept) {
+                   std::vector<Card>& kept) {
   const bool wantCards = !options.sheetsPath.empty();
   if (!wantCards && options.keepFrom == options.first) return;
   hooks.onCard = [&options, panes, &kept, wantCards](const Card& card) {
     if (card.number + 1 == options.keepFrom)
       for (CardsFromPane* pane : panes) pane->Open();
-    if (wantCards && card.number >= options.keepFrom) kept.push_back(PrintedCardOf(card));
+    if (wantCards && card.number >= options.keepFrom) kept.push_back(card);
   };
 }
 
-std::string SheetsOf(const ToolOptions& options, std::vector<PrintedCard>&& cards,
+std::string SheetsOf(const ToolOptions& options, std::vector<Card>&& cards,
                      const std::string& seriesCode) {
   ToolSheets sheets;
   sheets.cards = std::move(cards);
@@ -157,8 +157,8 @@ int Run(const ToolOptions& options) {
   const bool openFromStart = options.keepFrom == options.first;
   CardsFromPane keptCards(cards, openFromStart);
   CardsFromPane keptAnswers(answers, openFromStart);
-  std::vector<PrintedCard> printed;
-  KeepCardsFrom(hooks, options, {&keptCards, &keptAnswers}, printed);
+  std::vector<Card> sheetCards;
+  KeepCardsFrom(hooks, options, {&keptCards, &keptAnswers}, sheetCards);
   const RunResult result =
       GenerationRun(parameters, model, keptCards, keptAnswers, progress, hooks);
   const std::string seriesCode = EncodeSeries(SeriesOf(parameters, result.seed));
@@ -173,7 +173,7 @@ int Run(const ToolOptions& options) {
   const std::string cardText = PaneOutput(options.cardsPath, cards);
   const std::string answerText = PaneOutput(options.answersPath, answers);
   const std::string sheetsPdf =
-      options.sheetsPath.empty() ? "" : SheetsOf(options, std::move(printed), seriesCode);
+      options.sheetsPath.empty() ? "" : SheetsOf(options, std::move(sheetCards), seriesCode);
   std::vector<FileBytes> files;
   if (IsFilePath(options.cardsPath)) files.push_back({options.cardsPath, cardText});
   if (IsFilePath(options.answersPath)) files.push_back({options.answersPath, answerText});

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("Вертикон"));
   vertikon::InstallQtTranslations();
+  vertikon::UseRussianLocale();
   vertikon::InstallFontSubstitutes();
   vertikon::TForm1 window;
   window.show();

@@ -11,13 +11,9 @@ namespace {
 
 constexpr qreal kBreakTolerance = 0.5;
 
-std::size_t StyleIndex(TextStyle style) {
-  return static_cast<std::size_t>((style.bold ? 2 : 0) + (style.italic ? 1 : 0));
-}
-
-QFont StyledFont(QFont font, std::size_t styleIndex) {
-  font.setBold(styleIndex & 2);
-  font.setItalic(styleIndex & 1);
+QFont StyledFont(QFont font, TextStyle style) {
+  font.setBold(style.bold);
+  font.setItalic(style.italic);
   return font;
 }
 
@@ -113,7 +109,7 @@ void PaneLayout::Index() {
 void PaneLayout::MeasureFont() {
   lineAdvance_ = 0;
   for (std::size_t style = 0; style < metrics_.size(); ++style) {
-    const QFont font = StyledFont(font_, style);
+    const QFont font = StyledFont(font_, StyleAt(style));
     // The advance of a line as QTextDocument sets lines one below the other.
     QTextDocument line;
     line.setDocumentMargin(0);

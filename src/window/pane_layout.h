@@ -86,7 +86,7 @@ class PaneLayout {
   QFont font_;
   int width_ = 0;
   int lineAdvance_ = 0;
-  std::array<Metrics, 4> metrics_;
+  std::array<Metrics, kStyleCount> metrics_;
   std::vector<Run> runs_;
   std::vector<std::size_t> firstRun_;  // per paragraph, and the end
   std::vector<int> lineTops_;          // lines above each paragraph, and all lines

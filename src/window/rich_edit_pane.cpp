@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
@@ -121,6 +123,21 @@ void RichEditPane::changeEvent(QEvent* event) {
     shown_.SetFont(font());
     Relayout();
   }
+}
+
+bool RichEditPane::event(QEvent* event) {
+  // The frame is painted here, the text in paintEvent on the viewport inside it.
+  const bool handled = QAbstractScrollArea::event(event);
+  if (event->type() == QEvent::Paint && hasFocus()) DrawFocusFrame();
+  return handled;
+}
+
+void RichEditPane::DrawFocusFrame() {
+  QPainter painter(this);
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.backgroundColor = palette().color(QPalette::Window);
+  style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 const QTextLayout& RichEditPane::LayoutOf(int paragraph) const {

@@ -20,6 +20,8 @@
 // arrow keys, Home and End (Ctrl for the whole text) moves the selection's moving end,
 // Ctrl+A selects all, Ctrl+C or the context menu copy the selection with its paragraphs as
 // lines; the wheel, the scroll bar, the arrow and page keys, Ctrl+Home and Ctrl+End scroll.
+// The keyboard focus shows as the style's focus frame over the pane's frame, where and
+// when the style draws one (Fusion: once the focus has been moved by the keyboard).
 
 #include <QAbstractScrollArea>
 #include <QStringList>
@@ -71,6 +73,7 @@ class RichEditPane : public QAbstractScrollArea, public RichTextPane {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   // A place in the shown text: a paragraph and a UTF-16 offset within it.
@@ -83,6 +86,7 @@ class RichEditPane : public QAbstractScrollArea, public RichTextPane {
   friend class PaneAccessible;
 
   void Changed();
+  void DrawFocusFrame();
   void Present();
   void Relayout();
   void UpdateScrollBars();

@@ -185,14 +185,15 @@ void SheetsDialog::ReadOptions() {
   options_.landscape = Orientation->currentIndex() == 1;
 }
 
-std::vector<PrintedCard> SheetsDialog::CardsFor(const Series& series, std::int32_t from,
-                                                std::int32_t to) const {
-  if (series == run_.series && from >= run_.first && to <= run_.last) {
+std::vector<Card> SheetsDialog::CardsFor(const Series& series, std::int32_t from,
+                                         std::int32_t to) const {
+  // A range the wrong way round is ReplayCards' to refuse, in its words.
+  if (series == run_.series && from >= run_.first && to <= run_.last && from <= to) {
     // The run's own cards, drawn again once for all the dialog's changes of options.
-    if (run_.cards.empty()) run_.cards = ReplaySeries(run_.series, run_.first, run_.last);
+    if (run_.cards.empty()) run_.cards = ReplayCards(run_.series, run_.first, run_.last);
     return {run_.cards.begin() + (from - run_.first), run_.cards.begin() + (to - run_.first + 1)};
   }
-  return ReplaySeries(series, from, to);
+  return ReplayCards(series, from, to);
 }
 
 void SheetsDialog::Refresh() {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "card.h"
 #include "print_channel.h"
-#include "printed_card.h"
 #include "save_dialog.h"
 #include "save_flow.h"
 #include "series_code.h"
@@ -31,7 +31,7 @@ namespace vertikon {
 // What the window hands over: the last run's series and range. The cards are drawn again
 // from the series when the dialog first needs them, unless given.
 struct SheetsRun {
-  std::vector<PrintedCard> cards;
+  std::vector<Card> cards;
   Series series;
   std::int32_t first = 1;
   std::int32_t last = 1;
@@ -87,7 +87,7 @@ class SheetsDialog : public QDialog {
   void ReadOptions();
   void Refresh();
   void ShowSheetNumber();
-  std::vector<PrintedCard> CardsFor(const Series& series, std::int32_t from, std::int32_t to) const;
+  std::vector<Card> CardsFor(const Series& series, std::int32_t from, std::int32_t to) const;
 
   mutable SheetsRun run_;  // its cards are drawn on first use
   SheetOptions& options_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "card_notation.h"
 #include "generated_cards.h"
 #include "integer_text.h"
 
@@ -34,32 +35,60 @@ TEST(SeriesCode, EveryNumberTypeKindMaximumAndSeedSizeComesBackFromItsCode) {
             const std::string code = EncodeSeries(series);
             SCOPED_TRACE(code);
             EXPECT_EQ(DecodeSeries(code), series);
-            EXPECT_GE(code.size(), 7u);
-            EXPECT_LE(code.size(), 19u);
+            EXPECT_GE(code.size(), 8u);
+            EXPECT_LE(code.size(), 20u);
             EXPECT_EQ(code.find_first_not_of(kAlphabet), std::string::npos);
           }
 }
 
-// Codes on sheets of integer cards printed before there were decimal cards.
-TEST(SeriesCode, ACodeOfIntegerCardsReadsAsItAlwaysHas) {
-  const Series series = DecodeSeries("3EJ22DSHEB28KW");
-  EXPECT_EQ(series, (Series{4, 1000, 1, 404243120337, 1, NumberType::Integers}));
-  EXPECT_EQ(EncodeSeries(series), "3EJ22DSHEB28KW");
-  const std::vector<PrintedCard> card17 = ReplaySeries(series, 17, 17);
+// Codes of the first form, as sheets printed before carry them, and their series.
+struct PrintedCode {
+  const char* code;
+  Series series;
+};
+
+const PrintedCode kFirstFormCodes[] = {
+    {"3EJ22DSHEB28KW", {4, 1000, 1, 404243120337, 1, NumberType::Integers}},
+    {"KEJ22DSHEB28KV", {4, 1000, 1, 404243120337, 1, NumberType::DecimalFractions}},
+    {"322229K", {1, 100, 1, 7, 1, NumberType::Integers}},
+    {"3UBSGZZZZZZZZ8", {7, 1000000, 9999, 1099511627775, 1, NumberType::Integers}},
+    {"3K263HZZZZZZZZZZZZ3", {5, 10000, 130, ~std::uint64_t{0}, 1, NumberType::Integers}},
+    {"K7J2Z2Q", {2, 100000, 32, 0, 1, NumberType::DecimalFractions}},
+};
+
+TEST(SeriesCode, ACodePrintedBeforeReadsAsItAlwaysHasAndEveryTypoOfItIsRefused) {
+  for (const PrintedCode& printed : kFirstFormCodes) {
+    SCOPED_TRACE(printed.code);
+    EXPECT_EQ(DecodeSeries(printed.code), printed.series);
+    // The same series, now in the second form.
+    const std::string code = EncodeSeries(printed.series);
+    EXPECT_EQ(code.size(), std::string_view(printed.code).size() + 1);
+    EXPECT_EQ(DecodeSeries(code), printed.series);
+    const std::string old = printed.code;
+    for (std::size_t at = 0; at < old.size(); ++at)
+      for (const char other : kAlphabet) {
+        if (other == old[at]) continue;
+        std::string typo = old;
+        typo[at] = other;
+        EXPECT_NE(RefusalOf(typo), "<accepted>") << typo;
+      }
+  }
+  const std::vector<Card> card17 = ReplayCards(DecodeSeries("3EJ22DSHEB28KW"), 17, 17);
   ASSERT_EQ(card17.size(), 1u);
-  EXPECT_EQ(card17[0].examples[0].Text(), "1) 0 \u00B7 (+755);");
+  EXPECT_EQ(ExampleParagraph(ExampleLines(card17[0])[0]).Text(), "1) 0 \u00B7 (+755);");
+  EXPECT_EQ(EncodeSeries(kFirstFormCodes[0].series), "DEJ22DSHEB28K28");
 }
 
 TEST(SeriesCode, TheNumberTypeChangesTheFirstCharacterAndTheCheck) {
   Series decimals{4, 1000, 1, 404243120337, kDecimalDrawsVersion, NumberType::DecimalFractions};
   const std::string code = EncodeSeries(decimals);
   EXPECT_EQ(code.substr(1, 12), "EJ22DSHEB28K");
-  EXPECT_EQ(code[0], 'K');
+  EXPECT_EQ(code[0], 'V');
   EXPECT_EQ(DecodeSeries(code), decimals);
 }
 
-TEST(SeriesCode, AWindowSeedMakesAFourteenCharacterCode) {
-  EXPECT_EQ(EncodeSeries({7, 1000000, 9999, (std::uint64_t{1} << 40) - 1}).size(), 14u);
+TEST(SeriesCode, AWindowSeedMakesAFifteenCharacterCode) {
+  EXPECT_EQ(EncodeSeries({7, 1000000, 9999, (std::uint64_t{1} << 40) - 1}).size(), 15u);
 }
 
 TEST(SeriesCode, ReadsSmallLettersBlanksAndHyphens) {
@@ -74,18 +103,46 @@ TEST(SeriesCode, ReadsSmallLettersBlanksAndHyphens) {
   EXPECT_EQ(DecodeSeries(loose), series);
 }
 
-TEST(SeriesCode, EveryOneCharacterChangeIsRefused) {
-  for (const Series& series : {Series{1, 100, 1, 7}, Series{7, 1000000, 9999, 1099511627775},
-                               Series{5, 10000, 130, ~std::uint64_t{0}}}) {
+// What a typo of a code printed now may give: a refusal, or for a character put in or left
+// out, the same series (a leading 2 of the seed is a zero); never another series.
+void ExpectRefused(const std::string& typo, const Series& series, bool sameAllowed) {
+  try {
+    const Series read = DecodeSeries(typo);
+    EXPECT_TRUE(sameAllowed && read == series) << typo << " read as another series";
+  } catch (const SeriesCodeError&) {
+  }
+}
+
+TEST(SeriesCode, EveryChangeSwapInsertionAndDeletionOfOneCharacterIsRefused) {
+  std::vector<Series> sample;
+  for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions})
+    for (int kind = 1; kind <= 7; ++kind)
+      for (const std::int32_t maximum : {100, 1000, 10000, 100000, 1000000})
+        for (const std::uint64_t seed :
+             {std::uint64_t{0}, std::uint64_t{7}, std::uint64_t{1023}, std::uint64_t{404243120337},
+              (std::uint64_t{1} << 40) - 1, ~std::uint64_t{0}})
+          sample.push_back({kind, maximum, kind * 1427 % 9999 + 1,
+                            seed ^ static_cast<std::uint64_t>(kind), DrawsVersionOf(numberType),
+                            numberType});
+  for (const Series& series : sample) {
     const std::string code = EncodeSeries(series);
     for (std::size_t at = 0; at < code.size(); ++at) {
       for (const char other : kAlphabet) {
         if (other == code[at]) continue;
         std::string typo = code;
         typo[at] = other;
-        EXPECT_NE(RefusalOf(typo), "<accepted>") << typo;
+        ExpectRefused(typo, series, false);
       }
+      if (at + 1 < code.size() && code[at] != code[at + 1]) {
+        std::string swapped = code;
+        std::swap(swapped[at], swapped[at + 1]);
+        ExpectRefused(swapped, series, false);
+      }
+      ExpectRefused(code.substr(0, at) + code.substr(at + 1), series, true);
     }
+    for (std::size_t at = 0; at <= code.size(); ++at)
+      for (const char added : kAlphabet)
+        ExpectRefused(code.substr(0, at) + added + code.substr(at), series, true);
   }
 }
 
@@ -98,18 +155,32 @@ TEST(SeriesCode, RefusesBadCodesWithTheirReason) {
     std::string code;
     std::string message;
   };
+  const std::string only = "только цифры 2–9 и латинские буквы без I и O).";
+  const std::string holds = "(в кодах " + only;
+  const std::string notInCodes = " не бывает в кодах (в них " + only;
   const std::vector<Case> cases = {
-      {"a letter O", "3O2222222",
-       "Код серии \"3O2222222\" не принят: знак \"O\" не бывает в кодах (в них только цифры 2–9 "
-       "и латинские буквы без I и O)."},
-      {"a digit 1", "312222222",
-       "Код серии \"312222222\" не принят: знак \"1\" не бывает в кодах (в них только цифры 2–9 "
-       "и латинские буквы без I и O)."},
+      {"a letter O", "3O2222222", "Код серии \"3O2222222\" не принят: знак \"O\"" + notInCodes},
+      {"a digit 1", "312222222", "Код серии \"312222222\" не принят: знак \"1\"" + notInCodes},
+      {"a Russian К", "3КJ22",
+       "Код серии \"3КJ22\" не принят: знак \"К\" — русская К вместо латинской K " + holds},
+      {"a Russian З", "З2J22",
+       "Код серии \"З2J22\" не принят: знак \"З\" — русская З вместо цифры 3 " + holds},
+      {"a small Russian с", "3с2J22",
+       "Код серии \"3с2J22\" не принят: знак \"с\" — русская с вместо латинской c " + holds},
+      {"a Russian О", "3EJ22DSHEB28KО",
+       "Код серии \"3EJ22DSHEB28KО\" не принят: знак \"О\" — русская О, а в кодах нет ни "
+       "буквы O, ни цифры 0 (в них " +
+           only},
+      {"another Russian letter", "3ЖJ22", "Код серии \"3ЖJ22\" не принят: знак \"Ж\"" + notInCodes},
+      {"a byte that is no character", "3\xD0J22",
+       "Код серии \"3\\xD0J22\" не принят: знак \"\\xD0\"" + notInCodes},
+      {"a surrogate half", "3\xED\xA0\x80J22",
+       "Код серии \"3\\xED\\xA0\\x80J22\" не принят: знак \"\\xED\"" + notInCodes},
       {"too short", "32222",
-       "Код серии \"32222\" не принят: в коде должно быть от 7 до 19 знаков."},
-      {"empty", "", "Код серии \"\" не принят: в коде должно быть от 7 до 19 знаков."},
-      {"too long", "32222222222222222222",
-       "Код серии \"32222222222222222222\" не принят: в коде должно быть от 7 до 19 знаков."},
+       "Код серии \"32222\" не принят: в коде должно быть от 7 до 20 знаков."},
+      {"empty", "", "Код серии \"\" не принят: в коде должно быть от 7 до 20 знаков."},
+      {"too long", "322222222222222222222",
+       "Код серии \"322222222222222222222\" не принят: в коде должно быть от 7 до 20 знаков."},
       {"a wrong check character", badCheck,
        "Код серии \"" + badCheck +
            "\" не принят: он набран с ошибкой (не сходится проверочный знак)."},
@@ -128,12 +199,21 @@ TEST(SeriesCode, ACodeOfOtherDrawsIsRefusedByItsVersion) {
                                    "а эта программа разыгрывает их по версии 1 и дала бы другие "
                                    "карточки.");
   }
+  // The codes printed now have room for four versions of the draws.
+  Series beyond{1, 100, 1, 7};
+  beyond.version = kVersionCount;
+  try {
+    EncodeSeries(beyond);
+    ADD_FAILURE() << "a code for version " << kVersionCount;
+  } catch (const SeriesCodeError& error) {
+    EXPECT_STREQ(error.what(), "Версия розыгрыша 4 вне диапазона 0..3");
+  }
 }
 
 // A run's cards through the hook, beside the panes it wrote.
 struct HookedRun {
   testing::GeneratedCards panes;
-  std::vector<PrintedCard> cards;
+  std::vector<Card> cards;
 };
 
 HookedRun RunWithHook(int kind, std::int32_t first, std::int32_t last, const std::string& maximum,
@@ -144,12 +224,12 @@ HookedRun RunWithHook(int kind, std::int32_t first, std::int32_t last, const std
   MemoryProgress progress;
   RunParameters parameters{kind, first, last, maximum, numberType, seed};
   RunHooks hooks;
-  hooks.onCard = [&](const Card& card) { run.cards.push_back(PrintedCardOf(card)); };
+  hooks.onCard = [&](const Card& card) { run.cards.push_back(card); };
   GenerationRun(parameters, model, run.panes.cards, run.panes.answers, progress, hooks);
   return run;
 }
 
-TEST(PrintedCards, AreThePanesCardsRunForRunAndStyleForStyle) {
+TEST(CardNotation, GivesThePanesCardsRunForRunAndStyleForStyle) {
   for (int kind = 1; kind <= 7; ++kind) {
     const HookedRun run = RunWithHook(kind, 9, 14, "1000000", 77);
     testing::GeneratedCards plain;
@@ -162,46 +242,47 @@ TEST(PrintedCards, AreThePanesCardsRunForRunAndStyleForStyle) {
     const std::vector<std::string> answerLines = plain.answers.Lines();
     ASSERT_EQ(run.cards.size(), 6u);
     for (std::size_t i = 0; i < run.cards.size(); ++i) {
-      const PrintedCard& card = run.cards[i];
+      const Card& card = run.cards[i];
       EXPECT_EQ(card.kind, kind);
       EXPECT_EQ(card.number, static_cast<std::int32_t>(9 + i));
-      EXPECT_EQ(card.header, cardParagraphs[i * 14]);
+      EXPECT_EQ(HeaderParagraph(card), cardParagraphs[i * 14]);
+      const auto lines = ExampleLines(card);
       for (std::size_t p = 0; p < kSlotCount; ++p)
-        EXPECT_EQ(card.examples[p], cardParagraphs[i * 14 + 1 + p]);
-      EXPECT_EQ(card.answerHeader, answerLines[i * 3]);
-      EXPECT_EQ(card.answerLine, answerLines[i * 3 + 1]);
+        EXPECT_EQ(ExampleParagraph(lines[p]), cardParagraphs[i * 14 + 1 + p]);
+      EXPECT_EQ(AnswerHeader(card), answerLines[i * 3]);
+      EXPECT_EQ(AnswerLine(card), answerLines[i * 3 + 1]);
     }
   }
 }
 
-TEST(ReplaySeries, GivesTheRunsCardsAndAnyOneCardAlone) {
+TEST(ReplayCards, GivesTheRunsCardsAndAnyOneCardAlone) {
   for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions}) {
     const HookedRun run = RunWithHook(6, 20, 40, "10000", 123456, numberType);
     const Series series = SeriesOf({6, 20, 40, "10000", numberType, 123456}, 123456);
     const Series read = DecodeSeries(EncodeSeries(series));
     EXPECT_EQ(read.numberType, numberType);
-    EXPECT_EQ(ReplaySeries(read, 20, 40), run.cards);
+    EXPECT_EQ(ReplayCards(read, 20, 40), run.cards);
     for (const std::int32_t card : {20, 21, 33, 40})
-      EXPECT_EQ(ReplaySeries(read, card, card),
-                std::vector<PrintedCard>{run.cards[static_cast<std::size_t>(card - 20)]});
+      EXPECT_EQ(ReplayCards(read, card, card),
+                std::vector<Card>{run.cards[static_cast<std::size_t>(card - 20)]});
     // Further than the run went: the same draws go on.
-    EXPECT_EQ(ReplaySeries(read, 35, 45).front(), run.cards[15]);
+    EXPECT_EQ(ReplayCards(read, 35, 45).front(), run.cards[15]);
   }
 }
 
-TEST(ReplaySeries, RefusesCardsBeforeTheSeriesAndAnEmptyRange) {
+TEST(ReplayCards, RefusesCardsBeforeTheSeriesAndAnEmptyRange) {
   const Series series{1, 100, 10, 5};
   EXPECT_THROW(
       {
         try {
-          ReplaySeries(series, 9, 12);
+          ReplayCards(series, 9, 12);
         } catch (const SeriesCodeError& error) {
           EXPECT_STREQ(error.what(), "Карточка 9 раньше первой карточки серии (10)");
           throw;
         }
       },
       SeriesCodeError);
-  EXPECT_THROW(ReplaySeries(series, 12, 11), SeriesCodeError);
+  EXPECT_THROW(ReplayCards(series, 12, 11), SeriesCodeError);
 }
 
 }  // namespace

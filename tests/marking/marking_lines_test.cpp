@@ -71,6 +71,7 @@ TEST(MarkLines, EveryFormOfALineIsMarked) {
       "\n" + ";;;\n";
   const std::vector<MarkedLine> marked = MarkLines(text, MarkScale{}, ReplayCards);
   ASSERT_EQ(marked.size(), 4u);
+  EXPECT_EQ(FaultReport(marked), "");
   EXPECT_EQ(MarkedLinesCsv(marked),
             "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n"
             "2;" +
@@ -100,7 +101,7 @@ TEST(MarkLines, ALineThatCannotBeReadIsReportedAndTheOthersMarked) {
   const std::string text = mistyped + " 2;" + own + "\n" + ints + ";2;" + own + "\n" + mistyped +
                            ";2;" + own + "\n" + "Иванов;x;" + own + "\n" + ints + " 2;" + own +
                            ";1;2\n" + ints + " 2;\"" + own + "\n" + ints + " 2,99999,99999\n" +
-                           ints + " 2;" + own + ";;\n";
+                           ints + " 2;" + own + ";;\n" + ints + " 2,1,5,2,3,4,5,6,7,8,9,10,11,12\n";
   const std::vector<MarkedLine> marked = MarkLines(text, MarkScale{}, ReplayCards);
   std::vector<std::pair<int, std::string>> faults;
   for (const MarkedLine& line : marked)
@@ -109,13 +110,18 @@ TEST(MarkLines, ALineThatCannotBeReadIsReportedAndTheOthersMarked) {
       {1, checkRefusal},
       {3, checkRefusal},
       {4, "В «Иванов» нет номера карточки: наберите его после кода серии через пробел"},
-      {5,
-       "В строке 14 ответов, а на карточке 12 (дроби с запятой в строке через запятую берите "
-       "в кавычки)"},
+      {5, "Ответов в строке: 14, а на карточке их 12"},
       {6, "Кавычка не закрыта"},
+      {9,
+       "Ответов в строке: 13, а на карточке их 12 (в строке через запятую дроби с запятой "
+       "берите в кавычки: \"2,5\")"},
   };
   EXPECT_EQ(faults, expected);
-  ASSERT_EQ(marked.size(), 8u);
+  std::string report;
+  for (const auto& [number, why] : expected)
+    report += "Строка " + std::to_string(number) + ": " + why + "\n";
+  EXPECT_EQ(FaultReport(marked), report);
+  ASSERT_EQ(marked.size(), 9u);
   EXPECT_EQ(marked[1].result.score, 12);
   EXPECT_EQ(marked[6].result.score, 0);
   EXPECT_EQ(marked[7].result.score, 12);

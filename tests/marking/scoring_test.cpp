@@ -9,7 +9,6 @@
 #include "card_notation.h"
 #include "generation_run.h"
 #include "memory_pane.h"
-#include "printed_card.h"
 
 namespace vertikon {
 namespace {

@@ -3,8 +3,8 @@
 // the numerical blanks of a cloze text by Moodle's documented grammar
 // {weight:NUMERICAL:=answer:tolerance} ("NM" for "NUMERICAL").
 
+#include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -74,17 +74,22 @@ inline constexpr const char* kMoodleNumber =
 
 // The blanks in order, and in rest the text with each blank cut out.
 inline std::vector<NumericalBlank> NumericalBlanks(const std::string& text, std::string& rest) {
-  static const std::regex blank(std::string(R"(\{([0-9]*):(?:NUMERICAL|NM):=()") + kMoodleNumber +
-                                R"():([0-9]+(?:\.[0-9]+)?)\})");
+  // QRegularExpression rather than std::regex, whose libstdc++ 12 code fails to build with
+  // warnings as errors under the sanitizers.
+  static const QRegularExpression blank(QString(R"(\{([0-9]*):(?:NUMERICAL|NM):=()") +
+                                        kMoodleNumber + R"():([0-9]+(?:\.[0-9]+)?)\})");
+  const QString subject = QString::fromStdString(text);
   std::vector<NumericalBlank> blanks;
   rest.clear();
-  auto from = text.cbegin();
-  for (std::sregex_iterator it(text.begin(), text.end(), blank), end; it != end; ++it) {
-    blanks.push_back({(*it)[1].str(), (*it)[2].str(), (*it)[3].str()});
-    rest.append(from, (*it)[0].first);
-    from = (*it)[0].second;
+  qsizetype from = 0;
+  for (QRegularExpressionMatchIterator it = blank.globalMatch(subject); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    blanks.push_back({match.captured(1).toStdString(), match.captured(2).toStdString(),
+                      match.captured(3).toStdString()});
+    rest += subject.mid(from, match.capturedStart(0) - from).toStdString();
+    from = match.capturedEnd(0);
   }
-  rest.append(from, text.cend());
+  rest += subject.mid(from).toStdString();
   return blanks;
 }
 

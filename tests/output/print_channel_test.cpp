@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "file_helpers.h"
@@ -305,7 +306,7 @@ TEST(PrintWithoutPrintSystem, IsAnErrorNotASuccess) {
     GTEST_SKIP() << "printers were found already; run this test in a process of its own";
   QPrinter printer(QPrinter::HighResolution);
   EXPECT_EQ(RefusalOf(printer, QFont("Times New Roman", 12)),
-            "Печать карточек не удалась: система печати не приняла задание (принтер не найден).");
+            "Печать карточек не удалась: система печати не отвечает (принтер не найден).");
 }
 
 TEST_F(PrintToPdf, CancelledDialogPrintsNothing) {
@@ -324,6 +325,40 @@ TEST_F(PrintToPdf, PrintDialogOffersNoPageRangeSelectionOrFile) {
   EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
   EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintCurrentPage));
   EXPECT_TRUE(dialog.testOption(QAbstractPrintDialog::PrintCollateCopies));
+}
+
+// Qt's dialog shows its print range on Unix whatever the options say. What it offers
+// there is only what reaches the job: the choice of odd or even sheets; copies, collation
+// and the reverse order stay on their tab.
+TEST_F(PrintToPdf, TheRealDialogShowsNoPageRangeButOddOrEvenSheets) {
+  std::map<std::string, bool> shown;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    const auto* settings = dialog->findChild<QWidget*>("QPrintSettingsOutput");
+    ASSERT_NE(settings, nullptr);
+    for (const char* name :
+         {"printAll", "printRange", "from", "to", "pagesRadioButton", "pagesLineEdit",
+          "printCurrentPage", "printSelection", "pageSetCombo", "copies", "collate", "reverse"}) {
+      const auto* widget = settings->findChild<QWidget*>(name);
+      ASSERT_NE(widget, nullptr) << name;
+      shown[name] = widget->isVisibleTo(settings);
+    }
+    dialog->reject();
+  });
+  ShowPrintDialog(printer_, nullptr);
+  EXPECT_EQ(shown, (std::map<std::string, bool>{{"printAll", false},
+                                                {"printRange", false},
+                                                {"from", false},
+                                                {"to", false},
+                                                {"pagesRadioButton", false},
+                                                {"pagesLineEdit", false},
+                                                {"printCurrentPage", false},
+                                                {"printSelection", false},
+                                                {"pageSetCombo", true},
+                                                {"copies", true},
+                                                {"collate", true},
+                                                {"reverse", true}}));
 }
 
 TEST_F(PrintToPdf, CancellingTheRealDialogReturnsFalse) {

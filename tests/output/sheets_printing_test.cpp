@@ -20,7 +20,7 @@ namespace {
 SheetsDocument EightCards() {
   const Series series{5, 1000, 1, 31};
   SheetsDocument document;
-  document.cards = ReplaySeries(series, 1, 8);
+  document.cards = ReplayCards(series, 1, 8);
   document.seriesCode = QString::fromStdString(EncodeSeries(series));
   document.title = SheetsTitle(5, 1000, 1, 8);
   return document;

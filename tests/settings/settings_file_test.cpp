@@ -146,6 +146,38 @@ TEST(ParametersFileTest, TheLimitsOfThirtyTwoBitsGoThroughTheFileUnchanged) {
             "[EndNumber]\nENumber=0\n[TypNumber]\nTNumber=-1\n");
 }
 
+// A file that the four keys would take past the limit is refused and kept; one that they
+// take to the limit exactly is written and reads back.
+TEST(ParametersFileTest, WhatIsWrittenReadsBackAndAFileIsNeverTakenPastTheLimit) {
+  const std::string keys =
+      "[MaxNumber]\nMNumber=2\n[BegNumber]\nBNumber=30\n[EndNumber]\nENumber=40\n"
+      "[TypNumber]\nTNumber=1\n";
+  for (const std::size_t over : {std::size_t{0}, std::size_t{1}, keys.size()}) {
+    SCOPED_TRACE(over);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("vertikon.INI"));
+    const std::string comment = ";" + std::string(kSettingsFileLimit + over - keys.size() - 2, 'x');
+    const std::string before = comment + "\n";
+    std::ofstream(path.toStdString(), std::ios::binary) << before;
+    std::string message = "<no error>";
+    try {
+      WriteParameters(path, kChanged);
+    } catch (const FileWriteError& error) {
+      message = error.what();
+    }
+    if (over == 0) {
+      EXPECT_EQ(message, "<no error>");
+      EXPECT_TRUE(FileBytes(path.toStdString()) == before + keys);  // 4 MiB: no printing
+      EXPECT_EQ(ReadParameters(path), kChanged);
+    } else {
+      EXPECT_EQ(message, "Не удалось записать файл \"" + path.toStdString() +
+                             "\": он стал бы больше 4 МиБ, а такой файл настроек программа не "
+                             "читает");
+      EXPECT_TRUE(FileBytes(path.toStdString()) == before);
+    }
+  }
+}
+
 TEST(SettingsPathTest, TheEnvironmentChoosesTheFileElseTheConfigurationFolder) {
   qputenv("VERTIKON_SETTINGS", "/somewhere/else.INI");
   EXPECT_EQ(SettingsFilePath().toStdString(), "/somewhere/else.INI");

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "card_notation.h"
 #include "generated_cards.h"
 #include "series_code.h"
 #include "tool_fixture.h"
@@ -82,6 +82,36 @@ std::vector<std::string> LinesOf(std::vector<Word> words) {
   return lines;
 }
 
+// A straight line the PDF strokes, in points from the page's top left corner.
+struct Stroke {
+  double x1, y1, x2, y2;
+  bool dashed;
+};
+
+// The strokes of each page, as pdftocairo writes them to SVG: one path "M x y L x y" each,
+// scaled by its transform.
+std::vector<std::vector<Stroke>> ReadStrokes(const std::string& svg) {
+  static const std::regex path(
+      R"re(<page>|<path style="fill:none;([^"]*)" d="M ([-0-9.]+) ([-0-9.]+) L ([-0-9.]+) ([-0-9.]+) "(?: transform="matrix\(([-0-9.]+),0,0,([-0-9.]+),([-0-9.]+),([-0-9.]+)\)")?)re");
+  std::vector<std::vector<Stroke>> pages;
+  for (std::sregex_iterator it(svg.begin(), svg.end(), path), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    if (!m[1].matched) {
+      pages.emplace_back();
+      continue;
+    }
+    if (pages.empty()) pages.emplace_back();
+    const double sx = m[6].matched ? std::stod(m[6]) : 1;
+    const double sy = m[7].matched ? std::stod(m[7]) : 1;
+    const double tx = m[8].matched ? std::stod(m[8]) : 0;
+    const double ty = m[9].matched ? std::stod(m[9]) : 0;
+    pages.back().push_back({std::stod(m[2]) * sx + tx, std::stod(m[3]) * sy + ty,
+                            std::stod(m[4]) * sx + tx, std::stod(m[5]) * sy + ty,
+                            m[1].str().find("stroke-dasharray") != std::string::npos});
+  }
+  return pages;
+}
+
 struct Grid {
   int columns;
   int rows;
@@ -113,39 +143,44 @@ std::vector<Cell> CellsOf(const Page& page, Grid grid) {
   return cells;
 }
 
-// A card as the panes hold it: its lines in the cards pane, its two answer lines.
+// A card as the panes hold it: its lines in the cards pane, its two answer lines; and the
+// card itself, whose answers the marking table shows.
 struct PaneCard {
   std::vector<std::string> lines;  // header and 12 examples
   std::string answerHeader;
   std::string answerLine;
+  Card card;
 };
 
 std::vector<PaneCard> PaneCards(int kind, std::int32_t first, std::int32_t last,
-                                const std::string& maximum, std::uint64_t seed) {
+                                const std::string& maximum, std::uint64_t seed,
+                                NumberType numberType = NumberType::Integers) {
   testing::GeneratedCards panes;
-  testing::Generate(panes, kind, first, last, maximum, seed);
+  testing::Generate(panes, kind, first, last, maximum, seed, numberType);
   const std::vector<std::string> cardLines = panes.cards.Lines();
   const std::vector<std::string> answerLines = panes.answers.Lines();
+  const std::vector<Card> replayed = ReplayCards(
+      Series{kind, std::stoi(maximum), first, seed, DrawsVersionOf(numberType), numberType}, first,
+      last);
   std::vector<PaneCard> cards;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(last - first + 1); ++i)
+  for (std::size_t i = 0; i < static_cast<std::size_t>(last - first + 1); ++i) {
     cards.push_back({{cardLines.begin() + static_cast<std::ptrdiff_t>(i * 14),
                       cardLines.begin() + static_cast<std::ptrdiff_t>(i * 14 + 13)},
                      answerLines[i * 3],
-                     answerLines[i * 3 + 1]});
+                     answerLines[i * 3 + 1],
+                     replayed[i]});
+    EXPECT_EQ(AnswerLine(replayed[i]), cards.back().answerLine);
+  }
   return cards;
 }
 
-// The answers of an answer line, "1)\u00A012; 2)\u00A00; ..." → "12 0 ...".
-std::string AnswerValues(const std::string& answerLine) {
-  std::string values;
-  std::stringstream items(answerLine);
-  for (std::string item; std::getline(items, item, ';');) {
-    const std::size_t mark = item.find(")\u00A0");
-    std::string value = item.substr(mark + std::string(")\u00A0").size());
-    if (!value.empty() && value.back() == '.') value.pop_back();
-    values += (values.empty() ? "" : " ") + value;
-  }
-  return values;
+// The marking table's row of a card as pdftotext reads it: "3.125. 12 -5 ...", where an
+// example without an answer leaves nothing.
+std::string TableRowText(const PaneCard& card) {
+  std::string row = card.answerHeader;
+  for (const CardExample& example : card.card.examples)
+    if (example.sound) row += " " + AnswerText(example);
+  return row;
 }
 
 struct Layout {
@@ -154,7 +189,45 @@ struct Layout {
   bool blanks = true;
   bool nameLine = true;
   bool table = true;
+  bool cutLines = true;
 };
+
+// The dashed lines of a sheet of cards: exactly the edges between its cells.
+void ExpectCutLines(const std::vector<Stroke>& strokes, const std::vector<Cell>& cells,
+                    const Layout& layout) {
+  std::vector<Stroke> dashed;
+  std::copy_if(strokes.begin(), strokes.end(), std::back_inserter(dashed),
+               [](const Stroke& s) { return s.dashed; });
+  std::vector<Stroke> expected;
+  if (layout.cutLines)
+    for (const Cell& cell : cells) {
+      if (cell.left > kMargin + 1)  // the edge to the cell on its left
+        expected.push_back({cell.left, cell.top, cell.left, cell.bottom, true});
+      if (cell.top > kMargin + 1)  // the edge to the cell above
+        expected.push_back({cell.left, cell.top, cell.right, cell.top, true});
+    }
+  // Each expected edge lies on one dashed line that runs its whole length.
+  const auto covers = [](const Stroke& line, const Stroke& edge) {
+    constexpr double kTolerance = 0.5;
+    const bool vertical = edge.x1 == edge.x2;
+    if (vertical)
+      return std::abs(line.x1 - edge.x1) < kTolerance && std::abs(line.x2 - edge.x1) < kTolerance &&
+             std::min(line.y1, line.y2) <= edge.y1 + kTolerance &&
+             std::max(line.y1, line.y2) >= edge.y2 - kTolerance;
+    return std::abs(line.y1 - edge.y1) < kTolerance && std::abs(line.y2 - edge.y1) < kTolerance &&
+           std::min(line.x1, line.x2) <= edge.x1 + kTolerance &&
+           std::max(line.x1, line.x2) >= edge.x2 - kTolerance;
+  };
+  for (const Stroke& edge : expected)
+    EXPECT_TRUE(std::any_of(dashed.begin(), dashed.end(),
+                            [&](const Stroke& line) { return covers(line, edge); }))
+        << "no cut line along " << edge.x1 << "," << edge.y1 << "–" << edge.x2 << "," << edge.y2;
+  for (const Stroke& line : dashed)
+    EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                            [&](const Stroke& edge) { return covers(line, edge); }))
+        << "a cut line off the cells' edges: " << line.x1 << "," << line.y1 << "–" << line.x2 << ","
+        << line.y2;
+}
 
 // What the sheet shows of a card, line by line, as pdftotext reads it back.
 std::vector<std::string> ExpectedCardLines(const PaneCard& card, std::int32_t number,
@@ -188,6 +261,13 @@ class SheetsPdfTest : public testing::ToolTest {
     return ReadPages(ReadFile(html));
   }
 
+  std::vector<std::vector<Stroke>> Strokes(const fs::path& pdf) {
+    const fs::path svg = dir / "strokes.svg";
+    const std::string command = "pdftocairo -svg '" + pdf.string() + "' '" + svg.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadStrokes(ReadFile(svg));
+  }
+
   // Every card on the page and in the cell it belongs to, whole, with exactly its lines; no
   // word outside a cell or across a cut line; then the marking table.
   void ExpectSheets(const fs::path& pdf, const std::vector<PaneCard>& cards, std::int32_t first,
@@ -196,8 +276,11 @@ class SheetsPdfTest : public testing::ToolTest {
     const auto perSheet = static_cast<std::size_t>(layout.perSheet);
     const std::size_t cardPages = (cards.size() + perSheet - 1) / perSheet;
     ASSERT_GE(pages.size(), cardPages);
+    const std::vector<std::vector<Stroke>> strokes = Strokes(pdf);
+    ASSERT_EQ(strokes.size(), pages.size());
     for (std::size_t p = 0; p < cardPages; ++p) {
       const std::vector<Cell> cells = CellsOf(pages[p], GridOf(layout.perSheet, layout.landscape));
+      ExpectCutLines(strokes[p], cells, layout);
       std::vector<std::vector<Word>> inCell(cells.size());
       for (const Word& word : pages[p].words) {
         const auto cell =
@@ -231,28 +314,31 @@ class SheetsPdfTest : public testing::ToolTest {
       rows.insert(rows.end(), lines.begin() + 2, lines.end());
     }
     std::vector<std::string> expectedRows;
-    for (const PaneCard& card : cards)
-      expectedRows.push_back(card.answerHeader + " " + AnswerValues(card.answerLine));
+    for (const PaneCard& card : cards) expectedRows.push_back(TableRowText(card));
     EXPECT_EQ(rows, expectedRows);
   }
 };
 
 TEST_F(SheetsPdfTest, CardsStandWholeInTheirCellsForEveryGridAndPaperAtTheLongestCards) {
-  const std::vector<PaneCard> cards = PaneCards(7, 1, 17, "1000000", 11);
-  for (const int perSheet : {1, 2, 4, 6, 8})
-    for (const std::string paper : {"a4", "letter", "a4,landscape", "letter,landscape"}) {
-      SCOPED_TRACE(std::to_string(perSheet) + " per sheet, " + paper);
-      const fs::path pdf = dir / "sheets.pdf";
-      const Outcome outcome =
-          Run("--kind 7 --max 1000000 --first 1 --last 17 --seed 11 --per-sheet " +
-              std::to_string(perSheet) + " --paper " + paper + " --sheets " + pdf.string());
-      ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
-      EXPECT_EQ(outcome.out, "");
-      Layout layout;
-      layout.perSheet = perSheet;
-      layout.landscape = paper.find("landscape") != std::string::npos;
-      ExpectSheets(pdf, cards, 1, CodeOf(outcome), layout);
-    }
+  for (const auto& [numbers, numberType] : {std::pair{"integers", NumberType::Integers},
+                                            std::pair{"decimals", NumberType::DecimalFractions}}) {
+    const std::vector<PaneCard> cards = PaneCards(7, 1, 17, "1000000", 11, numberType);
+    for (const int perSheet : {1, 2, 4, 6, 8})
+      for (const std::string paper : {"a4", "letter", "a4,landscape", "letter,landscape"}) {
+        SCOPED_TRACE(std::to_string(perSheet) + " per sheet, " + paper + ", " + numbers);
+        const fs::path pdf = dir / "sheets.pdf";
+        const Outcome outcome =
+            Run("--kind 7 --max 1000000 --first 1 --last 17 --seed 11 --numbers " +
+                std::string(numbers) + " --per-sheet " + std::to_string(perSheet) + " --paper " +
+                paper + " --sheets " + pdf.string());
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+        Layout layout;
+        layout.perSheet = perSheet;
+        layout.landscape = paper.find("landscape") != std::string::npos;
+        ExpectSheets(pdf, cards, 1, CodeOf(outcome), layout);
+      }
+  }
 }
 
 TEST_F(SheetsPdfTest, OptionsChangeWhatACardShows) {
@@ -274,7 +360,7 @@ TEST_F(SheetsPdfTest, OptionsChangeWhatACardShows) {
        5,
        "1000",
        "--per-sheet 1 --font-size 28 --no-marking-table --no-cut-lines",
-       {1, false, true, true, false}},
+       {1, false, true, true, false, false}},
       {"all operations, two a turned sheet at 12 pt",
        7,
        "100000",

@@ -5,16 +5,22 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <array>
+#include <map>
 #include <optional>
 
 #include "desktop_session.h"
@@ -89,6 +95,94 @@ TEST_F(QtTranslationsTest, ThePrintDialogSpeaksRussian) {
             (QStringList{QStringLiteral("С&войства"), QStringLiteral("&Печать"),
                          QStringLiteral("Отмена"), QStringLiteral("&Параметры >>")}));
   dialog.reject();
+}
+
+TEST(RussianDataSizeTest, SizesReadAsRussianWithTheRightFormOfTheWord) {
+  const std::pair<qint64, const char*> cases[] = {
+      {0, "0 байт"},
+      {1, "1 байт"},
+      {2, "2 байта"},
+      {4, "4 байта"},
+      {5, "5 байт"},
+      {11, "11 байт"},
+      {12, "12 байт"},
+      {14, "14 байт"},
+      {21, "21 байт"},
+      {22, "22 байта"},
+      {112, "112 байт"},
+      {1023, "1\u00A0023 байта"},
+      {1024, "1,00 КиБ"},
+      {2000, "1,95 КиБ"},
+      {qint64{3} << 20, "3,00 МиБ"},
+      {qint64{5} << 30, "5,00 ГиБ"},
+  };
+  for (const auto& [bytes, text] : cases)
+    EXPECT_EQ(RussianDataSize(bytes).toStdString(), text) << bytes;
+}
+
+// Whatever the environment's locale (the tests run under LC_ALL=C.UTF-8), the file
+// dialog's columns read in Russian once the program has made Russian its locale.
+class RussianFileDialogTest : public QtTranslationsTest {
+ protected:
+  static void SetUpTestSuite() {
+    QtTranslationsTest::SetUpTestSuite();
+    UseRussianLocale();
+  }
+  // The other tests of this binary pin the C locale.
+  static void TearDownTestSuite() { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(RussianFileDialogTest, SizesTypesAndDatesOfTheFileDialogReadInRussian) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder")));
+  const QDateTime changed(QDate(2026, 12, 3), QTime(14, 5));
+  for (const int size : {1, 3, 21, 2000}) {
+    QFile file(folder.filePath(QStringLiteral("f%1.txt").arg(size)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(size, 'x'));
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.setFileTime(changed, QFileDevice::FileModificationTime));
+  }
+  FileSaveDialogs dialogs;
+  QFileDialog& dialog = dialogs.Dialog();
+  dialog.setDirectory(folder.path());
+  dialog.setViewMode(QFileDialog::Detail);
+  dialog.show();
+  EXPECT_NE(dialog.proxyModel(), nullptr);
+  const auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  ASSERT_NE(view, nullptr);
+  std::map<QString, QStringList> rows;
+  for (int tries = 0; tries < 100 && rows.size() < 5; ++tries) {
+    QTest::qWait(50);
+    rows.clear();
+    const QAbstractItemModel& model = *view->model();
+    for (int row = 0; row < model.rowCount(view->rootIndex()); ++row) {
+      QStringList cells;
+      for (int column = 1; column < 4; ++column)
+        cells << model.index(row, column, view->rootIndex()).data().toString();
+      rows[model.index(row, 0, view->rootIndex()).data().toString()] = cells;
+    }
+  }
+  const QString date = QStringLiteral("03.12.2026 14:05");
+  const QString text = QStringLiteral("Текстовый документ");
+  EXPECT_EQ(
+      rows,
+      (std::map<QString, QStringList>{
+          {QStringLiteral("f1.txt"), {QStringLiteral("1 байт"), text, date}},
+          {QStringLiteral("f3.txt"), {QStringLiteral("3 байта"), text, date}},
+          {QStringLiteral("f21.txt"), {QStringLiteral("21 байт"), text, date}},
+          {QStringLiteral("f2000.txt"), {QStringLiteral("1,95 КиБ"), text, date}},
+          {QStringLiteral("folder"),
+           {QString(), QStringLiteral("Папка"),
+            QLocale().toString(QFileInfo(folder.filePath(QStringLiteral("folder"))).lastModified(),
+                               QLocale::ShortFormat)}},
+      }));
+  // With its columns replaced the dialog still answers with the name typed.
+  dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("new.txt"));
+  dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.selectedFiles(), QStringList{folder.filePath(QStringLiteral("new.txt"))});
 }
 
 // The variables that tell a graphical session, set for one scope and restored after it.

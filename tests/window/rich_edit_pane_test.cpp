@@ -311,6 +311,23 @@ TEST_F(PanePairTest, ADoubleClickSelectsAWord) {
   EXPECT_EQ(cards_->SelectedText().toStdString(), "Вариант");
 }
 
+// Tab into a pane draws the style's focus frame over its frame; Tab out takes it away.
+TEST_F(PanePairTest, TheKeyboardFocusShowsAsTheStylesFocusFrame) {
+  answers_->setFocus();
+  QApplication::processEvents();
+  const QImage unfocused = cards_->grab().toImage();
+  QTest::keyClick(answers_, Qt::Key_Tab);
+  ASSERT_TRUE(cards_->hasFocus());
+  const QImage focused = cards_->grab().toImage();
+  EXPECT_NE(focused, unfocused);
+  // Only the frame changes: the viewport with the text is painted as before.
+  const QRect inside = cards_->viewport()->geometry();
+  EXPECT_EQ(focused.copy(inside), unfocused.copy(inside));
+  QTest::keyClick(cards_, Qt::Key_Tab);
+  ASSERT_TRUE(answers_->hasFocus());
+  EXPECT_EQ(cards_->grab().toImage(), unfocused);
+}
+
 TEST_F(PanePairTest, KeysAndTheWheelScrollTheCards) {
   RunBoth(Parameters(1, 40, "100", 4));
   QScrollBar* bar = cards_->verticalScrollBar();

@@ -132,6 +132,23 @@ TEST_F(SettingsFileTest, AFailedWriteNamesTheFileLeavesItIntactAndTheWindowClose
   EXPECT_FALSE(w.isVisible());
 }
 
+// Closing never leaves a file that the next start could not read.
+TEST_F(SettingsFileTest, AFileTheCloseWouldTakePastTheLimitIsKeptAndReadAgain) {
+  const std::string keys = "[MaxNumber]\nMNumber=3\n";
+  const std::string before =
+      ";" + std::string(kSettingsFileLimit - keys.size() - 10, 'x') + "\n" + keys;
+  WriteSettings(before);
+  ASSERT_EQ(Window().ComboBox1->currentIndex(), 3);
+  Window().close();
+  EXPECT_EQ(errors_,
+            (std::vector<std::string>{
+                "Не удалось записать файл \"" + SettingsPath().toStdString() +
+                "\": он стал бы больше 4 МиБ, а такой файл настроек программа не читает"}));
+  EXPECT_TRUE(ReadSettings() == before);  // 4 MiB: no printing
+  window_.reset();
+  EXPECT_EQ(Window().ComboBox1->currentIndex(), 3);
+}
+
 TEST_F(SettingsFileTest, AFileInAnUnwritableFolderIsReportedAndKeepsItsBytes) {
   const std::string before = "; mine\n[MaxNumber]\nMNumber=4\n";
   WriteSettings(before);

@@ -1,6 +1,6 @@
 // BitBtn4 and the sheets dialog on a real window: the last run's cards as sheets, a PDF
-// saved to disk and read back, one job through the CUPS-PDF printer, the options kept in
-// the settings file beside the four keys.
+// saved to disk and read back, one job through the CUPS-PDF printer of a scheduler of the
+// test's own, read back too, the options kept in the settings file beside the four keys.
 
 #include "sheets_dialog.h"
 
@@ -10,29 +10,20 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
-#include <chrono>
-#include <set>
-#include <sstream>
-#include <thread>
 
+#include "card_notation.h"
 #include "output/file_helpers.h"
+#ifdef VERTIKON_CUPS
+#include "output/own_scheduler.h"
+#endif
 #include "series_code.h"
 #include "spin_edit.h"
 #include "window_fixture.h"
 
 namespace vertikon {
 namespace {
-
-constexpr char kPrinter[] = "CUPS-PDF";
-
-std::set<std::string> CompletedJobs() {
-  std::istringstream lines(
-      testing::RunCommand(std::string("lpstat -W completed -o ") + kPrinter + " 2>/dev/null"));
-  std::set<std::string> jobs;
-  for (std::string line; std::getline(lines, line);) jobs.insert(line.substr(0, line.find(' ')));
-  return jobs;
-}
 
 // Answers the save dialog with one path and records what it was asked.
 class OnePathDialog final : public SaveDialogs {
@@ -48,6 +39,23 @@ class OnePathDialog final : public SaveDialogs {
  private:
   std::string path_;
 };
+
+#ifdef VERTIKON_CUPS
+// The rows of the marking table, one for each card, from its page as pdftotext -layout
+// reads it. CUPS-PDF gets a job through Poppler's Cairo renderer, which puts some bold
+// glyphs of the table's headings into a font without text, so only the rows can be read
+// back.
+std::vector<std::vector<std::string>> MarkingTableRows(const std::string& page) {
+  std::vector<std::vector<std::string>> rows;
+  const QRegularExpression cardNumber(QStringLiteral("^\\d+\\.\\d+\\.$"));
+  for (const QString& line : QString::fromStdString(page).split(u'\n')) {
+    std::vector<std::string> words = testing::Words(line);
+    if (!words.empty() && cardNumber.match(QString::fromStdString(words[0])).hasMatch())
+      rows.push_back(std::move(words));
+  }
+  return rows;
+}
+#endif
 
 class SheetsDialogTest : public WindowTest {
  protected:
@@ -93,7 +101,8 @@ TEST_F(SheetsDialogTest, SheetsOfDecimalCardsCarryTheirNumberTypeInCodeNameAndTi
   const Series series = DecodeSeries(d.SeriesCode->text().toStdString());
   EXPECT_EQ(series, (Series{4, 1000, 1, 7, kDecimalDrawsVersion, NumberType::DecimalFractions}));
   ASSERT_EQ(d.Document().cards.size(), 8u);
-  EXPECT_EQ(d.Document().cards[0].examples[0].Text(), ParagraphTexts(*w.RichEdit1)[1]);
+  EXPECT_EQ(ExampleParagraph(ExampleLines(d.Document().cards[0])[0]).Text(),
+            ParagraphTexts(*w.RichEdit1)[1]);
   const std::string pdf = folder_.filePath(QStringLiteral("дроби.pdf")).toStdString();
   OnePathDialog dialogs(pdf);
   w.SetSaveDialogs(&dialogs);
@@ -120,7 +129,7 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   const std::string code = EncodeSeries({4, 1000, 1, 7});
   EXPECT_EQ(d.SeriesCode->text().toStdString(), code);
   ASSERT_EQ(d.Document().cards.size(), 8u);
-  EXPECT_EQ(d.Document().cards[0].header.Text(), ParagraphTexts(*w.RichEdit1)[0]);
+  EXPECT_EQ(CardHeader(d.Document().cards[0]), ParagraphTexts(*w.RichEdit1)[0]);
   EXPECT_EQ(d.Preview->pageCount(), 3);  // six cards, two cards, the marking table
 
   d.CardsPerSheet->setCurrentIndex(d.CardsPerSheet->findText(QStringLiteral("4")));
@@ -158,10 +167,10 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
 
   // Another code makes other cards and leaves the panes alone; a typo is refused.
   const auto panesBefore = ParagraphTexts(*w.RichEdit1);
-  const PrintedCard runsThird = again.Document().cards.front();
+  const Card runsThird = again.Document().cards.front();
   again.SeriesCode->setText(QString::fromStdString(EncodeSeries({4, 1000, 1, 8})));
   ASSERT_EQ(again.Document().cards.size(), 3u);
-  EXPECT_EQ(again.Document().cards.front().header, runsThird.header);
+  EXPECT_EQ(CardHeader(again.Document().cards.front()), CardHeader(runsThird));
   EXPECT_NE(again.Document().cards.front().examples, runsThird.examples);
   EXPECT_EQ(ParagraphTexts(*w.RichEdit1), panesBefore);
   std::string typo = code;
@@ -185,31 +194,34 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   again.CardsPerSheet->setCurrentIndex(again.CardsPerSheet->findText(QStringLiteral("4")));
   again.FontSize->setCurrentIndex(again.FontSize->findText(QStringLiteral("16")));
 
-  if (testing::RunCommand(std::string("lpstat -v ") + kPrinter + " 2>/dev/null")
-          .find("cups-pdf:/") != std::string::npos) {
-    const std::set<std::string> before = CompletedJobs();
+#ifdef VERTIKON_CUPS
+  testing::OwnScheduler scheduler;
+  if (const std::string why = scheduler.Unavailable(); why.empty()) {
     w.SetPrinterChoice([](QPrinter& printer) {
-      printer.setPrinterName(kPrinter);
+      printer.setPrinterName(testing::kPdfPrinter);
       return true;
     });
     again.close();
     QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
     QTest::mouseClick(w.OpenSheetsDialog()->PrintSheetsButton, Qt::LeftButton);
     EXPECT_EQ(errors_, std::vector<std::string>{});
-    std::set<std::string> added;
-    for (int tries = 0; tries < 300 && added.empty(); ++tries) {
-      for (const std::string& job : CompletedJobs())
-        if (!before.count(job)) added.insert(job);
-      if (added.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (const std::string& job : CompletedJobs())
-      if (!before.count(job)) added.insert(job);
-    EXPECT_EQ(added.size(), 1u) << "new completed jobs on " << kPrinter;
+    const std::vector<int> jobs = scheduler.CompletedJobs(1);
+    ASSERT_EQ(jobs.size(), 1u) << "completed jobs on " << testing::kPdfPrinter;
+    // What CUPS-PDF wrote reads as the sheets' own PDF: two sheets of four cards, then the
+    // marking table, of which only the rows are read (MarkingTableRows).
+    const std::string expectedPdf = folder_.filePath(QStringLiteral("expected.pdf")).toStdString();
+    testing::WriteFile(expectedPdf, SheetsPdf(w.OpenSheetsDialog()->Document()));
+    const std::vector<std::string> expected = testing::OwnScheduler::PageTexts(expectedPdf);
+    const std::vector<std::string> printed = scheduler.PagesOfJob(jobs[0]);
+    ASSERT_EQ(expected.size(), 3u);
+    ASSERT_EQ(printed.size(), 3u);
+    EXPECT_EQ(testing::Words({printed[0], printed[1]}), testing::Words({expected[0], expected[1]}));
+    EXPECT_EQ(MarkingTableRows(printed[2]), MarkingTableRows(expected[2]));
+    EXPECT_EQ(MarkingTableRows(printed[2]).size(), 8u);
   } else {
-    ADD_FAILURE() << "no CUPS scheduler with the PDF printer " << kPrinter
-                  << " (ctest starts one with scripts/cups.sh as root)";
+    ADD_FAILURE() << why;
   }
+#endif
 
   w.OpenSheetsDialog()->CloseButton->click();
   EXPECT_EQ(w.OpenSheetsDialog(), nullptr);
@@ -220,6 +232,43 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
             "[TypNumber]\nTNumber=1\n"
             "[Sheets]\nPerSheet=4\nFontSize=16\nAnswerBlanks=0\nNameLine=1\nCutLines=1\n"
             "MarkingTable=1\nLandscape=0\nPaper=1\n");
+}
+
+}  // namespace
+}  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+// Within the run's own cards as elsewhere: a range the wrong way round is refused in words.
+TEST(SheetsDialogRange, AnEndBeforeTheStartIsRefusedInRussian) {
+  SheetOptions options;
+  const Series series{3, 100, 1, 7};
+  SheetsDialog dialog(SheetsRun{{}, series, 1, 520}, options, nullptr);
+  dialog.ToCard->setValue(100);
+  dialog.FromCard->setValue(500);
+  EXPECT_EQ(dialog.Message->text().toStdString(), "Конечный номер 100 меньше начального 500");
+  EXPECT_FALSE(dialog.SavePdf->isEnabled());
+  EXPECT_FALSE(dialog.PrintSheetsButton->isEnabled());
+  dialog.ToCard->setValue(500);
+  EXPECT_TRUE(dialog.SavePdf->isEnabled()) << dialog.Message->text().toStdString();
+  EXPECT_EQ(dialog.Document().cards.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+TEST(SheetsDialogCode, ARussianLetterInTheCodeIsShownWholeAndNamed) {
+  SheetOptions options;
+  SheetsDialog dialog(SheetsRun{{}, Series{3, 100, 1, 7}, 1, 2}, options, nullptr);
+  dialog.SeriesCode->setText(QStringLiteral("3EJ22DSHEB28КW"));
+  EXPECT_EQ(dialog.Message->text().toStdString(),
+            "Код серии \"3EJ22DSHEB28КW\" не принят: знак \"К\" — русская К вместо латинской K "
+            "(в кодах только цифры 2–9 и латинские буквы без I и O).");
+  EXPECT_FALSE(dialog.SavePdf->isEnabled());
 }
 
 }  // namespace
