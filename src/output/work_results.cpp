@@ -19,8 +19,10 @@ StudentResult ResultOf(const StudentCard& card, const MarkScale& scale) {
       std::any_of(card.saved.begin(), card.saved.end(), [](const auto& item) { return item; });
   if (!result.marked) return result;
   ItemMarks items{};
-  for (std::size_t i = 0; i < items.size(); ++i)
+  for (std::size_t i = 0; i < items.size(); ++i) {
     items[i] = card.saved[i].value_or(ItemMark::NotAnswered);
+    result.items[i] = items[i];
+  }
   const MarkedCard tally = Tally(items, scale);
   result.score = tally.score;
   result.mark = tally.mark;

@@ -27,7 +27,8 @@ struct StudentResult {
   std::string student;
   std::int32_t cardNumber = 0;
   bool marked = false;  // some item was saved; score and mark are meaningful only then
-  std::array<std::optional<ItemMark>, kSlotCount> items{};  // in print order
+  // In print order; none only on a card not marked.
+  std::array<std::optional<ItemMark>, kSlotCount> items{};
   int score = 0;
   int mark = 0;
 };

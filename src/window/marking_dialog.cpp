@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -251,8 +252,13 @@ void MarkingDialog::BuildResultsTab(QWidget* tab) {
   layout->addWidget(ResultsTable, 3);
   Cases = new QLabel;
   Cases->setWordWrap(true);
+  Cases->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Cases->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  layout->addWidget(Cases, 1);
+  auto* casesArea = new QScrollArea;
+  casesArea->setWidget(Cases);
+  casesArea->setWidgetResizable(true);
+  casesArea->setFrameShape(QFrame::NoFrame);
+  layout->addWidget(casesArea, 2);
   auto* buttons = new QHBoxLayout;
   SaveCsv = new QPushButton(QStringLiteral("Сохранить CSV…"));
   SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"));

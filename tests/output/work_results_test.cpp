@@ -74,6 +74,8 @@ TEST_F(WorkResultsTest, AStudentWithTwoItemsOfOneCaseCountsOnceAndAnItemNotSaved
   const std::vector<StudentCard> students = {{"Аня", 1, &card, saved}};
   const WorkResults results = TallyWork("Работа", students, MarkScale{});
   EXPECT_EQ(results.students[0].score, card.At(1).slot == 2 || card.At(1).slot == 3 ? 10 : 9);
+  EXPECT_EQ(results.students[0].items[0], ItemMark::NotAnswered);
+  EXPECT_EQ(ItemSymbol(results.students[0].items[0]), "—");
   EXPECT_NE(std::find(results.cases.begin(), results.cases.end(),
                       CaseTally{"сумма противоположных чисел", 1, 1}),
             results.cases.end());
