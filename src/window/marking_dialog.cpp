@@ -90,6 +90,14 @@ bool SameItem(const std::optional<ItemResult>& saved, const ItemResult& now) {
   return saved->answer == now.answer && saved->mark == now.mark;
 }
 
+// A QR payload starts with a letter ("VK1", "МЛ1" when the Russian layout is on), and no
+// answer does: the next card scanned while an answer or a tick has the focus goes to the
+// code field.
+bool StartsCardCode(const QString& typed) {
+  return typed.size() == 1 &&
+         (typed[0].toUpper() == QLatin1Char('V') || typed[0].toUpper() == QChar(0x041C));
+}
+
 QString WorkTitle(const Work& work) {
   QString title = work.title.isEmpty() ? QStringLiteral("Работа") : work.title;
   if (work.date.isValid()) title += QStringLiteral(", ") + work.date.toString("dd.MM.yyyy");
@@ -175,6 +183,11 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
     grid->addWidget(Reasons[row], i, 4);
     connect(Answers[row], &QLineEdit::textChanged, this,
             [this] { Guarded(this, [this] { Rescore(); }); });
+    connect(Answers[row], &QLineEdit::textEdited, this, [this, row](const QString& text) {
+      if (!StartsCardCode(text)) return;
+      Answers[row]->clear();
+      TypeIntoCodeField(text);
+    });
     connect(Answers[row], &QLineEdit::editingFinished, this,
             [this] { Guarded(this, [this] { SaveChangedItems(); }); });
     connect(Answers[row], &QLineEdit::returnPressed, this, [this, row] {
@@ -497,7 +510,17 @@ void MarkingDialog::ScaleEdited() {
   }
 }
 
+void MarkingDialog::TypeIntoCodeField(const QString& text) {
+  CodeField->setText(text);
+  CodeField->setFocus();
+  CodeMessage->clear();
+}
+
 void MarkingDialog::keyPressEvent(QKeyEvent* event) {
+  if (StartsCardCode(event->text())) {
+    TypeIntoCodeField(event->text());
+    return;
+  }
   if (FastWay->isChecked() && card_ && event->modifiers() == Qt::NoModifier)
     for (std::size_t i = 0; i < kItemKeys.size(); ++i)
       if (event->key() == kItemKeys[i]) {

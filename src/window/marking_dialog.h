@@ -92,6 +92,7 @@ class MarkingDialog : public QDialog {
   void OpenJournal();
   void PrepareRecentSeries();
   void CodeEdited(const QString& text);
+  void TypeIntoCodeField(const QString& text);
   void ShowCard(const Card& card, const QString& seriesCode);
   void ShowHolding(const QString& seriesCode, std::int32_t card);
   void LoadSaved();

@@ -107,6 +107,12 @@ class MarkingDialogTest : public WindowTest {
     }
   }
 
+  // As a keyboard or a scanner types: each key to the widget that has the focus then.
+  static void TypeAtFocus(MarkingDialog& dialog, const std::string& text) {
+    for (const char c : text) QTest::keyClick(dialog.focusWidget(), c);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+  }
+
   std::vector<std::string> RightAnswers(std::int32_t card) const {
     std::vector<std::string> answers;
     for (const CardExample& example : cards_[static_cast<std::size_t>(card - 1)].examples)
@@ -188,6 +194,13 @@ TEST_F(MarkingDialogTest, TypedAnswersAreMarkedAsTypedSavedPerItemAndShownAgain)
     EXPECT_LE(result.markedAt, QDateTime::currentDateTimeUtc()) << item;
   }
 
+  // The next card scanned while an answer field has the focus: the code field takes it.
+  dialog.Answers[11]->setFocus();
+  TypeAtFocus(dialog, QrPayload(kSeries, 1));
+  ASSERT_TRUE(dialog.ShownCard().has_value());
+  EXPECT_EQ(dialog.ShownCard()->number, 1);
+  EXPECT_EQ(SavedItems(2).size(), 11u) << "nothing of the payload was saved as an answer";
+
   // Edited later: the corrected item only is written again.
   MarkingDialog& again = Reopen();
   TypeCode(again, code_ + " 2");
@@ -235,6 +248,13 @@ TEST_F(MarkingDialogTest, TheFastWayTicksTheWrongItemsByKeysOrClicks) {
         << item;
     EXPECT_TRUE(result.answer.isEmpty());
   }
+  // The next card scanned while a tick has the focus: the code field takes it.
+  TypeAtFocus(dialog, QrPayload(kSeries, 1));
+  ASSERT_TRUE(dialog.ShownCard().has_value());
+  EXPECT_EQ(dialog.ShownCard()->number, 1);
+  EXPECT_EQ(SavedItems(3).size(), 12u);
+  EXPECT_EQ(SavedItems(3).at(1).mark, Mark::Right) << "the scanned digits ticked nothing";
+
   MarkingDialog& again = Reopen();
   TypeCode(again, code_ + ":3");
   EXPECT_TRUE(again.FastWay->isChecked());
