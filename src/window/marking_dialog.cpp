@@ -120,7 +120,11 @@ MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Tabs);
   connect(Tabs, &QTabWidget::currentChanged, this, [this](int index) {
-    if (index == 1) Guarded(this, [this] { RefreshResults(); });
+    if (index == 1)
+      Guarded(this, [this] {
+        SaveChangedItems();
+        RefreshResults();
+      });
   });
   OpenJournal();
   FillWorkChoice();
@@ -339,20 +343,20 @@ void MarkingDialog::OpenCode() {
   try {
     const CardReference reference = ParseCardReference(CodeField->text().toStdString());
     const Card card = seriesCards_.CardOf(reference.series, reference.card);
-    ShowCard(card, QString::fromStdString(reference.seriesCode));
+    ShowCard(card, reference.series);
   } catch (const SeriesCodeError& error) {
     CodeMessage->setText(QString::fromUtf8(error.what()));
   }
 }
 
-void MarkingDialog::ShowCard(const Card& card, const QString& seriesCode) {
+void MarkingDialog::ShowCard(const Card& card, const Series& series) {
   card_ = card;
   CardHeader->setText(Qt8(vertikon::CardHeader(card)));
   const std::array<ExampleLine, kSlotCount> lines = ExampleLines(card);
   for (std::size_t i = 0; i < lines.size(); ++i) Examples[i]->setText(ExampleHtml(lines[i]));
   loading_ = true;
   ClearItems();
-  ShowHolding(seriesCode, card.number);
+  ShowHolding(series, card.number);
   LoadSaved();
   loading_ = false;
   Rescore();
@@ -362,7 +366,26 @@ void MarkingDialog::ShowCard(const Card& card, const QString& seriesCode) {
     Answers[0]->setFocus();
 }
 
-void MarkingDialog::ShowHolding(const QString& seriesCode, std::int32_t card) {
+// A work names its series by the code printed on its sheets, of whichever form that was:
+// the card's series is looked for among them, not by the code as it is written now.
+std::optional<Holding> MarkingDialog::HoldingOf(const Series& series, std::int32_t card) const {
+  const QString code = QString::fromStdString(EncodeSeries(series));
+  if (std::optional<Holding> holding = journal_->WorkHolding(code, card)) return holding;
+  const std::vector<StoredWork> works = journal_->Works();
+  for (auto it = works.rbegin(); it != works.rend(); ++it) {
+    if (it->work.seriesCode == code) continue;
+    try {
+      if (DecodeSeries(it->work.seriesCode.toStdString()) != series) continue;
+    } catch (const SeriesCodeError&) {
+      continue;
+    }
+    if (std::optional<Holding> holding = journal_->WorkHolding(it->work.seriesCode, card))
+      return holding;
+  }
+  return std::nullopt;
+}
+
+void MarkingDialog::ShowHolding(const Series& series, std::int32_t card) {
   holding_.reset();
   saved_ = {};
   if (!journal_) {
@@ -370,7 +393,7 @@ void MarkingDialog::ShowHolding(const QString& seriesCode, std::int32_t card) {
     return;
   }
   try {
-    holding_ = journal_->WorkHolding(seriesCode, card);
+    holding_ = HoldingOf(series, card);
   } catch (const JournalError& error) {
     JournalState->setText(QStringLiteral("Журнал недоступен: ") + QString::fromUtf8(error.what()));
   }
@@ -508,6 +531,12 @@ void MarkingDialog::ScaleEdited() {
     ScaleMessage->setText(QStringLiteral("Оценки не сохранены: ") +
                           QString::fromUtf8(error.what()));
   }
+}
+
+// An answer still being typed when the window closes is kept like one finished with Enter.
+void MarkingDialog::hideEvent(QHideEvent* event) {
+  Guarded(this, [this] { SaveChangedItems(); });
+  QDialog::hideEvent(event);
 }
 
 void MarkingDialog::TypeIntoCodeField(const QString& text) {

@@ -85,6 +85,7 @@ class MarkingDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void BuildCardTab(QWidget* tab);
@@ -93,8 +94,9 @@ class MarkingDialog : public QDialog {
   void PrepareRecentSeries();
   void CodeEdited(const QString& text);
   void TypeIntoCodeField(const QString& text);
-  void ShowCard(const Card& card, const QString& seriesCode);
-  void ShowHolding(const QString& seriesCode, std::int32_t card);
+  void ShowCard(const Card& card, const Series& series);
+  std::optional<Holding> HoldingOf(const Series& series, std::int32_t card) const;
+  void ShowHolding(const Series& series, std::int32_t card);
   void LoadSaved();
   void ClearItems();
   void Rescore();

@@ -62,14 +62,15 @@ class MarkingDialogTest : public WindowTest {
   }
 
   // A class of three, each with a card of the series.
-  void RecordWork() {
+  void RecordWork() { RecordWork(code_); }
+  void RecordWork(const std::string& code) {
     Journal journal = Journal::Open(JournalPath());
     const std::int64_t classId = journal.SaveClass(
         QStringLiteral("6А"), {{QStringLiteral("Иванова"), QStringLiteral("Анна"), {}},
                                {QStringLiteral("Петров"), QStringLiteral("Борис"), {}},
                                {QStringLiteral("Сидоров"), QStringLiteral("Виктор"), {}}});
     Work work{
-        QString::fromStdString(code_), QStringLiteral("Деление"), QDate(2027, 3, 12), classId, {}};
+        QString::fromStdString(code), QStringLiteral("Деление"), QDate(2027, 3, 12), classId, {}};
     std::int32_t card = 1;
     for (const StoredStudent& student : journal.StudentsOf(classId))
       work.assignments.push_back({student.id, card++});
@@ -122,7 +123,9 @@ class MarkingDialogTest : public WindowTest {
 
   std::map<int, ItemResult> SavedItems(std::int32_t card) const {
     const Journal journal = Journal::Open(JournalPath());
-    const std::optional<Holding> holding = journal.WorkHolding(QString::fromStdString(code_), card);
+    std::optional<Holding> holding;
+    for (const StoredWork& work : journal.Works())
+      if (work.id == workId_) holding = journal.WorkHolding(work.work.seriesCode, card);
     std::map<int, ItemResult> items;
     if (!holding) return items;
     for (const StoredResult& result : journal.ResultsOf(workId_))
@@ -330,6 +333,28 @@ TEST_F(MarkingDialogTest, ACardOfNoWorkIsMarkedWithoutAName) {
   TypeCode(dialog, code_ + " 4");
   ASSERT_TRUE(dialog.ShownCard().has_value());
   EXPECT_EQ(Text(dialog.StudentName), "Этой карточки нет ни в одной работе журнала");
+}
+
+// Sheets printed before the codes of the second form carry the first; the journal's work
+// holds it as printed, and the card is found by either.
+TEST_F(MarkingDialogTest, AWorkOfACodeOfTheFirstFormHoldsItsCards) {
+  const std::string firstForm = "3J2223ZAF";
+  ASSERT_EQ(DecodeSeries(firstForm), kSeries);
+  ASSERT_NE(firstForm, code_);
+  RecordWork(firstForm);
+  MarkingDialog& dialog = OpenMarking();
+  for (const std::string& code : {firstForm, code_}) {
+    TypeCode(dialog, code + " 2");
+    EXPECT_EQ(Text(dialog.StudentName), "Ученик: Петров Борис") << code;
+  }
+  TypeAnswers(dialog, RightAnswers(2));
+  EXPECT_EQ(SavedItems(2).size(), 12u);
+  // An answer typed without Enter is kept when the window closes.
+  dialog.Answers[0]->setFocus();
+  dialog.Answers[0]->selectAll();
+  QTest::keyClicks(dialog.Answers[0], QStringLiteral("99"));
+  dialog.close();
+  EXPECT_EQ(SavedItems(2).at(1).answer.toStdString(), "99");
 }
 
 TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
