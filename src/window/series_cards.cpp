@@ -23,6 +23,7 @@ struct ReplayStopped {};
 class SeriesCards::Replay {
  public:
   explicit Replay(const Series& series) : series_(series), code_(EncodeSeries(series)) {
+    cards_.reserve(Index(kHighestCardNumber) + 1);
     worker_ = std::thread([this] { Run(); });
   }
   ~Replay() {
