@@ -4,6 +4,7 @@
 
 #include "kind_descriptions.h"
 #include "rule_sets.h"
+#include "slot_names.h"
 
 namespace vertikon {
 
@@ -62,7 +63,9 @@ constexpr KindFacts kKinds[] = {
      .decimalPlan = kAdditivePlan,
      .integerDescription = d::kIntegersAddition,
      .decimalDescription = d::kDecimalsAddition,
-     .fileLetters = "С"},
+     .fileLetters = "С",
+     .slotNames = &kAdditionSlotNames,
+     .decimalSlotNames = &kDecimalAdditionSlotNames},
     {.name = "Вычитание",
      .nameInSentence = "вычитание",
      .slotOperations = EverySlot(Subtract),
@@ -70,7 +73,9 @@ constexpr KindFacts kKinds[] = {
      .decimalPlan = kAdditivePlan,
      .integerDescription = d::kIntegersSubtraction,
      .decimalDescription = d::kDecimalsSubtraction,
-     .fileLetters = "В"},
+     .fileLetters = "В",
+     .slotNames = &kSubtractionSlotNames,
+     .decimalSlotNames = &kDecimalSubtractionSlotNames},
     {.name = "Сложение и вычитание",
      .nameInSentence = "сложение и вычитание",
      .slotOperations = Halves(Add, Subtract),
@@ -78,7 +83,9 @@ constexpr KindFacts kKinds[] = {
      .decimalPlan = kAdditionSubtractionPlan,
      .integerDescription = d::kIntegersAdditionSubtraction,
      .decimalDescription = d::kDecimalsAdditionSubtraction,
-     .fileLetters = "СВ"},
+     .fileLetters = "СВ",
+     .slotNames = &kAdditionSubtractionSlotNames,
+     .decimalSlotNames = &kDecimalAdditionSubtractionSlotNames},
     {.name = "Умножение",
      .nameInSentence = "умножение",
      .slotOperations = EverySlot(Multiply),
@@ -86,7 +93,9 @@ constexpr KindFacts kKinds[] = {
      .decimalPlan = kMultiplicationPlan,
      .integerDescription = d::kIntegersMultiplication,
      .decimalDescription = d::kDecimalsMultiplication,
-     .fileLetters = "У"},
+     .fileLetters = "У",
+     .slotNames = &kMultiplicationSlotNames,
+     .decimalSlotNames = &kDecimalMultiplicationSlotNames},
     {.name = "Деление",
      .nameInSentence = "деление",
      .slotOperations = EverySlot(Divide),
@@ -94,7 +103,9 @@ constexpr KindFacts kKinds[] = {
      .decimalPlan = kDivisionPlan,
      .integerDescription = d::kIntegersDivision,
      .decimalDescription = d::kDecimalsDivision,
-     .fileLetters = "Д"},
+     .fileLetters = "Д",
+     .slotNames = &kDivisionSlotNames,
+     .decimalSlotNames = &kDecimalDivisionSlotNames},
     {.name = "Умножение и деление",
      .nameInSentence = "умножение и деление",
      .slotOperations = Halves(Multiply, Divide),
@@ -102,7 +113,9 @@ constexpr KindFacts kKinds[] = {
      .decimalPlan = kMultiplicationDivisionPlan,
      .integerDescription = d::kIntegersMultiplicationDivision,
      .decimalDescription = d::kDecimalsMultiplicationDivision,
-     .fileLetters = "УД"},
+     .fileLetters = "УД",
+     .slotNames = &kMultiplicationDivisionSlotNames,
+     .decimalSlotNames = &kDecimalMultiplicationDivisionSlotNames},
     {.name = "Все действия",
      .nameInSentence = "все действия",
      .slotOperations = Quarters(Add, Subtract, Multiply, Divide),
@@ -110,7 +123,9 @@ constexpr KindFacts kKinds[] = {
      .decimalPlan = kAllOperationsPlan,
      .integerDescription = d::kIntegersAllOperations,
      .decimalDescription = d::kDecimalsAllOperations,
-     .fileLetters = "АДс"},
+     .fileLetters = "АДс",
+     .slotNames = &kAllOperationsSlotNames,
+     .decimalSlotNames = &kDecimalAllOperationsSlotNames},
 };
 static_assert(std::size(kKinds) == kKindCount);
 

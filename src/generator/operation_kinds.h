@@ -50,6 +50,8 @@ using DecimalOperands = std::array<std::array<std::int64_t, 2>, kSlotCount>;
 class DecimalCard;
 // What fills a decimal card in place of its kind's plan (tests): decimal_rules.h.
 using DecimalRuleSet = void (*)(DecimalCard& card, DecimalOperands& table);
+// A short Russian name of each slot's special case: slot_names.h.
+using SlotNames = std::array<std::string_view, kSlotCount>;
 
 // A decimal card's plan: the example type of each slot, one of twelve types of a family
 // (decimal_additive, decimal_multiplication, decimal_division). Slot s at index s - 1.
@@ -71,6 +73,9 @@ struct KindFacts {
   DescriptionLines integerDescription;  // the cards pane's lines while the kind is chosen
   DescriptionLines decimalDescription;
   std::string_view fileLetters;  // the kind's part of a file name: "С", "УД", "АДс"...
+  // The names of the slots' special cases, of the integer plan and of the decimal one.
+  const SlotNames* slotNames;
+  const SlotNames* decimalSlotNames;
 
   Operation OperationOf(int slot) const {
     return slotOperations[static_cast<std::size_t>(slot - 1)];
