@@ -14,13 +14,14 @@
 
 #include "class_list.h"
 #include "journal.h"
+#include "user_error.h"
 
 namespace vertikon {
 
 // Cards that cannot go to a class; the message is Russian.
-class ClassCardsError : public std::runtime_error {
+class ClassCardsError : public UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using UserError::UserError;
 };
 
 struct StudentCard {

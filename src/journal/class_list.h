@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <vector>
+#include "user_error.h"
 
 namespace vertikon {
 
@@ -40,9 +41,9 @@ struct ClassList {
 };
 
 // A list that cannot be taken: the message is Russian and names the file, if any.
-class ClassListError : public std::runtime_error {
+class ClassListError : public UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using UserError::UserError;
 };
 
 // The bytes of a file, decoded as UTF-8 or Windows-1251. Throws ClassListError.

@@ -20,12 +20,13 @@
 #include <vector>
 
 #include "class_list.h"
+#include "user_error.h"
 
 namespace vertikon {
 
-class JournalError : public std::runtime_error {
+class JournalError : public UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using UserError::UserError;
 };
 
 // The schema version of the files this program writes (PRAGMA user_version).

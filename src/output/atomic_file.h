@@ -19,12 +19,13 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "user_error.h"
 
 namespace vertikon {
 
-class FileWriteError : public std::runtime_error {
+class FileWriteError : public UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using UserError::UserError;
 };
 
 // Whether a character device, FIFO or open descriptor at the path is written into or refused.

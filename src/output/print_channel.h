@@ -12,6 +12,7 @@
 #include <functional>
 #include <stdexcept>
 #include <vector>
+#include "user_error.h"
 
 class QPrinter;
 class QPrintDialog;
@@ -48,9 +49,9 @@ struct JobLayout {
 JobLayout LayOutJob(const QStringList& lines, const PrintMetrics& metrics);
 
 // The printing system refused a job; the message says which pane and which printer.
-class PrintError : public std::runtime_error {
+class PrintError : public UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using UserError::UserError;
 };
 
 // Throws the PrintError of a job that the printing system did not accept, naming what

@@ -12,6 +12,7 @@
 #include "document_format.h"
 #include "sheet_options.h"
 #include "sheets_layout.h"
+#include "user_error.h"
 
 class QPainter;
 class QPagedPaintDevice;
@@ -50,9 +51,9 @@ void CheckSheetsPdfFitsAnyCards(const SheetOptions& options);
 extern const DocumentFormat kSheetsPdfFormat;
 
 // The cards do not fit their cells at the chosen size; the message offers the one that does.
-class SheetsFitError : public std::runtime_error {
+class SheetsFitError : public UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using UserError::UserError;
 };
 QString FitMessage(const SheetsLayout& layout);
 // "10,5": a font size as a Russian text shows it.

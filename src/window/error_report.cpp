@@ -4,9 +4,6 @@
 #include <QMessageBox>
 #include <new>
 
-#include "atomic_file.h"
-#include "print_channel.h"
-#include "sheets_painter.h"
 #include "user_error.h"
 
 namespace vertikon {
@@ -24,13 +21,8 @@ ErrorReport& CurrentReport() {
   return report;
 }
 
-// The output floor's file, print and fit errors speak to the user as well; they are named
-// here until they derive from UserError.
 bool IsForTheUser(const std::exception& error) {
-  return dynamic_cast<const UserError*>(&error) != nullptr ||
-         dynamic_cast<const FileWriteError*>(&error) != nullptr ||
-         dynamic_cast<const PrintError*>(&error) != nullptr ||
-         dynamic_cast<const SheetsFitError*>(&error) != nullptr;
+  return dynamic_cast<const UserError*>(&error) != nullptr;
 }
 
 }  // namespace
