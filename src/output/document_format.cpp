@@ -22,14 +22,19 @@ bool EndsInSuffix(std::string_view fileName, std::string_view suffix) {
   return true;
 }
 
-constexpr DocumentFormat kRtfFormat{"Текст в формате RTF", "rtf",
-                                    [](const DocumentSource& source) { return WriteRtf(source); }};
-constexpr DocumentFormat kPlainTextFormat{"Текст", "txt", &WritePlainText};
+namespace {
 
-std::string FileFilter(const DocumentFormat& format) {
-  std::string filter(format.name);
+std::string WriteRtfDocument(const DocumentSource& source) { return WriteRtf(source); }
+
+}  // namespace
+
+constexpr DocumentFormat kRtfFormat{{"Текст в формате RTF", "rtf"}, WriteRtfDocument};
+constexpr DocumentFormat kPlainTextFormat{{"Текст", "txt"}, WritePlainText};
+
+std::string FileFilter(const FileType& type) {
+  std::string filter(type.name);
   filter += " (*.";
-  filter += format.suffix;
+  filter += type.suffix;
   filter += ')';
   return filter;
 }
@@ -41,11 +46,10 @@ const DocumentFormat& FormatForFileName(std::string_view fileName) {
   return kPlainTextFormat;
 }
 
-const DocumentFormat& FormatOfName(std::string_view fileName,
-                                   std::span<const DocumentFormat* const> formats) {
-  for (const DocumentFormat* format : formats)
-    if (EndsInSuffix(fileName, format->suffix)) return *format;
-  return *formats.front();
+const FileType& TypeOfName(std::string_view fileName, std::span<const FileType* const> types) {
+  for (const FileType* type : types)
+    if (EndsInSuffix(fileName, type->suffix)) return *type;
+  return *types.front();
 }
 
 std::string WritePlainText(const DocumentSource& source) {

@@ -15,9 +15,18 @@ namespace vertikon {
 
 using DocumentWriter = std::string (*)(const DocumentSource& source);
 
-struct DocumentFormat {
+// A type of file as the save dialog offers it. Documents that the output core does not
+// write from a pane (the sheets' PDF, the exports, the marking results) are of a file
+// type only: their writers take other values than a pane.
+struct FileType {
   std::string_view name;    // as the save dialog's file-type list shows it
   std::string_view suffix;  // without the dot, e.g. "rtf"
+};
+
+// A file type whose document is written from a pane; the writer is a function, never null.
+struct DocumentFormat : FileType {
+  constexpr DocumentFormat(FileType type, std::string (&writer)(const DocumentSource& source))
+      : FileType(type), write(&writer) {}
   DocumentWriter write;
 };
 
@@ -27,7 +36,7 @@ extern const DocumentFormat kRtfFormat;
 extern const DocumentFormat kPlainTextFormat;
 
 // "Текст в формате RTF (*.rtf)".
-std::string FileFilter(const DocumentFormat& format);
+std::string FileFilter(const FileType& type);
 
 // The format whose suffix the file name ends in after a dot and at least one character,
 // in any case ("cards.RTF"); plain text for any other name ("-", ".rtf", "a.rtf.txt").
@@ -35,9 +44,8 @@ const DocumentFormat& FormatForFileName(std::string_view fileName);
 
 // Whether the name ends in a dot and the suffix (any case), after at least one character.
 bool EndsInSuffix(std::string_view fileName, std::string_view suffix);
-// The format among these whose suffix the name ends in; the first when none does.
-const DocumentFormat& FormatOfName(std::string_view fileName,
-                                   std::span<const DocumentFormat* const> formats);
+// The file type among these whose suffix the name ends in; the first when none does.
+const FileType& TypeOfName(std::string_view fileName, std::span<const FileType* const> types);
 
 std::string WritePlainText(const DocumentSource& source);
 

@@ -41,7 +41,7 @@ void AppendCardQuestions(std::string& out, const Card& card) {
 
 }  // namespace
 
-const DocumentFormat kGiftFormat = {"Вопросы в формате GIFT", "gift", nullptr};
+const FileType kGiftFileType = {"Вопросы в формате GIFT", "gift"};
 
 std::string GiftEscaped(std::string_view text) {
   std::string out;

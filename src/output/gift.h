@@ -14,7 +14,7 @@ namespace vertikon {
 
 // The file type the save dialog offers, "Вопросы в формате GIFT (*.gift)"; written from
 // the cards by Gift, so it has no pane writer.
-extern const DocumentFormat kGiftFormat;
+extern const FileType kGiftFileType;
 
 // The whole file, UTF-8, a blank line between questions.
 std::string Gift(const SeriesExport& series);

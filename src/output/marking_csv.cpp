@@ -47,7 +47,7 @@ void AppendCases(std::string& csv, const WorkResults& results) {
 
 }  // namespace
 
-const DocumentFormat kMarkingCsvFormat = {"Таблица CSV", "csv", nullptr};
+const FileType kMarkingCsvFileType = {"Таблица CSV", "csv"};
 
 std::string MarkingCsv(const WorkResults& results) {
   std::string csv(kByteOrderMark);

@@ -13,7 +13,7 @@
 namespace vertikon {
 
 // The file type the save dialog offers: «Таблица CSV (*.csv)».
-extern const DocumentFormat kMarkingCsvFormat;
+extern const FileType kMarkingCsvFileType;
 
 std::string MarkingCsv(const WorkResults& results);
 

@@ -44,7 +44,7 @@ QString CasesList(const WorkResults& results) {
 
 }  // namespace
 
-const DocumentFormat kMarkingPdfFormat = {"Документ PDF", "pdf", nullptr};
+const FileType kMarkingPdfFileType = {"Документ PDF", "pdf"};
 
 std::string MarkingPdf(const WorkResults& results) {
   QByteArray bytes;

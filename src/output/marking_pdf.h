@@ -10,7 +10,7 @@
 namespace vertikon {
 
 // «Документ PDF (*.pdf)».
-extern const DocumentFormat kMarkingPdfFormat;
+extern const FileType kMarkingPdfFileType;
 
 // The bytes of the PDF file (A4, portrait).
 std::string MarkingPdf(const WorkResults& results);

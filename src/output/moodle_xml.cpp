@@ -125,7 +125,7 @@ void AppendNumericalQuestions(std::string& out, const SeriesExport& series, cons
 
 }  // namespace
 
-const DocumentFormat kMoodleXmlFormat = {"Вопросы в формате Moodle XML", "xml", nullptr};
+const FileType kMoodleXmlFileType = {"Вопросы в формате Moodle XML", "xml"};
 
 std::string ExampleHtml(const ExampleLine& line, const CardExample& example) {
   std::string html = "<p>";

@@ -15,7 +15,7 @@ namespace vertikon {
 
 // The file type the save dialog offers, "Вопросы в формате Moodle XML (*.xml)". Its document
 // is written from the cards by MoodleXml, not from a pane, so it has no pane writer.
-extern const DocumentFormat kMoodleXmlFormat;
+extern const FileType kMoodleXmlFileType;
 
 // The whole file, UTF-8.
 std::string MoodleXml(const SeriesExport& series);

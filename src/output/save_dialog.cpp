@@ -12,15 +12,15 @@ namespace vertikon {
 
 namespace {
 
-QString SuffixOf(const DocumentFormat& format) {
-  return QString::fromUtf8(format.suffix.data(), static_cast<qsizetype>(format.suffix.size()));
+QString SuffixOf(const FileType& type) {
+  return QString::fromUtf8(type.suffix.data(), static_cast<qsizetype>(type.suffix.size()));
 }
 
 }  // namespace
 
-QStringList SaveNameFilters(const DocumentFormat& format) {
+QStringList SaveNameFilters(const FileType& type) {
   // "*" rather than "*.*": on this platform "*.*" would hide names without a dot.
-  return {QString::fromStdString(FileFilter(format)), QStringLiteral("Все файлы (*)")};
+  return {QString::fromStdString(FileFilter(type)), QStringLiteral("Все файлы (*)")};
 }
 
 bool SaveFileDialog::TypedNameIsWrittenInto() const {
@@ -51,42 +51,40 @@ FileSaveDialogs::FileSaveDialogs(QWidget* parent) : dialog_(parent) {
 
 std::optional<std::string> FileSaveDialogs::AskForFile(const std::string& title,
                                                        const std::string& proposedName,
-                                                       const DocumentFormat& format) {
-  return Ask(title, proposedName, SaveNameFilters(format), format);
+                                                       const FileType& type) {
+  return Ask(title, proposedName, SaveNameFilters(type), type);
 }
 
-std::optional<ChosenFile> FileSaveDialogs::AskForFileOfFormats(
+std::optional<ChosenFile> FileSaveDialogs::AskForFileOfTypes(
     const std::string& title, const std::string& proposedName,
-    std::span<const DocumentFormat* const> formats) {
+    std::span<const FileType* const> types) {
   QStringList filters;
-  for (const DocumentFormat* format : formats)
-    filters << QString::fromStdString(FileFilter(*format));
-  filters << SaveNameFilters(*formats.front()).back();
+  for (const FileType* type : types) filters << QString::fromStdString(FileFilter(*type));
+  filters << SaveNameFilters(*types.front()).back();
   // The suffix follows the chosen file type while the dialog is open.
   const QMetaObject::Connection following = QObject::connect(
-      &dialog_, &QFileDialog::filterSelected, &dialog_, [this, filters, formats](const QString& f) {
+      &dialog_, &QFileDialog::filterSelected, &dialog_, [this, filters, types](const QString& f) {
         const qsizetype index = filters.indexOf(f);
-        if (index >= 0 && index < static_cast<qsizetype>(formats.size()))
-          dialog_.setDefaultSuffix(SuffixOf(*formats[static_cast<std::size_t>(index)]));
+        if (index >= 0 && index < static_cast<qsizetype>(types.size()))
+          dialog_.setDefaultSuffix(SuffixOf(*types[static_cast<std::size_t>(index)]));
       });
-  std::optional<std::string> path = Ask(title, proposedName, filters, *formats.front());
+  std::optional<std::string> path = Ask(title, proposedName, filters, *types.front());
   QObject::disconnect(following);
   if (!path) return std::nullopt;
   const qsizetype chosen = filters.indexOf(dialog_.selectedNameFilter());
-  const DocumentFormat& format = chosen >= 0 && chosen < static_cast<qsizetype>(formats.size())
-                                     ? *formats[static_cast<std::size_t>(chosen)]
-                                     : FormatOfName(*path, formats);
-  return ChosenFile{std::move(*path), &format};
+  const FileType& type = chosen >= 0 && chosen < static_cast<qsizetype>(types.size())
+                             ? *types[static_cast<std::size_t>(chosen)]
+                             : TypeOfName(*path, types);
+  return ChosenFile{std::move(*path), &type};
 }
 
 std::optional<std::string> FileSaveDialogs::Ask(const std::string& title,
                                                 const std::string& proposedName,
-                                                const QStringList& filters,
-                                                const DocumentFormat& format) {
+                                                const QStringList& filters, const FileType& type) {
   dialog_.setWindowTitle(QString::fromStdString(title));
   dialog_.setNameFilters(filters);
   dialog_.selectNameFilter(filters.front());
-  dialog_.setDefaultSuffix(SuffixOf(format));
+  dialog_.setDefaultSuffix(SuffixOf(type));
   dialog_.selectFile(QString::fromStdString(proposedName));
   if (dialog_.exec() != QDialog::Accepted) return std::nullopt;
   const QString file = dialog_.ChosenFile();

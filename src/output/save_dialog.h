@@ -33,25 +33,24 @@ class FileSaveDialogs final : public SaveDialogs {
  public:
   explicit FileSaveDialogs(QWidget* parent = nullptr);
 
-  // Offers the format's file type, preselected, and appends its suffix to a name typed
-  // without one.
+  // Offers the file type, preselected, and appends its suffix to a name typed without one.
   std::optional<std::string> AskForFile(const std::string& title, const std::string& proposedName,
-                                        const DocumentFormat& format) override;
-  // Every format's file type; choosing one sets the suffix that a bare name gets.
-  std::optional<ChosenFile> AskForFileOfFormats(
-      const std::string& title, const std::string& proposedName,
-      std::span<const DocumentFormat* const> formats) override;
+                                        const FileType& type) override;
+  // Every file type; choosing one sets the suffix that a bare name gets.
+  std::optional<ChosenFile> AskForFileOfTypes(const std::string& title,
+                                              const std::string& proposedName,
+                                              std::span<const FileType* const> types) override;
 
   QFileDialog& Dialog() { return dialog_; }
 
  private:
   std::optional<std::string> Ask(const std::string& title, const std::string& proposedName,
-                                 const QStringList& filters, const DocumentFormat& format);
+                                 const QStringList& filters, const FileType& type);
 
   SaveFileDialog dialog_;
 };
 
 // The format's file type first ("Текст в формате RTF (*.rtf)"), then "Все файлы (*)".
-QStringList SaveNameFilters(const DocumentFormat& format);
+QStringList SaveNameFilters(const FileType& type);
 
 }  // namespace vertikon

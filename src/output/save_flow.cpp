@@ -32,13 +32,13 @@ std::string FileStem(const SaveControls& controls) {
   return stem;
 }
 
-std::optional<ChosenFile> SaveDialogs::AskForFileOfFormats(
-    const std::string& title, const std::string& proposedName,
-    std::span<const DocumentFormat* const> formats) {
-  std::optional<std::string> path = AskForFile(title, proposedName, *formats.front());
+std::optional<ChosenFile> SaveDialogs::AskForFileOfTypes(const std::string& title,
+                                                         const std::string& proposedName,
+                                                         std::span<const FileType* const> types) {
+  std::optional<std::string> path = AskForFile(title, proposedName, *types.front());
   if (!path) return std::nullopt;
-  const DocumentFormat& format = FormatOfName(*path, formats);
-  return ChosenFile{std::move(*path), &format};
+  const FileType& type = TypeOfName(*path, types);
+  return ChosenFile{std::move(*path), &type};
 }
 
 void SaveCardsAndAnswers(SaveDialogs& dialogs, const SaveControls& controls,

@@ -36,25 +36,25 @@ inline constexpr char kCardsNameSuffix[] = "_примеры";
 inline constexpr char kAnswersNameSuffix[] = "_ответы";
 
 // The save dialog as the save order uses it; file names and paths are UTF-8.
-// A path the user chose, and the format whose file type was chosen with it.
+// A path the user chose, and the file type chosen with it.
 struct ChosenFile {
   std::string path;
-  const DocumentFormat* format = nullptr;
+  const FileType* type = nullptr;
 };
 
 class SaveDialogs {
  public:
   virtual ~SaveDialogs() = default;
-  // Shows the dialog with the title, the proposed name (no folder) and the format's file
-  // type; the chosen path, or none when the user cancels.
+  // Shows the dialog with the title, the proposed name (no folder) and the file type; the
+  // chosen path, or none when the user cancels.
   virtual std::optional<std::string> AskForFile(const std::string& title,
                                                 const std::string& proposedName,
-                                                const DocumentFormat& format) = 0;
-  // The same with the file types of several formats, the first chosen. By default the
-  // first format's dialog, and the format whose suffix the chosen name ends in.
-  virtual std::optional<ChosenFile> AskForFileOfFormats(
-      const std::string& title, const std::string& proposedName,
-      std::span<const DocumentFormat* const> formats);
+                                                const FileType& type) = 0;
+  // The same with several file types, the first chosen. By default the first type's
+  // dialog, and the type whose suffix the chosen name ends in.
+  virtual std::optional<ChosenFile> AskForFileOfTypes(const std::string& title,
+                                                      const std::string& proposedName,
+                                                      std::span<const FileType* const> types);
 };
 
 // BitBtn2Click. Cancelling a dialog skips that pane only. A failed write throws

@@ -354,7 +354,7 @@ QString FitMessage(const SheetsLayout& layout) {
       .arg(PointSizeText(layout.fontSize), PointSizeText(layout.fittingFontSize));
 }
 
-const DocumentFormat kSheetsPdfFormat = {"Документ PDF", "pdf", nullptr};
+const FileType kSheetsPdfFileType = {"Документ PDF", "pdf"};
 
 namespace {
 

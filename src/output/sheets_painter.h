@@ -48,7 +48,7 @@ void CheckSheetsPdfFitsAnyCards(const SheetOptions& options);
 
 // The sheets' file type for the save dialog, "Документ PDF (*.pdf)". Its document is drawn
 // from the run's cards by SheetsPdf, not from a pane, so it has no pane writer.
-extern const DocumentFormat kSheetsPdfFormat;
+extern const FileType kSheetsPdfFileType;
 
 // The cards do not fit their cells at the chosen size; the message offers the one that does.
 class SheetsFitError : public UserError {

@@ -672,7 +672,7 @@ std::string MarkingDialog::ResultsFileName() const {
   return "Результаты " + results_.title.substr(0, results_.title.find(" ("));
 }
 
-void MarkingDialog::SaveResultsAs(const DocumentFormat& format,
+void MarkingDialog::SaveResultsAs(const FileType& format,
                                   std::string (*write)(const WorkResults&)) {
   Guarded(this, [&] {
     if (results_.students.empty()) return;
@@ -684,8 +684,8 @@ void MarkingDialog::SaveResultsAs(const DocumentFormat& format,
   });
 }
 
-void MarkingDialog::SaveCsvClick() { SaveResultsAs(kMarkingCsvFormat, MarkingCsv); }
+void MarkingDialog::SaveCsvClick() { SaveResultsAs(kMarkingCsvFileType, MarkingCsv); }
 
-void MarkingDialog::SavePdfClick() { SaveResultsAs(kMarkingPdfFormat, MarkingPdf); }
+void MarkingDialog::SavePdfClick() { SaveResultsAs(kMarkingPdfFileType, MarkingPdf); }
 
 }  // namespace vertikon

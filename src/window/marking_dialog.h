@@ -106,7 +106,7 @@ class MarkingDialog : public QDialog {
   void RefreshResults();
   std::vector<ItemResult> CurrentItems() const;
   std::string ResultsFileName() const;
-  void SaveResultsAs(const DocumentFormat& format, std::string (*write)(const WorkResults&));
+  void SaveResultsAs(const FileType& format, std::string (*write)(const WorkResults&));
 
   SaveDialogs* saveDialogs_;
   FileSaveDialogs fileDialog_{this};

@@ -10,13 +10,12 @@ namespace vertikon {
 
 void ExportForMoodle(SaveDialogs& dialogs, const std::string& proposedStem,
                      const SeriesExport& series) {
-  static constexpr std::array<const DocumentFormat*, 2> kFormats = {&kMoodleXmlFormat,
-                                                                    &kGiftFormat};
-  const std::optional<ChosenFile> chosen = dialogs.AskForFileOfFormats(
-      kMoodleExportTitle, proposedStem + kMoodleNameSuffix + ".xml", kFormats);
+  static constexpr std::array<const FileType*, 2> kTypes = {&kMoodleXmlFileType, &kGiftFileType};
+  const std::optional<ChosenFile> chosen = dialogs.AskForFileOfTypes(
+      kMoodleExportTitle, proposedStem + kMoodleNameSuffix + ".xml", kTypes);
   if (!chosen) return;
   WriteFileAtomically(chosen->path,
-                      chosen->format == &kGiftFormat ? Gift(series) : MoodleXml(series));
+                      chosen->type == &kGiftFileType ? Gift(series) : MoodleXml(series));
 }
 
 }  // namespace vertikon

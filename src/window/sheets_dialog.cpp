@@ -282,7 +282,7 @@ void SheetsDialog::SavePdfClick() {
   Guarded(this, [this] {
     if (!ready_) return;
     SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : pdfDialog_;
-    const auto path = dialogs.AskForFile(kSheetsSaveTitle, ProposedName(), kSheetsPdfFormat);
+    const auto path = dialogs.AskForFile(kSheetsSaveTitle, ProposedName(), kSheetsPdfFileType);
     if (!path) return;
     WriteFileAtomically(*path, SheetsPdf(document_));
   });

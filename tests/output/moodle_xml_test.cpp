@@ -185,8 +185,8 @@ TEST(MoodleXml, CategoryNamesTheKindTheNumbersAndTheSeries) {
 }
 
 TEST(MoodleXml, TheSaveDialogOffersTheQuestionBankFormats) {
-  EXPECT_EQ(FileFilter(kMoodleXmlFormat), "Вопросы в формате Moodle XML (*.xml)");
-  EXPECT_EQ(FileFilter(kGiftFormat), "Вопросы в формате GIFT (*.gift)");
+  EXPECT_EQ(FileFilter(kMoodleXmlFileType), "Вопросы в формате Moodle XML (*.xml)");
+  EXPECT_EQ(FileFilter(kGiftFileType), "Вопросы в формате GIFT (*.gift)");
 }
 
 TEST(MoodleXml, NumbersAreWrittenWithAPointAndAnAsciiMinus) {

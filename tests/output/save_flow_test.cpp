@@ -91,7 +91,7 @@ class ScriptedDialogs final : public SaveDialogs {
       : answers_(std::move(answers)) {}
 
   std::optional<std::string> AskForFile(const std::string& title, const std::string& proposedName,
-                                        const DocumentFormat& format) override {
+                                        const FileType& format) override {
     shown.push_back({title, proposedName, format.suffix});
     if (answers_.empty()) throw std::logic_error("an unexpected dialog");
     if (whileShown) whileShown(shown.size());

@@ -30,7 +30,7 @@ class OnePathDialog final : public SaveDialogs {
  public:
   explicit OnePathDialog(std::string path) : path_(std::move(path)) {}
   std::optional<std::string> AskForFile(const std::string& title, const std::string& proposedName,
-                                        const DocumentFormat& format) override {
+                                        const FileType& format) override {
     asked.push_back(title + " | " + proposedName + " | " + FileFilter(format));
     return path_;
   }

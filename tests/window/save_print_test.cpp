@@ -33,7 +33,7 @@ class ScriptedDialogs final : public SaveDialogs {
  public:
   explicit ScriptedDialogs(std::vector<std::string> answers) : answers_(std::move(answers)) {}
   std::optional<std::string> AskForFile(const std::string& title, const std::string& proposedName,
-                                        const DocumentFormat& format) override {
+                                        const FileType& format) override {
     asked.push_back(title + " | " + proposedName + " | " + FileFilter(format));
     if (whileShown) whileShown();
     const std::string answer = asked.size() <= answers_.size() ? answers_[asked.size() - 1] : "";
