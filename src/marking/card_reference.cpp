@@ -1,0 +1,142 @@
+#include "card_reference.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "generation_run.h"
+#include "integer_text.h"
+#include "utf8_text.h"
+
+namespace vertikon {
+
+namespace {
+
+constexpr char32_t kFirstRussianCapital = 0x410;  // А
+constexpr char32_t kLastRussianSmall = 0x44F;     // я
+constexpr char32_t kRussianCaseOffset = 0x20;
+// The Latin character on the key of each Russian capital А..Я (the layout ЙЦУКЕН; ':' is
+// Shift and the key of Ж); '?' for the keys of punctuation, which no code holds.
+constexpr std::u32string_view kLatinOfRussianKey = U"F?DULT:PBQRKVYJGHCNEA?WXIO?SM??Z";
+// Card numbers of more digits are out of range anyway; fewer keep the reading in 32 bits.
+constexpr std::size_t kMostCardDigits = 9;
+
+char32_t Capital(char32_t point) {
+  return point >= U'a' && point <= U'z' ? point - U'a' + U'A' : point;
+}
+
+char32_t LatinOfRussianKey(char32_t point) {
+  if (point < kFirstRussianCapital || point > kLastRussianSmall) return point;
+  const char32_t capital =
+      point >= kFirstRussianCapital + kRussianCaseOffset ? point - kRussianCaseOffset : point;
+  const char32_t latin = kLatinOfRussianKey[capital - kFirstRussianCapital];
+  return latin == U'?' ? point : latin;
+}
+
+bool HasLatinLetter(std::u32string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char32_t point) {
+    return Capital(point) >= U'A' && Capital(point) <= U'Z';
+  });
+}
+
+struct Typed {
+  std::string shown;  // as typed, without the blanks around it
+  std::string read;   // blanks as spaces, capitals, and Latin for Russian keys
+};
+
+// Text with a Latin letter was typed in the Latin layout: its Russian letters are kept, so
+// that the refusal quotes them.
+Typed Normalized(std::string_view text) {
+  const std::optional<std::u32string> points = DecodeUtf8(text);
+  if (!points) throw CardReferenceError("Код карточки набран не в кодировке UTF-8");
+  std::u32string read(TrimBlanks(*points));
+  const bool russianLayout = !HasLatinLetter(read);
+  Typed typed{EncodeUtf8(read), {}};
+  for (char32_t& point : read)
+    point = IsBlank(point) ? U' ' : russianLayout ? LatinOfRussianKey(point) : Capital(point);
+  typed.read = EncodeUtf8(read);
+  return typed;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Blanks are spaces once the text is normalized.
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::vector<std::string_view> SplitAtColons(std::string_view text) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t colon = text.find(':', start);
+    parts.push_back(text.substr(start, colon - start));
+    if (colon == std::string_view::npos) return parts;
+    start = colon + 1;
+  }
+}
+
+// "VK" and a version: the first part of a QR payload, of this version or another.
+bool IsPayloadPrefix(std::string_view part) {
+  return part.size() > 2 && part.substr(0, 2) == "VK" && AllDigits(part.substr(2));
+}
+
+void CheckCardInSeries(const Series& series, std::int32_t card) {
+  if (card < kLowestCardNumber || card > kHighestCardNumber)
+    throw CardReferenceError("Номер карточки " + IntToStr(card) + " вне диапазона " +
+                             IntToStr(kLowestCardNumber) + ".." + IntToStr(kHighestCardNumber));
+  if (card < series.first)
+    throw CardReferenceError("Карточка " + IntToStr(card) + " раньше первой карточки серии (" +
+                             IntToStr(series.first) + ")");
+}
+
+std::int32_t CardNumberOf(const std::string& text) {
+  if (!AllDigits(text)) throw CardReferenceError("Номер карточки «" + text + "» не число");
+  const std::size_t significant = text.find_first_not_of('0');
+  if (significant != std::string::npos && text.size() - significant > kMostCardDigits)
+    throw CardReferenceError("Номер карточки " + text + " вне диапазона " +
+                             IntToStr(kLowestCardNumber) + ".." + IntToStr(kHighestCardNumber));
+  return significant == std::string::npos ? 0 : StrToInt(text.substr(significant));
+}
+
+CardReference Referenced(std::string_view code, const std::string& cardText) {
+  CardReference reference;
+  reference.series = DecodeSeries(code);
+  reference.seriesCode = EncodeSeries(reference.series);
+  reference.card = CardNumberOf(cardText);
+  CheckCardInSeries(reference.series, reference.card);
+  return reference;
+}
+
+}  // namespace
+
+std::string QrPayload(const Series& series, std::int32_t card) {
+  CheckCardInSeries(series, card);
+  return std::string(kQrPayloadPrefix) + ":" + EncodeSeries(series) + ":" + IntToStr(card);
+}
+
+CardReference ParseCardReference(std::string_view text) {
+  const auto [shown, typed] = Normalized(text);
+  if (typed.empty()) throw CardReferenceError("Наберите код серии и номер карточки");
+  const std::vector<std::string_view> parts = SplitAtColons(typed);
+  if (parts.size() == 3 && IsPayloadPrefix(Trimmed(parts[0]))) {
+    if (Trimmed(parts[0]) != kQrPayloadPrefix)
+      throw CardReferenceError("QR-код «" + shown +
+                               "» сделан другой версией программы: эта программа читает коды " +
+                               std::string(kQrPayloadPrefix));
+    return Referenced(parts[1], Trimmed(parts[2]));
+  }
+  // The card number follows the last ':' or blank; a ':' may also stand before blanks.
+  const std::size_t separator = typed.find_last_of(": ");
+  if (separator == std::string::npos)
+    throw CardReferenceError("В «" + shown +
+                             "» нет номера карточки: наберите его после кода серии через пробел");
+  std::string code = Trimmed(std::string_view(typed).substr(0, separator));
+  if (!code.empty() && code.back() == ':')
+    code = Trimmed(std::string_view(code).substr(0, code.size() - 1));
+  return Referenced(code, typed.substr(separator + 1));
+}
+
+}  // namespace vertikon

@@ -1,0 +1,92 @@
+#pragma once
+// A class's answers from a file, one line per student, marked: what `vertikon-cards --mark`
+// reads and writes.
+//
+// A line holds the card (the QR payload or a series code with its card number in one field,
+// or the series code and the card number in two) and then the 12 answers in print order.
+// Fields are separated by ';' or, on a line without ';', by ','; a field may be quoted as
+// spreadsheets write it ("2,25" on a line separated by commas). Missing answers at the end
+// of a line are not answered. Empty lines are skipped, and so is a first line whose first
+// field holds no digit (a header). A line that cannot be read is a fault with its number;
+// every other line is still marked.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "card.h"
+#include "card_reference.h"
+#include "scoring.h"
+
+namespace vertikon {
+
+struct MarkingLine {
+  int lineNumber = 0;  // 1-based, as an editor counts lines
+  CardReference reference;
+  std::array<std::string, kSlotCount> answerTexts;  // as written, for the reasons
+  Answers answers;
+};
+
+struct LineFault {
+  int lineNumber = 0;
+  std::string message;  // Russian
+  friend bool operator==(const LineFault&, const LineFault&) = default;
+};
+
+struct MarkingInput {
+  std::vector<MarkingLine> lines;
+  std::vector<LineFault> faults;
+};
+
+MarkingInput ReadMarkingLines(std::string_view text);
+
+// Cards from..to of a series, as they were printed.
+using CardReplay =
+    std::function<std::vector<Card>(const Series& series, std::int32_t from, std::int32_t to)>;
+
+// The cards of the series that a marking names. A series is replayed from its first card up
+// to the highest card asked for, and kept: a lower card later costs nothing, a higher one
+// replays the series again up to it.
+class CardBook {
+ public:
+  explicit CardBook(CardReplay replay = ReplayCards) : replay_(std::move(replay)) {}
+  // Makes sure cards up to `last` of the series are at hand.
+  void Prepare(const Series& series, std::int32_t last);
+  const Card& CardOf(const CardReference& reference);
+
+ private:
+  const std::vector<Card>& CardsUpTo(const Series& series, std::int32_t last);
+  CardReplay replay_;
+  std::map<std::string, std::vector<Card>> cards_;  // by series code, from the first card on
+};
+
+struct MarkedLine {
+  int lineNumber = 0;
+  bool read = true;  // false: the line's fault is in remark, and nothing else is set
+  std::string seriesCode;
+  std::int32_t card = 0;
+  MarkedCard result;
+  // The unreadable answers with their reasons, or the fault of a line that was not read.
+  std::string remark;
+};
+
+// Every line in the order of the file, faults included. Each series is replayed once, up to
+// the highest card of it that the file names.
+std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
+                                  const CardReplay& replay = ReplayCards);
+
+// The marked lines as CSV for spreadsheets: a Russian header, ';' between fields, CRLF line
+// ends, no byte order mark (the caller adds one for a file).
+std::string MarkedLinesCsv(std::span<const MarkedLine> lines);
+
+// One line per line that was not read, "Строка 5: <why>\n", for standard error; "" when every
+// line was read.
+std::string FaultReport(std::span<const MarkedLine> lines);
+
+}  // namespace vertikon

@@ -1,0 +1,143 @@
+#include "card_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vertikon {
+namespace {
+
+const Series kDecimalSeries{
+    kDivision, 1000, 1, 404243120337, kDecimalDrawsVersion, NumberType::DecimalFractions};
+const Series kLaterSeries{kAllOperations, 100, 500, 7, kDrawsVersion, NumberType::Integers};
+
+// The message of what refuses, or "<accepted>".
+template <typename Refuses>
+std::string MessageOf(Refuses refuses) {
+  try {
+    refuses();
+  } catch (const SeriesCodeError& error) {
+    return error.what();
+  }
+  return "<accepted>";
+}
+
+std::string RefusalOf(std::string_view text) {
+  return MessageOf([&] { ParseCardReference(text); });
+}
+
+std::string SeriesRefusalOf(std::string_view code) {
+  return MessageOf([&] { DecodeSeries(code); });
+}
+
+// The QR alphanumeric mode: digits, capitals, space and $%*+-./:
+bool IsQrAlphanumeric(std::string_view text) {
+  return text.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:") ==
+         std::string_view::npos;
+}
+
+TEST(QrPayload, HoldsTheSeriesCodeAndTheCardInQrAlphanumerics) {
+  const std::string code = EncodeSeries(kDecimalSeries);
+  EXPECT_EQ(QrPayload(kDecimalSeries, 17), "VK1:" + code + ":17");
+  for (const std::int32_t card : {1, 17, 9999}) {
+    const std::string payload = QrPayload(kDecimalSeries, card);
+    EXPECT_TRUE(IsQrAlphanumeric(payload)) << payload;
+    EXPECT_EQ(ParseCardReference(payload), (CardReference{kDecimalSeries, code, card}));
+  }
+}
+
+TEST(QrPayload, RefusesACardOutsideTheSeries) {
+  const auto refusal = [](const Series& series, std::int32_t card) {
+    return MessageOf([&] { QrPayload(series, card); });
+  };
+  EXPECT_EQ(refusal(kDecimalSeries, 0), "Номер карточки 0 вне диапазона 1..9999");
+  EXPECT_EQ(refusal(kDecimalSeries, 10000), "Номер карточки 10000 вне диапазона 1..9999");
+  EXPECT_EQ(refusal(kLaterSeries, 499), "Карточка 499 раньше первой карточки серии (500)");
+}
+
+TEST(ParseCardReference, EveryTypedForm) {
+  const std::string code = EncodeSeries(kLaterSeries);
+  std::string small = code;
+  for (char& c : small) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string halves = code.substr(0, 4) + "-" + code.substr(4);
+  const std::vector<std::string> forms = {
+      "VK1:" + code + ":617",  "  VK1:" + code + ":617\r\n",
+      "vk1:" + small + ":617", code + " 617",
+      code + ":617",           code + " : 617",
+      code + "\u00A0617",      code + "\t617",
+      small + " 617",          halves + " 617",
+      code + " 0617",
+  };
+  for (const std::string& form : forms)
+    EXPECT_EQ(ParseCardReference(form), (CardReference{kLaterSeries, code, 617})) << form;
+}
+
+// With the Russian layout on, a scanner's keys type Russian letters: V is М, K is Л, ':' Ж.
+TEST(ParseCardReference, APayloadTypedWithTheRussianLayoutOn) {
+  const Series series{kAddition, 1000, 1, 1234, kDrawsVersion, NumberType::Integers};
+  const std::string code = EncodeSeries(series);
+  const std::u32string_view latin = U"ABCDEFGHJKLMNPQRSTUVWXYZ";
+  const std::vector<std::string> russian = {"Ф", "И", "С", "В", "У", "А", "П", "Р",
+                                            "О", "Л", "Д", "Ь", "Т", "З", "Й", "К",
+                                            "Ы", "Е", "Г", "М", "Ц", "Ч", "Н", "Я"};
+  std::string typed = "МЛ1Ж";
+  for (const char c : code) {
+    const std::size_t letter = latin.find(static_cast<char32_t>(c));
+    typed += letter == std::u32string_view::npos ? std::string(1, c) : russian[letter];
+  }
+  typed += "Ж42";
+  EXPECT_EQ(ParseCardReference(typed), (CardReference{series, code, 42}));
+  const std::vector<std::pair<std::string, std::string>> smalls = {
+      {"Ф", "ф"}, {"И", "и"}, {"С", "с"}, {"В", "в"}, {"У", "у"}, {"А", "а"}, {"П", "п"},
+      {"Р", "р"}, {"О", "о"}, {"Л", "л"}, {"Д", "д"}, {"Ь", "ь"}, {"Т", "т"}, {"З", "з"},
+      {"Й", "й"}, {"К", "к"}, {"Ы", "ы"}, {"Е", "е"}, {"Г", "г"}, {"М", "м"}, {"Ц", "ц"},
+      {"Ч", "ч"}, {"Н", "н"}, {"Я", "я"}, {"Ж", "ж"}};
+  std::string small = typed;
+  for (const auto& [capital, letter] : smalls)
+    for (std::size_t at; (at = small.find(capital)) != std::string::npos;)
+      small.replace(at, capital.size(), letter);
+  EXPECT_EQ(ParseCardReference(small), (CardReference{series, code, 42})) << small;
+}
+
+TEST(ParseCardReference, AWrongCheckCharacterGetsTheSeriesCodesOwnRefusal) {
+  const std::string code = EncodeSeries(kDecimalSeries);
+  std::string mistyped = code;
+  mistyped.back() = mistyped.back() == '2' ? '3' : '2';
+  const std::string own = SeriesRefusalOf(mistyped);
+  ASSERT_NE(own, "<accepted>");
+  EXPECT_EQ(RefusalOf(mistyped + " 17"), own);
+  EXPECT_EQ(RefusalOf("VK1:" + mistyped + ":17"), own);
+  EXPECT_EQ(RefusalOf(mistyped + ":17"), own);
+}
+
+TEST(ParseCardReference, WhatNamesNoCardSaysWhy) {
+  const std::string code = EncodeSeries(kLaterSeries);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", "", "Наберите код серии и номер карточки"},
+      {"blanks", " \u00A0 ", "Наберите код серии и номер карточки"},
+      {"no card number", code,
+       "В «" + code + "» нет номера карточки: наберите его после кода серии через пробел"},
+      {"card number not a number", code + " 17а", "Номер карточки «17а» не число"},
+      {"card number missing after colon", code + ":", "Номер карточки «» не число"},
+      {"card 0", code + " 0", "Номер карточки 0 вне диапазона 1..9999"},
+      {"card 10000", code + " 10000", "Номер карточки 10000 вне диапазона 1..9999"},
+      {"card of many digits", code + " 123456789012",
+       "Номер карточки 123456789012 вне диапазона 1..9999"},
+      {"card before the series", code + " 17", "Карточка 17 раньше первой карточки серии (500)"},
+      {"another payload version", "VK2:" + code + ":617",
+       "QR-код «VK2:" + code +
+           ":617» сделан другой версией программы: эта программа читает коды VK1"},
+      {"malformed utf-8", code + " \xFF", "Код карточки набран не в кодировке UTF-8"},
+      {"a letter in the code", "KAJ!2ZJ 17", SeriesRefusalOf("KAJ!2ZJ")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RefusalOf(c.text), c.why) << c.name;
+}
+
+}  // namespace
+}  // namespace vertikon
