@@ -1,12 +1,14 @@
 // vertikon-cards: the generation run without a window, into memory panes, out in the
 // format that each file's name asks for: the RTF document the window saves for a name
-// ending in .rtf, the panes' text otherwise.
+// ending in .rtf, the panes' text otherwise. The sheets PDF and the question bank's files
+// are made from the run's cards. With --mark it makes no run and marks a class's answers.
 
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "../generator/generation_run.h"
@@ -15,7 +17,10 @@
 #include "../output/atomic_file.h"
 #include "../output/document_format.h"
 #include "../output/file_access.h"
+#include "../output/gift.h"
+#include "../output/moodle_xml.h"
 #include "series_code.h"
+#include "tool_marking.h"
 #include "tool_options.h"
 #include "tool_sheets.h"
 
@@ -86,10 +91,21 @@ void RefuseOneFileForTwo(const std::string& option1, const std::string& path1,
                    path2 + "\" называют один и тот же файл");
 }
 
-void RefuseOneFileForBoth(const ToolOptions& options) {
-  RefuseOneFileForTwo("--cards", options.cardsPath, "--answers", options.answersPath, true);
-  RefuseOneFileForTwo("--cards", options.cardsPath, "--sheets", options.sheetsPath, false);
-  RefuseOneFileForTwo("--answers", options.answersPath, "--sheets", options.sheetsPath, false);
+// Every output of the run with its option; the cards and the answers may share a stream.
+void RefuseOneFileForAny(const ToolOptions& options) {
+  const struct {
+    std::string option;
+    const std::string& path;
+    bool inTurn;
+  } outputs[] = {
+      {"--cards", options.cardsPath, true},    {"--answers", options.answersPath, true},
+      {"--sheets", options.sheetsPath, false}, {"--moodle", options.moodlePath, false},
+      {"--gift", options.giftPath, false},
+  };
+  for (std::size_t i = 0; i < std::size(outputs); ++i)
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j)
+      RefuseOneFileForTwo(outputs[i].option, outputs[i].path, outputs[j].option, outputs[j].path,
+                          outputs[i].inTurn && outputs[j].inTurn);
 }
 
 // A pane that lets text through from a given card on: --series --first N drops the
@@ -117,7 +133,7 @@ class CardsFromPane final : public RichTextPane {
 // The cards kept from keepFrom on, and the panes opened just before that card.
 void KeepCardsFrom(RunHooks& hooks, const ToolOptions& options, std::vector<CardsFromPane*> panes,
                    std::vector<Card>& kept) {
-  const bool wantCards = !options.sheetsPath.empty();
+  const bool wantCards = WritesFromCards(options);
   if (!wantCards && options.keepFrom == options.first) return;
   hooks.onCard = [&options, panes, &kept, wantCards](const Card& card) {
     if (card.number + 1 == options.keepFrom)
@@ -128,6 +144,7 @@ void KeepCardsFrom(RunHooks& hooks, const ToolOptions& options, std::vector<Card
 
 std::string SheetsOf(const ToolOptions& options, std::vector<Card>&& cards,
                      const std::string& seriesCode) {
+  if (options.sheetsPath.empty()) return "";
   ToolSheets sheets;
   sheets.cards = std::move(cards);
   sheets.options = options.sheetOptions;
@@ -136,6 +153,18 @@ std::string SheetsOf(const ToolOptions& options, std::vector<Card>&& cards,
   sheets.maxNumber = StrToInt(options.maxNumber);
   sheets.numberType = options.numberType;
   return ToolSheetsPdf(sheets);
+}
+
+SeriesExport ExportOf(const ToolOptions& options, const std::vector<Card>& cards,
+                      const std::string& seriesCode) {
+  SeriesExport series;
+  series.code = seriesCode;
+  series.kind = options.kind;
+  series.maxNumber = StrToInt(options.maxNumber);
+  series.numberType = options.numberType;
+  series.cards = cards;
+  series.separateExamples = options.moodleSeparate;
+  return series;
 }
 
 int Run(const ToolOptions& options) {
@@ -161,8 +190,8 @@ int Run(const ToolOptions& options) {
   const bool openFromStart = options.keepFrom == options.first;
   CardsFromPane keptCards(cards, openFromStart);
   CardsFromPane keptAnswers(answers, openFromStart);
-  std::vector<Card> sheetCards;
-  KeepCardsFrom(hooks, options, {&keptCards, &keptAnswers}, sheetCards);
+  std::vector<Card> keptCardsOfRun;
+  KeepCardsFrom(hooks, options, {&keptCards, &keptAnswers}, keptCardsOfRun);
   const RunResult result =
       GenerationRun(parameters, model, keptCards, keptAnswers, progress, hooks);
   const std::string seriesCode = EncodeSeries(SeriesOf(parameters, result.seed));
@@ -178,18 +207,33 @@ int Run(const ToolOptions& options) {
   // Files first, so a failed file write leaves standard output without half a result.
   const std::string cardText = PaneOutput(options.cardsPath, cards);
   const std::string answerText = PaneOutput(options.answersPath, answers);
-  const std::string sheetsPdf =
-      options.sheetsPath.empty() ? "" : SheetsOf(options, std::move(sheetCards), seriesCode);
+  const std::string moodleXml =
+      options.moodlePath.empty() ? "" : MoodleXml(ExportOf(options, keptCardsOfRun, seriesCode));
+  const std::string gift =
+      options.giftPath.empty() ? "" : Gift(ExportOf(options, keptCardsOfRun, seriesCode));
+  const std::string sheetsPdf = SheetsOf(options, std::move(keptCardsOfRun), seriesCode);
+  const std::pair<const std::string&, const std::string&> outputs[] = {
+      {options.cardsPath, cardText},   {options.answersPath, answerText},
+      {options.sheetsPath, sheetsPdf}, {options.moodlePath, moodleXml},
+      {options.giftPath, gift},
+  };
   std::vector<FileBytes> files;
-  if (IsFilePath(options.cardsPath)) files.push_back({options.cardsPath, cardText});
-  if (IsFilePath(options.answersPath)) files.push_back({options.answersPath, answerText});
-  if (IsFilePath(options.sheetsPath)) files.push_back({options.sheetsPath, sheetsPdf});
+  for (const auto& [path, bytes] : outputs)
+    if (IsFilePath(path)) files.push_back({path, bytes});
   WriteFilesAtomically(files);
-  if (options.cardsPath == "-") Emit("-", cardText);
-  if (options.answersPath == "-") Emit("-", answerText);
-  if (options.sheetsPath == "-") Emit("-", sheetsPdf);
+  for (const auto& [path, bytes] : outputs)
+    if (path == "-") Emit("-", bytes);
   FlushStandardOutput();
   return 0;
+}
+
+// Exit code 1 when a line could not be read: the other lines are marked all the same.
+int Mark(const std::string& path) {
+  const ToolMarking marking = MarkAnswersFile(path);
+  std::cout << marking.csv;
+  FlushStandardOutput();
+  std::cerr << marking.faults;
+  return marking.faults.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -202,7 +246,8 @@ int main(int argc, char** argv) {
       FlushStandardOutput();
       return 0;
     }
-    RefuseOneFileForBoth(options);
+    if (!options.markPath.empty()) return Mark(options.markPath);
+    RefuseOneFileForAny(options);
     if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);
     return Run(options);
   } catch (const UsageError& error) {
