@@ -1,10 +1,13 @@
 // Time from a series to the sheets PDF on disk: the run's cards drawn again, laid out,
 // painted and written, for 9999 cards (6 a sheet, with the marking table) and for a class
-// of 30. Peak memory is the process's. Usage: sheets_bench [kind] [max] [file.pdf]
-// Last line: sheets_s=X sheets_30_ms=Y peak_mb=Z pages=N
+// of 30. Peak memory is the process's. Then the size «авто» takes for the class of 30, for
+// each paper and number of cards a sheet, of integers and of decimal fractions.
+// Usage: sheets_bench [kind] [max] [file.pdf]
+// Timing line: sheets_s=X sheets_30_ms=Y peak_mb=Z pages=N
 
 #include <sys/resource.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPdfWriter>
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "series_code.h"
 #include "sheets_painter.h"
@@ -36,6 +40,7 @@ Made MakeSheets(const Series& series, std::int32_t last, const std::string& path
   document.cards = ReplayCards(series, series.first, last);
   const double cardSeconds = Seconds(Clock::now() - start);
   document.seriesCode = QString::fromStdString(EncodeSeries(series));
+  document.maxNumber = series.maxNumber;
   document.title = SheetsTitle(series.kind, series.maxNumber, series.first, last);
   const std::string pdf = SheetsPdf(document);
   std::ofstream(path, std::ios::binary) << pdf;
@@ -45,6 +50,36 @@ Made MakeSheets(const Series& series, std::int32_t last, const std::string& path
   for (std::size_t at = 0; (at = pdf.find("/Type /Page", at)) != std::string::npos; ++at)
     if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
   return {seconds, cardSeconds, pages};
+}
+
+// The table of «авто» sizes: a row per paper, a column per number of cards a sheet.
+void PrintAutoSizes(const Series& integers) {
+  for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions}) {
+    Series series = integers;
+    series.numberType = numberType;
+    series.version = DrawsVersionOf(numberType);
+    SheetsDocument document;
+    document.cards = ReplayCards(series, series.first, series.first + 29);
+    document.maxNumber = series.maxNumber;
+    std::printf("%s, auto size (pt) by cards a sheet:\n",
+                numberType == NumberType::Integers ? "integers" : "decimals");
+    for (const auto& [paper, landscape, name] :
+         {std::tuple{Paper::A4, false, "A4"}, std::tuple{Paper::Letter, false, "Letter"},
+          std::tuple{Paper::A4, true, "A4 landscape"},
+          std::tuple{Paper::Letter, true, "Letter landscape"}}) {
+      std::printf("  %-17s", name);
+      for (const int perSheet : kCardsPerSheetChoices) {
+        document.options.paper = paper;
+        document.options.landscape = landscape;
+        document.options.cardsPerSheet = perSheet;
+        QBuffer unused;
+        QPdfWriter writer(&unused);
+        writer.setResolution(1200);
+        std::printf(" %d:%-5.1f", perSheet, LayOutSheets(document, MeasureOn(writer)).fontSize);
+      }
+      std::printf("\n");
+    }
+  }
 }
 
 }  // namespace
@@ -72,5 +107,6 @@ int main(int argc, char** argv) {
       kind, maximum, best30 * 1000, full.seconds, full.cardSeconds, full.pages);
   std::printf("sheets_s=%.2f sheets_30_ms=%.1f peak_mb=%.0f pages=%d\n", full.seconds,
               best30 * 1000, peakMb, full.pages);
+  PrintAutoSizes(series);
   return 0;
 }

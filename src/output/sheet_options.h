@@ -16,6 +16,9 @@ struct SheetOptions {
   bool nameLine = true;
   bool cutLines = true;
   bool markingTable = true;
+  bool titleLine = true;  // "Все действия, числа до 1 000 000"
+  bool dateLine = false;  // "Дата ______" beside the card's header
+  bool scoreBox = true;   // "Верно: ___ из 12   Оценка: ___" below the examples
   Paper paper = Paper::A4;
   bool landscape = false;
   friend bool operator==(const SheetOptions&, const SheetOptions&) = default;

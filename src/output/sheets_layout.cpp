@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
+
+#include "integer_text.h"
+#include "operation_kinds.h"
 
 namespace vertikon {
 
@@ -12,14 +14,28 @@ constexpr double kA4Width = 595;  // A4 as the PDF's page box gives it, in whole
 constexpr double kA4Height = 842;
 constexpr double kLetterWidth = 612;
 constexpr double kLetterHeight = 792;
-constexpr double kNameLineMaxFontSize = 12;
-constexpr double kNameLineAdvance = 1.5;  // line spacings below the name line
 // Measured widths and drawn widths part by rounding only; this keeps a card clear of its
 // cell's edges all the same.
 constexpr double kWidthSlack = 1.02;
-constexpr double kTableCellPadding = 4;
+constexpr double kAutoStep = 0.5;
 constexpr double kTableRowSpacing = 1.35;
 constexpr double kTableTitleAdvance = 1.8;
+constexpr double kShortestNameRule = 25 * kMillimetre;  // where the cells are too small for more
+constexpr int kMostCardsForRoomyNames = 4;
+constexpr double kClassRuleTwoRows = 40 * kMillimetre;
+constexpr double kDateRule = 30 * kMillimetre;
+constexpr double kScoreRule = 12 * kMillimetre;
+constexpr double kRuleDrop = 0.15;         // below the baseline, in font sizes
+constexpr double kScoreBoxPadding = 0.15;  // around the score's text, in font sizes
+
+constexpr char kNameLabel[] = "Фамилия, имя";
+constexpr char kClassLabel[] = "Класс";
+constexpr char kDateLabel[] = "Дата";
+constexpr char kAnswerEquals[] = " = ";
+constexpr char kScoreRight[] = "Верно:";
+constexpr char kScoreOf[] = "из 12";
+constexpr char kScoreMark[] = "Оценка:";
+constexpr char16_t kTrueMinus = u'\u2212';
 
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -49,78 +65,308 @@ QSizeF CellSize(const SheetOptions& options) {
           (paper.height() - 2 * kSheetMargin) / grid.rows};
 }
 
-double NameLineSize(double fontSize) { return std::min(fontSize, kNameLineMaxFontSize); }
-
-double LineWidth(const std::vector<DrawnRun>& runs, const TextMeasure& measure) {
-  double width = 0;
-  for (const DrawnRun& run : runs) width += measure.unitWidth(run.text, run.style);
-  return width;
+QRectF InnerOf(const QRectF& cell) {
+  return cell.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
 }
+
+double NameLineSizeAt(double size) { return std::max(kSmallestNameLineSize, size); }
+double CornerSizeAt(double size) { return std::max(kSmallestCornerSize, size / 2); }
 
 std::vector<DrawnRun> RunsOf(const std::vector<TextRun>& textRuns) {
   std::vector<DrawnRun> runs;
   runs.reserve(textRuns.size() + 2);
   for (const TextRun& run : textRuns)
-    if (!run.text.empty()) runs.push_back({Utf8(run.text), run.style});
+    if (!run.text.empty()) runs.push_back({SheetText(run.text), run.style});
   return runs;
 }
 
-std::vector<DrawnRun> HeaderRuns(const Card& card) { return RunsOf(HeaderParagraph(card).runs); }
+// Widths at one point, slack included.
+class UnitWidths {
+ public:
+  explicit UnitWidths(const TextMeasure& measure)
+      : measure_(measure), space_(Of(" ")), digit_(Of("0")) {}
+  double Of(const QString& text, TextStyle style = kRegular) const {
+    return measure_.unitWidth(text, style) * kWidthSlack;
+  }
+  double Of(const char* text, TextStyle style = kRegular) const {
+    return Of(QString::fromUtf8(text), style);
+  }
+  double Of(const std::vector<DrawnRun>& runs) const {
+    double width = 0;
+    for (const DrawnRun& run : runs) width += Of(run.text, run.style);
+    return width;
+  }
+  double Space() const { return space_; }
+  double Digits(int count) const { return count * digit_; }
 
-// The height a card takes at a font size.
-double CardHeight(double fontSize, const SheetOptions& options, const TextMeasure& measure) {
-  double height = (1 + kSlotCount) * measure.unitLineSpacing * fontSize;
-  if (options.nameLine)
-    height += kNameLineAdvance * measure.unitLineSpacing * NameLineSize(fontSize);
-  return height + measure.unitLineSpacing * kCornerFontSize;
+ private:
+  const TextMeasure& measure_;
+  double space_;
+  double digit_;
+};
+
+// A card's text as the sheet writes it, made once per card from its notation.
+struct CardText {
+  std::vector<DrawnRun> header;
+  std::array<std::vector<DrawnRun>, kSlotCount> examples;
+  std::array<QString, kSlotCount> closings;
+  std::array<QString, kSlotCount> answers;
+  std::array<bool, kSlotCount> sound{};
+};
+
+CardText CardTextOf(const Card& card) {
+  CardText text;
+  text.header = RunsOf(HeaderParagraph(card).runs);
+  const auto lines = ExampleLines(card);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text.examples[i] = RunsOf(lines[i].runs);
+    text.closings[i] = SheetText(lines[i].closing);
+    text.answers[i] = SheetText(AnswerText(card.examples[i]));
+    text.sound[i] = lines[i].sound;
+  }
+  return text;
 }
 
-// The widest of a card's header and example lines at one point.
-double CardUnitWidth(const Card& card, const SheetOptions& options, const TextMeasure& measure) {
-  double width = LineWidth(HeaderRuns(card), measure);
-  for (const ExampleLine& line : ExampleLines(card))
-    width = std::max(width, LineWidth(ExampleRuns(line, options.answerBlanks), measure));
-  return width;
+// The widths of one card's lines at one point, as the fit needs them.
+struct CardWidths {
+  double header = 0;
+  double examples = 0;  // the widest sound example, with " = " when there are blanks
+  double closing = 0;
+  double answers = 0;  // the widest answer
+  double faults = 0;   // the widest line of an example that is not sound
+};
+
+CardWidths WidthsOf(const CardText& text, const SheetOptions& options, const UnitWidths& unit) {
+  CardWidths widths;
+  widths.header = unit.Of(text.header);
+  const double equals = options.answerBlanks ? unit.Of(kAnswerEquals) : 0;
+  for (std::size_t i = 0; i < kSlotCount; ++i) {
+    const double width = unit.Of(text.examples[i]);
+    if (!text.sound[i]) {
+      widths.faults = std::max(widths.faults, width);
+      continue;
+    }
+    widths.examples = std::max(widths.examples, width + equals);
+    widths.closing = std::max(widths.closing, unit.Of(text.closings[i]));
+    widths.answers = std::max(widths.answers, unit.Of(text.answers[i]));
+  }
+  return widths;
 }
 
-void LayOutTable(SheetsLayout& layout, const std::vector<Card>& cards, const TextMeasure& measure) {
-  const QSizeF paper = PaperSize(layout.options);
-  const double innerWidth = paper.width() - 2 * kSheetMargin;
-  std::vector<double> widths(1 + kSlotCount, 0);
-  widths[0] = measure.unitWidth(QStringLiteral("Карточка"), kBold);
-  for (std::size_t p = 1; p <= kSlotCount; ++p)
-    widths[p] = measure.unitWidth(QString::number(p) + QLatin1Char(')'), kBold);
-  for (const Card& card : cards) {
-    const auto row = TableRow(card);
-    for (std::size_t column = 0; column < row.size(); ++column)
-      widths[column] = std::max(widths[column], measure.unitWidth(row[column], kRegular));
+// The answer blank of a card at a size: its widest answer and two characters more, never
+// shorter than 25 mm.
+double BlankLength(double answersWidth, double size, const UnitWidths& unit) {
+  return std::max(kShortestAnswerBlank, (answersWidth + unit.Digits(2)) * size);
+}
+
+// How the name line goes at a size in a cell's width: the rows it takes and the rule for
+// the name.
+struct NameLineShape {
+  int rows = 1;
+  double nameRule = 0;
+  double classRule = 0;
+  bool fits = true;
+};
+
+NameLineShape NameLineShapeAt(double nameSize, double width, int cardsPerSheet,
+                              const UnitWidths& unit) {
+  const double space = unit.Space() * nameSize;
+  const double name = unit.Of(kNameLabel) * nameSize + space;
+  const double klass = unit.Of(kClassLabel) * nameSize + space;
+  NameLineShape shape;
+  shape.classRule = kShortestClassRule;
+  shape.nameRule = width - name - 2 * space - klass - shape.classRule;
+  const double roomyEnough =
+      cardsPerSheet > kMostCardsForRoomyNames ? kShortestNameRule : kRoomyNameRule;
+  if (shape.nameRule >= roomyEnough) return shape;
+  // "Класс" on a row of its own below the name.
+  shape.rows = 2;
+  shape.nameRule = width - name;
+  shape.classRule = std::max(kShortestClassRule, std::min(kClassRuleTwoRows, width - klass));
+  shape.fits = shape.nameRule >= roomyEnough && klass + shape.classRule <= width;
+  return shape;
+}
+
+// Everything of the cards that decides their size, measured once at one point.
+struct CardsMeasure {
+  double widest = 0;       // header, title and faults
+  double headerDate = 0;   // header and date, beside each other
+  double examples = 0;     // example, " = " and closing
+  double withAnswers = 0;  // the same and the widest answer with two characters
+  double score = 0;        // the score box's text
+  int bodyLines = 0;       // at the card's size: title, header, examples, score
+};
+
+CardsMeasure MeasureCards(const SheetsDocument& document, const UnitWidths& unit) {
+  const SheetOptions& options = document.options;
+  CardsMeasure measure;
+  measure.bodyLines = 1 + kSlotCount + (options.titleLine ? 1 : 0) + (options.scoreBox ? 1 : 0);
+  measure.score = unit.Of(kScoreRight) + unit.Of(kScoreOf) + unit.Of(kScoreMark) + 6 * unit.Space();
+  const double date = 2 * unit.Space() + unit.Of(kDateLabel) + unit.Space();
+  // The cards of a document are all of one kind and number type.
+  if (options.titleLine && !document.cards.empty()) {
+    const Card& card = document.cards.front();
+    measure.widest = unit.Of(CardTitle(card.kind, document.maxNumber, card.numberType), kBold);
   }
-  double total = 0;
-  for (double& width : widths) total += width * kTableFontSize * kWidthSlack;
-  total += static_cast<double>(widths.size()) * 2 * kTableCellPadding;
-  // Only answers of seven digits in every column make the table wider than the sheet;
-  // then its font shrinks rather than the table spill over the edge.
-  const double scale = total > innerWidth ? innerWidth / total : 1.0;
-  layout.tableFontSize = kTableFontSize * scale;
-  double x = kSheetMargin;
-  layout.columnLefts.clear();
-  for (const double width : widths) {
-    layout.columnLefts.push_back(x);
-    x += (width * kTableFontSize * kWidthSlack + 2 * kTableCellPadding) * scale;
+  for (const Card& card : document.cards) {
+    const CardWidths widths = WidthsOf(CardTextOf(card), options, unit);
+    measure.widest = std::max({measure.widest, widths.header, widths.faults});
+    measure.headerDate = std::max(measure.headerDate, widths.header + date);
+    const double example = widths.examples + widths.closing;
+    measure.examples = std::max(measure.examples, example);
+    measure.withAnswers = std::max(measure.withAnswers, example + widths.answers + unit.Digits(2));
   }
-  layout.columnLefts.push_back(x);
-  layout.tableWidth = x - kSheetMargin;
-  layout.rowHeight = measure.unitLineSpacing * layout.tableFontSize * kTableRowSpacing;
-  layout.tableTop =
-      kSheetMargin + measure.unitLineSpacing * kTableTitleFontSize * kTableTitleAdvance;
-  const double room = paper.height() - kSheetMargin - layout.tableTop - layout.rowHeight;
-  const auto rowsPerSheet =
-      static_cast<std::size_t>(std::max(1.0, std::floor(room / layout.rowHeight)));
-  for (std::size_t first = 0; first < cards.size(); first += rowsPerSheet)
-    layout.tableSheets.push_back({first, std::min(rowsPerSheet, cards.size() - first)});
+  return measure;
+}
+
+// Whether the cards fit their cells at a size, with the tightest spacing.
+bool FitsAt(double size, const CardsMeasure& cards, const SheetOptions& options,
+            const QRectF& inner, const TextMeasure& measure, const UnitWidths& unit) {
+  const double width = inner.width();
+  if (cards.widest * size > width) return false;
+  if (options.dateLine && cards.headerDate * size + kDateRule > width) return false;
+  if (options.answerBlanks) {
+    if (cards.examples * size + kShortestAnswerBlank > width || cards.withAnswers * size > width)
+      return false;
+  } else if (cards.examples * size > width) {
+    return false;
+  }
+  if (options.scoreBox && cards.score * size + 2 * std::max(kScoreRule, unit.Digits(3) * size) +
+                                  2 * kScoreBoxPadding * size >
+                              width)
+    return false;
+  // The name line's room is kept whether it is printed or not, so that it never decides
+  // the size of the examples.
+  const double nameSize = NameLineSizeAt(size);
+  const NameLineShape name = NameLineShapeAt(nameSize, width, options.cardsPerSheet, unit);
+  if (!name.fits) return false;
+  const double lines = name.rows * nameSize + cards.bodyLines * size;
+  return kTightestPitch * lines + measure.unitLineSpacing * CornerSizeAt(size) <= inner.height();
+}
+
+// Places text and rules along one baseline.
+class LineWriter {
+ public:
+  LineWriter(DrawnCard& card, double size, QPointF origin, const UnitWidths& unit)
+      : card_(card), size_(size), origin_(origin), x_(origin.x()), unit_(unit) {}
+
+  LineWriter& Text(const QString& text, TextStyle style = kRegular) {
+    if (text.isEmpty()) return *this;
+    line_.runs.push_back({text, style, x_});
+    x_ += unit_.Of(text, style) * size_;
+    return *this;
+  }
+  LineWriter& Text(const char* text) { return Text(QString::fromUtf8(text)); }
+  LineWriter& Runs(const std::vector<DrawnRun>& runs) {
+    for (const DrawnRun& run : runs) Text(run.text, run.style);
+    return *this;
+  }
+  LineWriter& Space(int count = 1) {
+    x_ += count * unit_.Space() * size_;
+    return *this;
+  }
+  // A rule to write on, from here to the given length, a little below the baseline.
+  LineWriter& Rule(double length) {
+    const double y = origin_.y() + kRuleDrop * size_;
+    card_.rules.emplace_back(x_, y, x_ + length, y);
+    x_ += length;
+    return *this;
+  }
+  LineWriter& RuleTo(double right) { return Rule(right - x_); }
+  LineWriter& MoveTo(double x) {
+    x_ = x;
+    return *this;
+  }
+  double X() const { return x_; }
+  double Left() const { return origin_.x(); }
+
+  void Finish() {
+    line_.fontSize = size_;
+    line_.origin = origin_;
+    card_.lines.push_back(std::move(line_));
+  }
+
+ private:
+  DrawnCard& card_;
+  DrawnLine line_;
+  double size_;
+  QPointF origin_;
+  double x_;
+  const UnitWidths& unit_;
+};
+
+// Writes the lines of a card from the top of its cell down, each at the foot of its slot.
+class CardWriter {
+ public:
+  CardWriter(DrawnCard& card, const SheetsLayout& layout, const QRectF& inner,
+             const TextMeasure& measure)
+      : card_(card),
+        layout_(layout),
+        inner_(inner),
+        measure_(measure),
+        unit_(measure),
+        top_(inner.top()) {}
+
+  LineWriter NextLine(double size) {
+    top_ += layout_.pitch * size;
+    const double baseline = top_ - (measure_.unitLineSpacing - measure_.unitAscent) * size;
+    return LineWriter(card_, size, {inner_.left(), baseline}, unit_);
+  }
+
+  const UnitWidths& Unit() const { return unit_; }
+
+ private:
+  DrawnCard& card_;
+  const SheetsLayout& layout_;
+  QRectF inner_;
+  const TextMeasure& measure_;
+  UnitWidths unit_;
+  double top_;
+};
+
+void WriteNameLine(CardWriter& writer, const SheetsLayout& layout, const QRectF& inner,
+                   const QString& pupilName) {
+  const double size = layout.nameLineSize;
+  const NameLineShape shape =
+      NameLineShapeAt(size, inner.width(), layout.options.cardsPerSheet, writer.Unit());
+  LineWriter name = writer.NextLine(size);
+  name.Text(kNameLabel).Space();
+  const double ruleStart = name.X();
+  if (!pupilName.isEmpty()) name.Space().Text(pupilName).MoveTo(ruleStart);
+  name.Rule(shape.nameRule);
+  if (shape.rows == 1) {
+    name.Space(2).Text(kClassLabel).Space().RuleTo(inner.right());
+    name.Finish();
+    return;
+  }
+  name.Finish();
+  LineWriter klass = writer.NextLine(size);
+  klass.Text(kClassLabel).Space().Rule(shape.classRule);
+  klass.Finish();
+}
+
+void WriteScoreBox(CardWriter& writer, DrawnCard& drawn, double size, const TextMeasure& measure) {
+  const double rule = std::max(kScoreRule, writer.Unit().Digits(3) * size);
+  const double padding = kScoreBoxPadding * size;
+  LineWriter score = writer.NextLine(size);
+  score.MoveTo(score.Left() + padding);
+  score.Text(kScoreRight).Space().Rule(rule).Space().Text(kScoreOf).Space(3).Text(kScoreMark);
+  score.Space().Rule(rule);
+  const double right = score.X() + padding;
+  score.Finish();
+  const DrawnLine& line = drawn.lines.back();
+  const double top = line.origin.y() - measure.unitAscent * size - padding;
+  const double bottom = line.origin.y() + (measure.unitLineSpacing - measure.unitAscent) * size;
+  drawn.scoreBox = QRectF(QPointF(line.origin.x() - padding, top), QPointF(right, bottom));
 }
 
 }  // namespace
+
+QString SheetText(std::string_view notation) {
+  QString text = Utf8(notation);
+  text.replace(QLatin1Char('-'), QChar(kTrueMinus));
+  return text;
+}
 
 QSizeF PaperSize(const SheetOptions& options) {
   const QSizeF portrait = options.paper == Paper::Letter ? QSizeF(kLetterWidth, kLetterHeight)
@@ -144,24 +390,6 @@ std::vector<QRectF> CellsOf(const SheetOptions& options) {
   return cells;
 }
 
-std::vector<DrawnRun> ExampleRuns(const ExampleLine& line, bool answerBlank) {
-  std::vector<DrawnRun> runs = RunsOf(line.runs);
-  if (line.closing.empty()) return runs;
-  // The blank is written regular whatever the example's last run is.
-  QString closing = Utf8(line.closing);
-  if (answerBlank) closing.prepend(QString::fromUtf8(kAnswerBlank));
-  runs.push_back({closing, kRegular});
-  return runs;
-}
-
-std::array<QString, 1 + kSlotCount> TableRow(const Card& card) {
-  std::array<QString, 1 + kSlotCount> row;
-  row[0] = Utf8(AnswerHeader(card));
-  for (int position = 1; position <= kSlotCount; ++position)
-    row[static_cast<std::size_t>(position)] = Utf8(AnswerText(card.At(position)));
-  return row;
-}
-
 std::vector<QLineF> CutLinesOf(const SheetOptions& options) {
   const QSizeF paper = PaperSize(options);
   const Grid grid = GridOf(options);
@@ -178,6 +406,27 @@ std::vector<QLineF> CutLinesOf(const SheetOptions& options) {
   return lines;
 }
 
+std::array<QString, 1 + kSlotCount> TableRow(const Card& card) {
+  std::array<QString, 1 + kSlotCount> row;
+  row[0] = Utf8(AnswerHeader(card));
+  for (int position = 1; position <= kSlotCount; ++position)
+    row[static_cast<std::size_t>(position)] = SheetText(AnswerText(card.At(position)));
+  return row;
+}
+
+std::array<QString, 1 + kSlotCount> TableHeader() {
+  std::array<QString, 1 + kSlotCount> header;
+  header[0] = QStringLiteral("Карточка");
+  for (int position = 1; position <= kSlotCount; ++position)
+    header[static_cast<std::size_t>(position)] = QString::number(position) + QLatin1Char(')');
+  return header;
+}
+
+double TableBlockTop(const SheetsLayout& layout, const TableSheet& sheet, std::size_t block) {
+  const double blockHeight = static_cast<double>(sheet.rowCount + 1) * layout.rowHeight;
+  return layout.tableTop + static_cast<double>(block) * (blockHeight + layout.blockGap);
+}
+
 QString TableTitle(const QString& seriesCode) {
   return QString::fromUtf8(kTableTitle) + seriesCode;
 }
@@ -186,82 +435,179 @@ QString CornerLabel(const QString& seriesCode, std::int32_t card) {
   return seriesCode + QStringLiteral(" · ") + QString::number(card);
 }
 
-std::vector<DrawnLine> CardLines(const Card& card, const SheetsLayout& layout, const QRectF& cell,
-                                 const QString& seriesCode, const TextMeasure& measure) {
-  const QRectF inner = cell.adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
-  const double size = layout.fontSize;
-  std::vector<DrawnLine> lines;
-  lines.reserve(2 + kSlotCount + 1);
-  double top = inner.top();
-  if (layout.options.nameLine) {
-    const double nameSize = NameLineSize(size);
-    lines.push_back({{{QString::fromUtf8(kNameLineText), kRegular}},
-                     nameSize,
-                     {inner.left(), top + measure.unitAscent * nameSize}});
-    top += kNameLineAdvance * measure.unitLineSpacing * nameSize;
-  }
-  const double spacing = measure.unitLineSpacing * size;
-  lines.push_back({HeaderRuns(card), size, {inner.left(), top + measure.unitAscent * size}});
-  top += spacing;
-  for (const ExampleLine& example : ExampleLines(card)) {
-    lines.push_back({ExampleRuns(example, layout.options.answerBlanks),
-                     size,
-                     {inner.left(), top + measure.unitAscent * size}});
-    top += spacing;
-  }
-  const QString label = CornerLabel(seriesCode, card.number);
-  const double labelWidth = measure.unitWidth(label, kRegular) * kCornerFontSize * kWidthSlack;
-  const double labelTop = inner.bottom() - measure.unitLineSpacing * kCornerFontSize;
-  lines.push_back({{{label, kRegular}},
-                   kCornerFontSize,
-                   {inner.right() - labelWidth, labelTop + measure.unitAscent * kCornerFontSize}});
-  return lines;
+QString CardTitle(OperationKind kind, std::int32_t maxNumber, NumberType numberType) {
+  const KindFacts* facts = FactsOf(kind);
+  const QString name = facts ? Utf8(facts->name) : QString::number(kind);
+  // Groups of three digits apart, by spaces that do not break the number.
+  QString maximum = QString::number(maxNumber);
+  for (qsizetype at = maximum.size() - 3; at > 0; at -= 3) maximum.insert(at, QChar(0x00A0));
+  const QString numbers = numberType == NumberType::DecimalFractions
+                              ? QStringLiteral("десятичные дроби")
+                              : QStringLiteral("числа");
+  return QStringLiteral("%1, %2 до %3").arg(name, numbers, maximum);
 }
 
-SheetsLayout LayOutSheets(const std::vector<Card>& cards, const SheetOptions& options,
-                          const TextMeasure& measure) {
+DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const SheetsLayout& layout,
+                      const QRectF& cell, const TextMeasure& measure, const QString& pupilName) {
+  const QRectF inner = InnerOf(cell);
+  const SheetOptions& options = layout.options;
+  const double size = layout.fontSize;
+  DrawnCard drawn;
+  drawn.lines.reserve(kSlotCount + 5);
+  drawn.rules.reserve(kSlotCount + 6);
+  CardWriter writer(drawn, layout, inner, measure);
+  const UnitWidths& unit = writer.Unit();
+  if (options.nameLine) WriteNameLine(writer, layout, inner, pupilName);
+  if (options.titleLine) {
+    LineWriter title = writer.NextLine(size);
+    title.Text(CardTitle(card.kind, document.maxNumber, card.numberType), kBold);
+    title.Finish();
+  }
+  const CardText text = CardTextOf(card);
+  LineWriter header = writer.NextLine(size);
+  header.Runs(text.header);
+  if (options.dateLine) {
+    header.MoveTo(inner.right() - kDateRule - (unit.Of(kDateLabel) + unit.Space()) * size);
+    header.Text(kDateLabel).Space().Rule(kDateRule);
+  }
+  header.Finish();
+
+  const CardWidths widths = WidthsOf(text, options, unit);
+  // Every blank of the card ends at one place, so that the closing marks stand in a column
+  // and the longest example still has the whole blank.
+  const double blankEnd =
+      inner.left() + widths.examples * size + BlankLength(widths.answers, size, unit);
+  const QString equals = QString::fromUtf8(kAnswerEquals);
+  for (std::size_t i = 0; i < kSlotCount; ++i) {
+    LineWriter line = writer.NextLine(size);
+    line.Runs(text.examples[i]);
+    if (text.sound[i] && options.answerBlanks) line.Text(equals).RuleTo(blankEnd);
+    line.Text(text.closings[i]);
+    line.Finish();
+  }
+  if (options.scoreBox) WriteScoreBox(writer, drawn, size, measure);
+
+  const double corner = layout.cornerSize;
+  const QString label = CornerLabel(document.seriesCode, card.number);
+  const double labelWidth = unit.Of(label) * corner;
+  const double labelTop = inner.bottom() - measure.unitLineSpacing * corner;
+  drawn.corner =
+      QRectF(inner.right() - labelWidth, labelTop, labelWidth, measure.unitLineSpacing * corner);
+  LineWriter code(drawn, corner, {drawn.corner.left(), labelTop + measure.unitAscent * corner},
+                  unit);
+  code.Text(label);
+  code.Finish();
+  return drawn;
+}
+
+namespace {
+
+// The widths of the table's thirteen columns at 10 pt, padding included.
+std::array<double, 1 + kSlotCount> TableColumnWidths(const std::vector<Card>& cards,
+                                                     const UnitWidths& unit) {
+  std::array<double, 1 + kSlotCount> widths{};
+  const auto widen = [&](const std::array<QString, 1 + kSlotCount>& row, TextStyle style) {
+    for (std::size_t column = 0; column < row.size(); ++column)
+      widths[column] = std::max(widths[column], unit.Of(row[column], style));
+  };
+  widen(TableHeader(), kBold);
+  for (const Card& card : cards) widen(TableRow(card), kRegular);
+  for (double& width : widths) width = width * kTableFontSize + 2 * kTableCellPadding;
+  return widths;
+}
+
+TableBlock BlockOf(const std::array<double, 1 + kSlotCount>& widths, int firstPosition,
+                   int positionCount) {
+  TableBlock block;
+  block.firstPosition = firstPosition;
+  block.positionCount = positionCount;
+  double x = kSheetMargin;
+  block.columnLefts.push_back(x);
+  x += widths[0];
+  for (int position = firstPosition; position < firstPosition + positionCount; ++position) {
+    block.columnLefts.push_back(x);
+    x += widths[static_cast<std::size_t>(position)];
+  }
+  block.columnLefts.push_back(x);
+  return block;
+}
+
+void LayOutTable(SheetsLayout& layout, const std::vector<Card>& cards, const TextMeasure& measure) {
+  const UnitWidths unit(measure);
+  const auto widths = TableColumnWidths(cards, unit);
+  double total = 0;
+  for (const double width : widths) total += width;
+  SheetOptions tableOptions = layout.options;
+  const auto innerWidth = [&] { return PaperSize(tableOptions).width() - 2 * kSheetMargin; };
+  if (total > innerWidth()) tableOptions.landscape = true;
+  layout.tableLandscape = tableOptions.landscape;
+  if (total <= innerWidth()) {
+    layout.tableBlocks = {BlockOf(widths, 1, kSlotCount)};
+  } else {
+    constexpr int kHalf = kSlotCount / 2;
+    layout.tableBlocks = {BlockOf(widths, 1, kHalf), BlockOf(widths, 1 + kHalf, kHalf)};
+  }
+  layout.tableWidth = 0;
+  for (const TableBlock& block : layout.tableBlocks)
+    layout.tableWidth = std::max(layout.tableWidth, block.columnLefts.back() - kSheetMargin);
+  layout.rowHeight = measure.unitLineSpacing * kTableFontSize * kTableRowSpacing;
+  layout.blockGap = layout.rowHeight;
+  layout.tableTop =
+      kSheetMargin + measure.unitLineSpacing * kTableTitleFontSize * kTableTitleAdvance;
+  const auto blocks = static_cast<double>(layout.tableBlocks.size());
+  const double room = PaperSize(tableOptions).height() - kSheetMargin - layout.tableTop -
+                      (blocks - 1) * layout.blockGap;
+  const double rows = std::floor(room / blocks / layout.rowHeight) - 1;
+  const auto rowsPerSheet = static_cast<std::size_t>(std::max(1.0, rows));
+  for (std::size_t first = 0; first < cards.size(); first += rowsPerSheet)
+    layout.tableSheets.push_back({first, std::min(rowsPerSheet, cards.size() - first)});
+}
+
+double LargestAutoSize(const SheetOptions& options) {
+  return options.cardsPerSheet == 1 ? kLargestAutoFontSizeAlone : kLargestAutoFontSize;
+}
+
+}  // namespace
+
+SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& measure) {
+  const SheetOptions& options = document.options;
   SheetsLayout layout;
   layout.options = options;
   layout.cells = CellsOf(options);
   if (options.cutLines) layout.cutLines = CutLinesOf(options);
-  const QRectF inner =
-      layout.cells.front().adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
-
-  double unitWidth = 0;
-  for (const Card& card : cards)
-    unitWidth = std::max(unitWidth, CardUnitWidth(card, options, measure));
-  const double nameUnitWidth =
-      options.nameLine ? measure.unitWidth(QString::fromUtf8(kNameLineText), kRegular) : 0;
+  const QRectF inner = InnerOf(layout.cells.front());
+  const UnitWidths unit(measure);
+  const CardsMeasure cards = MeasureCards(document, unit);
   const auto fitsAt = [&](double size) {
-    return unitWidth * size * kWidthSlack <= inner.width() &&
-           nameUnitWidth * NameLineSize(size) * kWidthSlack <= inner.width() &&
-           CardHeight(size, options, measure) <= inner.height();
+    return FitsAt(size, cards, options, inner, measure, unit);
   };
   layout.fittingFontSize = kSmallestAutoFontSize;
-  bool found = false;
-  for (auto size = kFontSizeChoices.rbegin(); size != kFontSizeChoices.rend() && !found; ++size)
-    if (fitsAt(*size)) {
-      layout.fittingFontSize = *size;
-      found = true;
-    }
-  // Below the smallest choice, in half points: eight cards on a turned sheet.
-  for (double size = kFontSizeChoices.front() - 0.5; !found && size >= kSmallestAutoFontSize;
-       size -= 0.5)
+  for (double size = LargestAutoSize(options); size >= kSmallestAutoFontSize; size -= kAutoStep)
     if (fitsAt(size)) {
       layout.fittingFontSize = size;
-      found = true;
+      break;
     }
   layout.fontSize = options.fontSize > 0 ? options.fontSize : layout.fittingFontSize;
   layout.fits = fitsAt(layout.fontSize);
+  const double size = layout.fontSize;
+  layout.nameLineSize = NameLineSizeAt(size);
+  layout.nameLineRows =
+      NameLineShapeAt(layout.nameLineSize, inner.width(), options.cardsPerSheet, unit).rows;
+  layout.cornerSize = CornerSizeAt(size);
+  // The height left is spread between the lines, up to the loosest spacing.
+  const double lines =
+      (options.nameLine ? layout.nameLineRows * layout.nameLineSize : 0) + cards.bodyLines * size;
+  const double room = inner.height() - measure.unitLineSpacing * layout.cornerSize;
+  layout.pitch = std::clamp(room / lines, kTightestPitch, kLoosestPitch);
 
   const auto perSheet = static_cast<std::size_t>(layout.cells.size());
-  for (std::size_t first = 0; first < cards.size(); first += perSheet) {
+  for (std::size_t first = 0; first < document.cards.size(); first += perSheet) {
     CardsSheet sheet;
-    for (std::size_t i = first; i < std::min(cards.size(), first + perSheet); ++i)
+    for (std::size_t i = first; i < std::min(document.cards.size(), first + perSheet); ++i)
       sheet.cards.push_back(i);
     layout.cardSheets.push_back(std::move(sheet));
   }
-  if (options.markingTable && !cards.empty()) LayOutTable(layout, cards, measure);
+  if (options.markingTable && !document.cards.empty()) LayOutTable(layout, document.cards, measure);
   return layout;
 }
 

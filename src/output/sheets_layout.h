@@ -2,14 +2,20 @@
 // The sheets of a class, laid out in points from the cards of a run: a grid of equal
 // cells per sheet, each card whole in its cell, then the marking table on sheets of its
 // own. Pure geometry over measured widths; sheets_painter draws it on any paged device.
+//
+// A card is made for handwriting: its lines at least 1.5 sizes apart, each answer blank a
+// drawn rule long enough for the card's widest answer, the name line apart at its own size,
+// and the height left over spread between the lines.
 
 #include <QLineF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "card.h"
@@ -18,14 +24,26 @@
 
 namespace vertikon {
 
-inline constexpr char kNameLineText[] = "Фамилия, имя ______________  Класс ______";
-inline constexpr char kAnswerBlank[] = " = ______";
-inline constexpr double kSheetMargin = 28.35;  // 10 mm
+inline constexpr double kMillimetre = 72 / 25.4;  // in points
+inline constexpr double kSheetMargin = 28.35;     // 10 mm
 inline constexpr double kCellPadding = 7;
-inline constexpr double kCornerFontSize = 7;
 inline constexpr double kTableFontSize = 10;
+inline constexpr double kTableCellPadding = 4;
 inline constexpr double kTableTitleFontSize = 12;
 inline constexpr double kSmallestAutoFontSize = 6;
+inline constexpr double kLargestAutoFontSize = 28;
+inline constexpr double kLargestAutoFontSizeAlone = 36;  // one card a sheet
+inline constexpr double kTightestPitch = 1.5;            // line spacing, in font sizes
+inline constexpr double kLoosestPitch = 2.5;
+inline constexpr double kShortestAnswerBlank = 25 * kMillimetre;
+inline constexpr double kShortestClassRule = 15 * kMillimetre;
+inline constexpr double kRoomyNameRule = 60 * kMillimetre;
+inline constexpr double kSmallestNameLineSize = 10;
+inline constexpr double kSmallestCornerSize = 8;
+
+// A card's sheet text: the notation's, with the true minus sign U+2212 for negative
+// numbers and subtraction (the panes and the RTF keep the hyphen-minus).
+QString SheetText(std::string_view notation);
 
 // The width of text in points at a font size of one point, and a line's spacing in
 // points per point: fonts scale linearly, so one measurement serves every size.
@@ -33,6 +51,15 @@ struct TextMeasure {
   std::function<double(const QString& text, TextStyle style)> unitWidth;
   double unitLineSpacing = 1.15;
   double unitAscent = 0.89;
+};
+
+// What the sheets show: the cards and what their lines name.
+struct SheetsDocument {
+  std::vector<Card> cards;
+  SheetOptions options;
+  QString seriesCode;
+  QString title;  // "Вертикон: сложение, до 1000, карточки 1–30"
+  std::int32_t maxNumber = 100;
 };
 
 QSizeF PaperSize(const SheetOptions& options);  // in points, turned for landscape
@@ -46,15 +73,28 @@ Grid GridOf(const SheetOptions& options);
 // The cells of one sheet, left to right and top to bottom.
 std::vector<QRectF> CellsOf(const SheetOptions& options);
 
+// The dashed lines between the cells of a sheet.
+std::vector<QLineF> CutLinesOf(const SheetOptions& options);
+
 // One line of a card as drawn: its runs, the font size and where its baseline lies.
 struct DrawnRun {
   QString text;
   TextStyle style;
+  double x = 0;  // where it starts
 };
 struct DrawnLine {
   std::vector<DrawnRun> runs;
   double fontSize = 12;
   QPointF origin;  // the start of the baseline
+};
+
+// A card in its cell: its text lines, the rules to write on (name, class, date, answers,
+// score), the frame of the score box, and the corner box that holds the series code.
+struct DrawnCard {
+  std::vector<DrawnLine> lines;
+  std::vector<QLineF> rules;
+  QRectF scoreBox;  // empty without one
+  QRectF corner;
 };
 
 struct CardsSheet {
@@ -66,46 +106,56 @@ struct TableSheet {
   std::size_t rowCount = 0;
 };
 
+// One block of the marking table: the card column and a run of answer columns.
+struct TableBlock {
+  int firstPosition = 1;  // of its first answer column
+  int positionCount = kSlotCount;
+  std::vector<double> columnLefts;  // of each column and the right edge
+};
+
 struct SheetsLayout {
   SheetOptions options;
   double fontSize = 12;        // of the cards
   bool fits = true;            // false: options.fontSize is too large for the cells
-  double fittingFontSize = 0;  // the largest choice that fits (what "авто" takes)
+  double fittingFontSize = 0;  // the largest size that fits (what "авто" takes)
+  double nameLineSize = 12;
+  int nameLineRows = 1;  // "Класс" goes below "Фамилия, имя" where one row is too short
+  double cornerSize = 8;
+  double pitch = 1.5;  // of the card's lines, in font sizes
   std::vector<QRectF> cells;
   std::vector<QLineF> cutLines;  // between the cells, when the options ask for them
   std::vector<CardsSheet> cardSheets;
   std::vector<TableSheet> tableSheets;
-  // The marking table: x of each column's left edge (card column first), its width, and
-  // the scale of its 10 pt font if it must shrink to the sheet's width.
-  std::vector<double> columnLefts;
+  // The marking table, at 10 pt: on turned sheets when it is too wide for the sheets of
+  // cards, in two blocks of six answers when it is too wide even then.
+  bool tableLandscape = false;
+  std::vector<TableBlock> tableBlocks;
   double tableWidth = 0;
-  double tableFontSize = kTableFontSize;
   double rowHeight = 0;
-  double tableTop = 0;  // of the header row
+  double tableTop = 0;  // of the first header row
+  double blockGap = 0;  // between one block's last row and the next block's header
   int SheetCount() const { return static_cast<int>(cardSheets.size() + tableSheets.size()); }
 };
 
-// The card's lines placed in its cell: name line, header, twelve examples, and the corner
-// label (the series code and the card number) right-aligned at the bottom.
-std::vector<DrawnLine> CardLines(const Card& card, const SheetsLayout& layout, const QRectF& cell,
-                                 const QString& seriesCode, const TextMeasure& measure);
-
-// The example line as printed on the sheet: the pane's runs, with the answer blank before
-// the closing ";" or "." when asked for.
-std::vector<DrawnRun> ExampleRuns(const ExampleLine& line, bool answerBlank);
+// The card drawn in its cell. A pupil's name, when given, is written on the name rule.
+DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const SheetsLayout& layout,
+                      const QRectF& cell, const TextMeasure& measure,
+                      const QString& pupilName = {});
 
 // The marking table's row of a card: "3.125." and its twelve answers in print order ("" where
 // there is none).
 std::array<QString, 1 + kSlotCount> TableRow(const Card& card);
+// The header row: "Карточка", "1)" ... "12)".
+std::array<QString, 1 + kSlotCount> TableHeader();
+// The top of a block's header row on a sheet of the table.
+double TableBlockTop(const SheetsLayout& layout, const TableSheet& sheet, std::size_t block);
 
-// The dashed lines between the cells of a sheet.
-std::vector<QLineF> CutLinesOf(const SheetOptions& options);
-
-SheetsLayout LayOutSheets(const std::vector<Card>& cards, const SheetOptions& options,
-                          const TextMeasure& measure);
+SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& measure);
 
 inline constexpr char kTableTitle[] = "Ответы · серия ";
 QString TableTitle(const QString& seriesCode);
 QString CornerLabel(const QString& seriesCode, std::int32_t card);
+// "Все действия, числа до 1 000 000".
+QString CardTitle(OperationKind kind, std::int32_t maxNumber, NumberType numberType);
 
 }  // namespace vertikon

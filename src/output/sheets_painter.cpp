@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QRawFont>
 #include <array>
+#include <cmath>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -23,6 +24,7 @@ namespace {
 
 constexpr double kMeasureSize = 100;
 constexpr int kPdfResolution = 1200;
+constexpr double kRuleWidth = 0.6;  // of the rules to write on, in points
 
 // Advances per letter, measured once at a large size on the device and scaled.
 class LetterWidths {
@@ -92,7 +94,10 @@ class GlyphBatches {
       const QString letter(c);
       if (!c.isSpace()) {
         batch.glyphs.push_back(GlyphOf(batch, c));
-        batch.positions.emplace_back(x * scale_, origin.y() * scale_);
+        // Letters start on whole device pixels (1/1200 inch): the PDF's text then takes
+        // fewer digits, which shortens the file and the time to compress it. Baselines stay
+        // exact, so that the lines keep their spacing.
+        batch.positions.emplace_back(std::round(x * scale_), origin.y() * scale_);
       }
       x += measure.unitWidth(letter, style) * size;
     }
@@ -160,11 +165,11 @@ class SheetPainter {
   void CardsSheet(const vertikon::CardsSheet& sheet) {
     CutLines();
     for (std::size_t i = 0; i < sheet.cards.size(); ++i) {
-      const std::vector<DrawnLine> lines =
-          CardLines(document_.cards[sheet.cards[i]], layout_, layout_.cells[i],
-                    document_.seriesCode, measure_);
-      for (const DrawnLine& line : lines) Line(line);
+      const DrawnCard card = CardDrawing(document_.cards[sheet.cards[i]], document_, layout_,
+                                         layout_.cells[i], measure_);
+      for (const DrawnLine& line : card.lines) Line(line);
       glyphs_.Draw(painter_);
+      Rules(card);
     }
   }
 
@@ -172,34 +177,55 @@ class SheetPainter {
     painter_.setFont(fonts_.Font(kBold, kTableTitleFontSize));
     painter_.drawText(Point(kSheetMargin, kSheetMargin + measure_.unitAscent * kTableTitleFontSize),
                       TableTitle(document_.seriesCode));
-    const double size = layout_.tableFontSize;
-    double top = layout_.tableTop;
-    std::vector<QString> header{QStringLiteral("Карточка")};
-    for (int p = 1; p <= kSlotCount; ++p) header.push_back(QString::number(p) + QLatin1Char(')'));
-    Row(header, top, kBold, size);
-    top += layout_.rowHeight;
-    painter_.setPen(QPen(Qt::black, 0.5 * scale_));
-    painter_.drawLine(Point(kSheetMargin, top), Point(kSheetMargin + layout_.tableWidth, top));
-    for (std::size_t row = 0; row < sheet.rowCount; ++row) {
-      const Card& card = document_.cards[sheet.firstRow + row];
-      if (row % 2 == 1)
-        painter_.fillRect(QRectF(Point(kSheetMargin, top),
-                                 QSizeF(layout_.tableWidth, layout_.rowHeight) * scale_),
-                          QColor(225, 225, 225));
-      const auto cells = TableRow(card);
-      Row({cells.begin(), cells.end()}, top, kRegular, size);
-      top += layout_.rowHeight;
-    }
+    for (std::size_t b = 0; b < layout_.tableBlocks.size(); ++b)
+      TableBlock(layout_.tableBlocks[b], sheet, TableBlockTop(layout_, sheet, b));
   }
 
  private:
   QPointF Point(double x, double y) const { return {x * scale_, y * scale_}; }
 
   void Line(const DrawnLine& line) {
-    double x = line.origin.x();
-    for (const DrawnRun& run : line.runs) {
-      Text(run.text, run.style, line.fontSize, {x, line.origin.y()});
-      x += measure_.unitWidth(run.text, run.style) * line.fontSize;
+    for (const DrawnRun& run : line.runs)
+      Text(run.text, run.style, line.fontSize, {run.x, line.origin.y()});
+  }
+
+  void Rules(const DrawnCard& card) {
+    if (card.rules.empty() && card.scoreBox.isEmpty()) return;
+    QPen pen(Qt::black, kRuleWidth * scale_);
+    pen.setCapStyle(Qt::FlatCap);
+    painter_.setPen(pen);
+    rules_.clear();
+    for (const QLineF& rule : card.rules)
+      rules_.emplace_back(Point(rule.x1(), rule.y1()), Point(rule.x2(), rule.y2()));
+    painter_.drawLines(rules_);
+    if (!card.scoreBox.isEmpty())
+      painter_.drawRect(
+          QRectF(Point(card.scoreBox.left(), card.scoreBox.top()), card.scoreBox.size() * scale_));
+    painter_.setPen(Qt::black);
+  }
+
+  // A block of the table: its header row, a rule, then the cards' rows, every cell right
+  // aligned so that the digits stand in columns.
+  void TableBlock(const vertikon::TableBlock& block, const vertikon::TableSheet& sheet,
+                  double top) {
+    const double width = block.columnLefts.back() - block.columnLefts.front();
+    const auto cellsOf = [&](const std::array<QString, 1 + kSlotCount>& row) {
+      std::vector<QString> cells{row[0]};
+      for (int p = block.firstPosition; p < block.firstPosition + block.positionCount; ++p)
+        cells.push_back(row[static_cast<std::size_t>(p)]);
+      return cells;
+    };
+    Row(block, cellsOf(TableHeader()), top, kBold);
+    top += layout_.rowHeight;
+    painter_.setPen(QPen(Qt::black, 0.5 * scale_));
+    painter_.drawLine(Point(kSheetMargin, top), Point(kSheetMargin + width, top));
+    for (std::size_t row = 0; row < sheet.rowCount; ++row) {
+      if (row % 2 == 1)
+        painter_.fillRect(
+            QRectF(Point(kSheetMargin, top), QSizeF(width, layout_.rowHeight) * scale_),
+            QColor(225, 225, 225));
+      Row(block, cellsOf(TableRow(document_.cards[sheet.firstRow + row])), top, kRegular);
+      top += layout_.rowHeight;
     }
   }
 
@@ -212,11 +238,15 @@ class SheetPainter {
     painter_.drawText(Point(origin.x(), origin.y()), text);
   }
 
-  void Row(const std::vector<QString>& cells, double top, TextStyle style, double size) {
+  void Row(const vertikon::TableBlock& block, const std::vector<QString>& cells, double top,
+           TextStyle style) {
+    constexpr double size = kTableFontSize;
     const double baseline = top + (layout_.rowHeight - measure_.unitLineSpacing * size) / 2 +
                             measure_.unitAscent * size;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-      Text(cells[i], style, size, {layout_.columnLefts[i] + 4 * size / kTableFontSize, baseline});
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const double right = block.columnLefts[i + 1] - kTableCellPadding;
+      Text(cells[i], style, size, {right - measure_.unitWidth(cells[i], style) * size, baseline});
+    }
     glyphs_.Draw(painter_);
   }
 
@@ -238,6 +268,7 @@ class SheetPainter {
   bool glyphRuns_;
   FontCache fonts_;
   GlyphBatches glyphs_{fonts_, scale_};
+  QList<QLineF> rules_;
 };
 
 }  // namespace
@@ -303,6 +334,11 @@ bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocum
     if (!nextPage()) return false;
     sheets.CardsSheet(sheet);
   }
+  if (!layout.tableSheets.empty() && layout.tableLandscape != layout.options.landscape) {
+    SheetOptions turned = layout.options;
+    turned.landscape = layout.tableLandscape;
+    SetUpPages(device, turned);
+  }
   for (const TableSheet& sheet : layout.tableSheets) {
     if (limitReached()) return true;
     if (!nextPage()) return false;
@@ -337,7 +373,7 @@ std::string SheetsPdf(const SheetsDocument& document) {
     SetUpPdf(writer, document.options);
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("Вертикон"));
-    const SheetsLayout layout = LayOutSheets(document.cards, document.options, MeasureOn(writer));
+    const SheetsLayout layout = LayOutSheets(document, MeasureOn(writer));
     if (!layout.fits) throw SheetsFitError(FitMessage(layout).toStdString());
     QPainter painter(&writer);
     PaintSheets(painter, writer, document, layout);
@@ -350,7 +386,9 @@ void CheckSheetsPdfFitsAnyCards(const SheetOptions& options) {
   buffer.open(QIODevice::WriteOnly);
   QPdfWriter writer(&buffer);
   SetUpPdf(writer, options);
-  const SheetsLayout layout = LayOutSheets({}, options, MeasureOn(writer));
+  SheetsDocument empty;
+  empty.options = options;
+  const SheetsLayout layout = LayOutSheets(empty, MeasureOn(writer));
   if (layout.fits) return;
   throw SheetsFitError(
       QStringLiteral("Карточки не помещаются в клетки шрифтом %1 пт; помещаются шрифтом не "

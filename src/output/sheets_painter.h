@@ -19,13 +19,6 @@ class QPaintDevice;
 
 namespace vertikon {
 
-struct SheetsDocument {
-  std::vector<Card> cards;
-  SheetOptions options;
-  QString seriesCode;
-  QString title;  // "Вертикон: сложение, до 1000, карточки 1–30"
-};
-
 // "Вертикон: " + the kind in small letters (and ", десятичные дроби" for decimal cards) +
 // ", до " + maximum + ", карточки first–last".
 QString SheetsTitle(int kind, std::int32_t maxNumber, std::int32_t first, std::int32_t last,

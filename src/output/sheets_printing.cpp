@@ -15,7 +15,7 @@ SheetsLayout PreparedLayout(QPrinter& printer, const SheetsDocument& document) {
   printer.setDocName(document.title);
   printer.setCreator(QStringLiteral("Вертикон"));
   SetUpPages(printer, document.options);
-  return LayOutSheets(document.cards, document.options, MeasureOn(printer));
+  return LayOutSheets(document, MeasureOn(printer));
 }
 
 }  // namespace

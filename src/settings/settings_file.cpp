@@ -267,7 +267,8 @@ struct SheetFlag {
 constexpr SheetFlag kSheetFlags[] = {
     {"AnswerBlanks", &SheetOptions::answerBlanks}, {"NameLine", &SheetOptions::nameLine},
     {"CutLines", &SheetOptions::cutLines},         {"MarkingTable", &SheetOptions::markingTable},
-    {"Landscape", &SheetOptions::landscape},
+    {"Landscape", &SheetOptions::landscape},       {"TitleLine", &SheetOptions::titleLine},
+    {"DateLine", &SheetOptions::dateLine},         {"ScoreBox", &SheetOptions::scoreBox},
 };
 
 }  // namespace

@@ -42,6 +42,9 @@ constexpr std::string_view kUsageOptions =
     "  --no-name-line без строки для фамилии и класса\n"
     "  --no-cut-lines без линий разреза\n"
     "  --no-marking-table  без таблицы ответов\n"
+    "  --no-title     без строки с действием и числами над номером варианта\n"
+    "  --date         со строкой \"Дата ______\" рядом с номером варианта\n"
+    "  --no-score     без поля \"Верно: ___ из 12   Оценка: ___\"\n"
     "  --paper P      бумага: a4 или letter, с ,landscape - альбомная (a4)\n"
     "  --moodle FILE.xml  вопросы для банка вопросов Moodle в формате Moodle XML\n"
     "                 (-: стандартный вывод): вопрос из 12 полей на каждую карточку\n"
@@ -187,7 +190,8 @@ void RefuseBesideMarking(const ToolOptions& options, const std::string& otherOpt
 bool IsSheetOption(std::string_view option) {
   return option == "--per-sheet" || option == "--font-size" || option == "--no-blanks" ||
          option == "--no-name-line" || option == "--no-cut-lines" ||
-         option == "--no-marking-table" || option == "--paper";
+         option == "--no-marking-table" || option == "--no-title" || option == "--date" ||
+         option == "--no-score" || option == "--paper";
 }
 
 // One of the sheets' options; value() takes the option's value.
@@ -201,6 +205,12 @@ void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value val
     sheets.cutLines = false;
   } else if (option == "--no-marking-table") {
     sheets.markingTable = false;
+  } else if (option == "--no-title") {
+    sheets.titleLine = false;
+  } else if (option == "--date") {
+    sheets.dateLine = true;
+  } else if (option == "--no-score") {
+    sheets.scoreBox = false;
   } else if (option == "--per-sheet") {
     const std::string& text = value();
     sheets.cardsPerSheet = ParseNumber<int>(option, text);

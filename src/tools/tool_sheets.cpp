@@ -51,6 +51,7 @@ std::string ToolSheetsPdf(const ToolSheets& sheets) {
   document.cards = sheets.cards;
   document.options = sheets.options;
   document.seriesCode = QString::fromStdString(sheets.seriesCode);
+  document.maxNumber = sheets.maxNumber;
   const std::int32_t first = sheets.cards.empty() ? 0 : sheets.cards.front().number;
   const std::int32_t last = sheets.cards.empty() ? 0 : sheets.cards.back().number;
   document.title = SheetsTitle(sheets.kind, sheets.maxNumber, first, last, sheets.numberType);

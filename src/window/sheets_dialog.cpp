@@ -76,6 +76,9 @@ void SheetsDialog::BuildControls() {
   FontSize->addItem(QStringLiteral("авто"), 0);
   for (const int choice : kFontSizeChoices) FontSize->addItem(QString::number(choice), choice);
   AnswerBlanks = new QCheckBox(QStringLiteral("пропуск для ответа ( = ______)"), this);
+  TitleLine = new QCheckBox(QStringLiteral("строка с действием и числами"), this);
+  DateLine = new QCheckBox(QStringLiteral("строка «Дата ______»"), this);
+  ScoreBox = new QCheckBox(QStringLiteral("поле «Верно: ___ из 12   Оценка: ___»"), this);
   NameLine = new QCheckBox(QStringLiteral("строка «Фамилия, имя … Класс …»"), this);
   CutLines = new QCheckBox(QStringLiteral("линии разреза"), this);
   MarkingTable = new QCheckBox(QStringLiteral("таблица ответов"), this);
@@ -114,6 +117,9 @@ void SheetsDialog::BuildControls() {
   form->addRow(QStringLiteral("Размер шрифта:"), FontSize);
   form->addRow(AnswerBlanks);
   form->addRow(NameLine);
+  form->addRow(TitleLine);
+  form->addRow(DateLine);
+  form->addRow(ScoreBox);
   form->addRow(CutLines);
   form->addRow(MarkingTable);
   form->addRow(QStringLiteral("Бумага:"), paper);
@@ -143,7 +149,8 @@ void SheetsDialog::BuildControls() {
 
   for (QComboBox* box : {CardsPerSheet, FontSize, PaperChoice, Orientation})
     connect(box, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
-  for (QCheckBox* box : {AnswerBlanks, NameLine, CutLines, MarkingTable})
+  for (QCheckBox* box :
+       {AnswerBlanks, NameLine, TitleLine, DateLine, ScoreBox, CutLines, MarkingTable})
     connect(box, &QCheckBox::toggled, this, [this] { Refresh(); });
   for (QSpinBox* box : {FromCard, ToCard})
     connect(box, &QSpinBox::valueChanged, this, [this] { Refresh(); });
@@ -160,16 +167,20 @@ void SheetsDialog::BuildControls() {
 }
 
 void SheetsDialog::ShowOptions() {
-  const QSignalBlocker blockers[] = {QSignalBlocker(CardsPerSheet), QSignalBlocker(FontSize),
-                                     QSignalBlocker(AnswerBlanks),  QSignalBlocker(NameLine),
-                                     QSignalBlocker(CutLines),      QSignalBlocker(MarkingTable),
-                                     QSignalBlocker(PaperChoice),   QSignalBlocker(Orientation)};
+  const QSignalBlocker blockers[] = {
+      QSignalBlocker(CardsPerSheet), QSignalBlocker(FontSize),    QSignalBlocker(AnswerBlanks),
+      QSignalBlocker(NameLine),      QSignalBlocker(CutLines),    QSignalBlocker(MarkingTable),
+      QSignalBlocker(PaperChoice),   QSignalBlocker(Orientation), QSignalBlocker(TitleLine),
+      QSignalBlocker(DateLine),      QSignalBlocker(ScoreBox)};
   CardsPerSheet->setCurrentIndex(CardsPerSheet->findData(options_.cardsPerSheet));
   FontSize->setCurrentIndex(std::max(0, FontSize->findData(options_.fontSize)));
   AnswerBlanks->setChecked(options_.answerBlanks);
   NameLine->setChecked(options_.nameLine);
   CutLines->setChecked(options_.cutLines);
   MarkingTable->setChecked(options_.markingTable);
+  TitleLine->setChecked(options_.titleLine);
+  DateLine->setChecked(options_.dateLine);
+  ScoreBox->setChecked(options_.scoreBox);
   PaperChoice->setCurrentIndex(options_.paper == Paper::Letter ? 1 : 0);
   Orientation->setCurrentIndex(options_.landscape ? 1 : 0);
 }
@@ -181,6 +192,9 @@ void SheetsDialog::ReadOptions() {
   options_.nameLine = NameLine->isChecked();
   options_.cutLines = CutLines->isChecked();
   options_.markingTable = MarkingTable->isChecked();
+  options_.titleLine = TitleLine->isChecked();
+  options_.dateLine = DateLine->isChecked();
+  options_.scoreBox = ScoreBox->isChecked();
   options_.paper = PaperChoice->currentIndex() == 1 ? Paper::Letter : Paper::A4;
   options_.landscape = Orientation->currentIndex() == 1;
 }
@@ -206,9 +220,10 @@ void SheetsDialog::Refresh() {
     const Series series = DecodeSeries(SeriesCode->text().toStdString());
     document_.cards = CardsFor(series, FromCard->value(), ToCard->value());
     document_.seriesCode = QString::fromStdString(EncodeSeries(series));
+    document_.maxNumber = series.maxNumber;
     document_.title = SheetsTitle(series.kind, series.maxNumber, FromCard->value(), ToCard->value(),
                                   series.numberType);
-    const SheetsLayout layout = LayOutSheets(document_.cards, options_, MeasureOn(previewPrinter_));
+    const SheetsLayout layout = LayOutSheets(document_, MeasureOn(previewPrinter_));
     fittingSize_ = layout.fittingFontSize;
     sheetCount_ = layout.SheetCount();
     if (layout.fits) {

@@ -64,6 +64,9 @@ class SheetsDialog : public QDialog {
   QCheckBox* NameLine;
   QCheckBox* CutLines;
   QCheckBox* MarkingTable;
+  QCheckBox* TitleLine;
+  QCheckBox* DateLine;
+  QCheckBox* ScoreBox;
   QComboBox* PaperChoice;
   QComboBox* Orientation;
   QSpinBox* FromCard;

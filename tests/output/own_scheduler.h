@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "file_helpers.h"
 
 namespace vertikon::testing {
@@ -42,6 +44,36 @@ inline std::vector<std::string> Words(const std::vector<std::string>& pages) {
   for (const std::string& page : pages)
     for (std::string& word : Words(QString::fromStdString(page))) words.push_back(std::move(word));
   return words;
+}
+
+// What of a sheet survives CUPS-PDF's renderer: it loses the text of some glyphs of the
+// sheets' fonts (brackets, commas, some digits), but never a card's key "5.7.", nor the
+// bulk of the words. A blank page, a missing or an extra sheet, or sheets in another
+// order change this.
+struct SheetPageSketch {
+  std::vector<std::string> cardKeys;
+  std::size_t wordCount = 0;
+};
+inline SheetPageSketch SketchOfSheet(const std::string& page) {
+  static const QRegularExpression cardKey(QStringLiteral("^\\d+\\.\\d+\\.$"));
+  SheetPageSketch sketch;
+  const std::vector<std::string> words = Words(QString::fromStdString(page));
+  sketch.wordCount = words.size();
+  for (const std::string& word : words)
+    if (cardKey.match(QString::fromStdString(word)).hasMatch()) sketch.cardKeys.push_back(word);
+  return sketch;
+}
+// The printed sheets read as the drawn ones, as far as the renderer lets them be read.
+inline void ExpectSheetsPrintedAsDrawn(const std::vector<std::string>& printed,
+                                       const std::vector<std::string>& drawn) {
+  ASSERT_EQ(printed.size(), drawn.size());
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    const SheetPageSketch got = SketchOfSheet(printed[i]);
+    const SheetPageSketch want = SketchOfSheet(drawn[i]);
+    EXPECT_EQ(got.cardKeys, want.cardKeys) << "sheet " << i + 1;
+    EXPECT_FALSE(want.cardKeys.empty()) << "sheet " << i + 1;
+    EXPECT_GE(got.wordCount * 10, want.wordCount * 9) << "sheet " << i + 1;
+  }
 }
 
 class OwnScheduler {

@@ -159,7 +159,7 @@ TEST_F(PrintThroughCups, TheSheetsJobTakesTheDialogsChoiceOfSheets) {
   std::vector<std::string> evenReversed;
   for (std::size_t sheet = drawn.size() / 2 * 2; sheet >= 2; sheet -= 2)
     evenReversed.push_back(drawn[sheet - 1]);
-  EXPECT_EQ(Words(scheduler_.PagesOfJob(jobs[0])), Words(evenReversed));
+  testing::ExpectSheetsPrintedAsDrawn(scheduler_.PagesOfJob(jobs[0]), evenReversed);
 }
 
 // The refusal of a job, or "" when printing reported success.

@@ -22,6 +22,7 @@ SheetsDocument EightCards() {
   SheetsDocument document;
   document.cards = ReplayCards(series, 1, 8);
   document.seriesCode = QString::fromStdString(EncodeSeries(series));
+  document.maxNumber = series.maxNumber;
   document.title = SheetsTitle(5, 1000, 1, 8);
   return document;
 }

@@ -269,6 +269,9 @@ TEST(SheetOptionsTest, EveryOptionComesBackAndAValueOutsideTheChoicesReadsAsTheD
   changed.markingTable = false;
   changed.paper = Paper::Letter;
   changed.landscape = true;
+  changed.titleLine = false;
+  changed.dateLine = true;
+  changed.scoreBox = false;
   for (const SheetOptions& options : {SheetOptions{}, changed}) {
     IniText ini("[MaxNumber]\nMNumber=2\n");
     WriteSheetOptions(ini, options);
@@ -276,9 +279,11 @@ TEST(SheetOptionsTest, EveryOptionComesBackAndAValueOutsideTheChoicesReadsAsTheD
     EXPECT_EQ(ini.ReadInteger("MaxNumber", "MNumber", 0), 2);
   }
   const IniText odd(
-      "[Sheets]\nPerSheet=5\nFontSize=13\nAnswerBlanks=2\nNameLine=x\nCutLines=0\nPaper=7\n");
+      "[Sheets]\nPerSheet=5\nFontSize=13\nAnswerBlanks=2\nNameLine=x\nCutLines=0\nPaper=7\n"
+      "TitleLine=0\nDateLine=2\nScoreBox=-1\n");
   SheetOptions expected;
   expected.cutLines = false;
+  expected.titleLine = false;
   EXPECT_EQ(ReadSheetOptions(odd), expected);
 }
 

@@ -15,6 +15,7 @@
 
 #include "card_notation.h"
 #include "generated_cards.h"
+#include "operation_kinds.h"
 #include "series_code.h"
 #include "tool_fixture.h"
 
@@ -88,11 +89,12 @@ struct Stroke {
   bool dashed;
 };
 
-// The strokes of each page, as pdftocairo writes them to SVG: one path "M x y L x y" each,
-// scaled by its transform.
+// The straight strokes of each page, as pdftocairo writes them to SVG: paths of segments
+// "M x y L x y", scaled by their transforms. Closed shapes (the score box) are left out.
 std::vector<std::vector<Stroke>> ReadStrokes(const std::string& svg) {
   static const std::regex path(
-      R"re(<page>|<path style="fill:none;([^"]*)" d="M ([-0-9.]+) ([-0-9.]+) L ([-0-9.]+) ([-0-9.]+) "(?: transform="matrix\(([-0-9.]+),0,0,([-0-9.]+),([-0-9.]+),([-0-9.]+)\)")?)re");
+      R"re(<page>|<path style="fill:none;([^"]*)" d="([^"]*)"(?: transform="matrix\(([-0-9.]+),0,0,([-0-9.]+),([-0-9.]+),([-0-9.]+)\)")?)re");
+  static const std::regex segment(R"re(M ([-0-9.]+) ([-0-9.]+) L ([-0-9.]+) ([-0-9.]+) (?=M|$))re");
   std::vector<std::vector<Stroke>> pages;
   for (std::sregex_iterator it(svg.begin(), svg.end(), path), end; it != end; ++it) {
     const std::smatch& m = *it;
@@ -101,13 +103,16 @@ std::vector<std::vector<Stroke>> ReadStrokes(const std::string& svg) {
       continue;
     }
     if (pages.empty()) pages.emplace_back();
-    const double sx = m[6].matched ? std::stod(m[6]) : 1;
-    const double sy = m[7].matched ? std::stod(m[7]) : 1;
-    const double tx = m[8].matched ? std::stod(m[8]) : 0;
-    const double ty = m[9].matched ? std::stod(m[9]) : 0;
-    pages.back().push_back({std::stod(m[2]) * sx + tx, std::stod(m[3]) * sy + ty,
-                            std::stod(m[4]) * sx + tx, std::stod(m[5]) * sy + ty,
-                            m[1].str().find("stroke-dasharray") != std::string::npos});
+    const double sx = m[3].matched ? std::stod(m[3]) : 1;
+    const double sy = m[4].matched ? std::stod(m[4]) : 1;
+    const double tx = m[5].matched ? std::stod(m[5]) : 0;
+    const double ty = m[6].matched ? std::stod(m[6]) : 0;
+    const bool dashed = m[1].str().find("stroke-dasharray") != std::string::npos;
+    const std::string d = m[2];
+    if (d.find('Z') != std::string::npos || d.find('C') != std::string::npos) continue;
+    for (std::sregex_iterator s(d.begin(), d.end(), segment), none; s != none; ++s)
+      pages.back().push_back({std::stod((*s)[1]) * sx + tx, std::stod((*s)[2]) * sy + ty,
+                              std::stod((*s)[3]) * sx + tx, std::stod((*s)[4]) * sy + ty, dashed});
   }
   return pages;
 }
@@ -150,7 +155,21 @@ struct PaneCard {
   std::string answerHeader;
   std::string answerLine;
   Card card;
+  std::string title;  // the card's title line: "Все действия, числа до 1 000 000"
 };
+
+// The sheets write U+2212 where the panes have a hyphen-minus, and nowhere else.
+std::string TrueMinus(std::string text) {
+  for (std::size_t at; (at = text.find('-')) != std::string::npos;) text.replace(at, 1, "\u2212");
+  return text;
+}
+
+// "1 000 000": a maximum in groups of three digits.
+std::string Grouped(std::string digits) {
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), " ");
+  return digits;
+}
 
 std::vector<PaneCard> PaneCards(int kind, std::int32_t first, std::int32_t last,
                                 const std::string& maximum, std::uint64_t seed,
@@ -168,18 +187,23 @@ std::vector<PaneCard> PaneCards(int kind, std::int32_t first, std::int32_t last,
                       cardLines.begin() + static_cast<std::ptrdiff_t>(i * 14 + 13)},
                      answerLines[i * 3],
                      answerLines[i * 3 + 1],
-                     replayed[i]});
+                     replayed[i],
+                     std::string(FactsOf(kind)->name) + ", " +
+                         (numberType == NumberType::Integers ? "числа" : "десятичные дроби") +
+                         " до " + Grouped(maximum)});
     EXPECT_EQ(AnswerLine(replayed[i]), cards.back().answerLine);
+    for (const std::string& line : cards.back().lines)
+      EXPECT_EQ(line.find("\u2212"), std::string::npos) << "the panes keep the hyphen-minus";
   }
   return cards;
 }
 
-// The marking table's row of a card as pdftotext reads it: "3.125. 12 -5 ...", where an
+// The marking table's row of a card as pdftotext reads it: "3.125. 12 −5 ...", where an
 // example without an answer leaves nothing.
 std::string TableRowText(const PaneCard& card) {
   std::string row = card.answerHeader;
   for (const CardExample& example : card.card.examples)
-    if (example.sound) row += " " + AnswerText(example);
+    if (example.sound) row += " " + TrueMinus(AnswerText(example));
   return row;
 }
 
@@ -190,6 +214,9 @@ struct Layout {
   bool nameLine = true;
   bool table = true;
   bool cutLines = true;
+  bool title = true;
+  bool date = false;
+  bool score = true;
 };
 
 // The dashed lines of a sheet of cards: exactly the edges between its cells.
@@ -230,17 +257,100 @@ void ExpectCutLines(const std::vector<Stroke>& strokes, const std::vector<Cell>&
 }
 
 // What the sheet shows of a card, line by line, as pdftotext reads it back.
+// What the sheet shows of a card, line by line, as pdftotext reads it back: the blanks
+// are drawn rules, so only their words remain.
 std::vector<std::string> ExpectedCardLines(const PaneCard& card, std::int32_t number,
                                            const std::string& code, const Layout& layout) {
   std::vector<std::string> lines;
-  if (layout.nameLine) lines.push_back("Фамилия, имя ______________ Класс ______");
-  for (std::size_t i = 0; i < card.lines.size(); ++i) {
-    std::string line = card.lines[i];
-    if (i > 0 && layout.blanks) line.insert(line.size() - 1, " = ______");
+  if (layout.nameLine) lines.push_back("Фамилия, имя Класс");
+  if (layout.title) lines.push_back(card.title);
+  lines.push_back(card.lines[0] + (layout.date ? " Дата" : ""));
+  for (std::size_t i = 1; i < card.lines.size(); ++i) {
+    std::string line = TrueMinus(card.lines[i]);
+    if (layout.blanks) line.insert(line.size() - 1, " = ");
     lines.push_back(line);
   }
+  if (layout.score) lines.push_back("Верно: из 12 Оценка:");
   lines.push_back(code + " · " + std::to_string(number));
   return lines;
+}
+
+// The name line in one row, where a narrow cell puts "Класс" on a row of its own.
+std::vector<std::string> NameLineInOneRow(std::vector<std::string> lines) {
+  if (lines.size() >= 2 && lines[0] == "Фамилия, имя" && lines[1] == "Класс") {
+    lines[0] += " Класс";
+    lines.erase(lines.begin() + 1);
+  }
+  return lines;
+}
+
+// What pdftotext gives for Liberation Serif: a word's box is this many times its size.
+constexpr double kWordHeightPerPoint = 1.1074;
+constexpr double kMillimetre = 72 / 25.4;
+
+double SizeOf(const Word& word) { return (word.yMax - word.yMin) / kWordHeightPerPoint; }
+
+// A line of words, left to right.
+struct WordLine {
+  std::vector<Word> words;
+  double Top() const { return words.front().yMin; }
+  double Bottom() const { return words.front().yMax; }
+};
+
+std::vector<WordLine> WordLinesOf(std::vector<Word> words) {
+  std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+    return a.yMax + 1 < b.yMax || (std::abs(a.yMax - b.yMax) <= 1 && a.xMin < b.xMin);
+  });
+  std::vector<WordLine> lines;
+  for (const Word& word : words) {
+    if (lines.empty() || std::abs(word.yMax - lines.back().Bottom()) > 1) lines.emplace_back();
+    lines.back().words.push_back(word);
+  }
+  return lines;
+}
+
+// The answers of the marking table, by card ("3.125.") and position, as drawn: the table at
+// 10 pt on every sheet, its numbers right-aligned in columns that do not overlap, within
+// the sheet.
+using TableWords = std::map<std::string, std::map<int, Word>>;
+TableWords ReadTable(const std::vector<Page>& pages, std::size_t cardPages) {
+  TableWords table;
+  for (std::size_t p = cardPages; p < pages.size(); ++p) {
+    SCOPED_TRACE("table sheet " + std::to_string(p + 1));
+    const Page& page = pages[p];
+    std::vector<WordLine> lines = WordLinesOf(page.words);
+    std::vector<int> positions;  // of the block's columns after the card's
+    std::map<int, double> rights;
+    for (std::size_t l = 1; l < lines.size(); ++l) {
+      const std::vector<Word>& words = lines[l].words;
+      for (const Word& word : words) {
+        EXPECT_NEAR(SizeOf(word), 10, 0.05) << word.text;
+        EXPECT_GE(word.xMin, kMargin - 0.5) << word.text;
+        EXPECT_LE(word.xMax, page.width - kMargin + 0.5) << word.text;
+      }
+      for (std::size_t w = 1; w < words.size(); ++w)
+        EXPECT_LT(words[w - 1].xMax, words[w].xMin) << words[w - 1].text << " " << words[w].text;
+      if (words.front().text == "Карточка") {
+        positions.clear();
+        rights.clear();
+        for (std::size_t w = 1; w < words.size(); ++w) {
+          positions.push_back(std::stoi(words[w].text));
+          rights[positions.back()] = words[w].xMax;
+        }
+        rights[0] = words[0].xMax;
+        continue;
+      }
+      EXPECT_EQ(words.size(), positions.size() + 1) << "a row with an empty cell";
+      if (words.size() != positions.size() + 1) continue;
+      EXPECT_NEAR(words[0].xMax, rights[0], 0.3) << words[0].text;
+      for (std::size_t w = 1; w < words.size(); ++w) {
+        const int position = positions[w - 1];
+        EXPECT_NEAR(words[w].xMax, rights[position], 0.3) << words[w].text << " right-aligned";
+        table[words[0].text][position] = words[w];
+      }
+    }
+  }
+  return table;
 }
 
 class SheetsPdfTest : public testing::ToolTest {
@@ -268,26 +378,44 @@ class SheetsPdfTest : public testing::ToolTest {
     return ReadStrokes(ReadFile(svg));
   }
 
+  // What the sheets' PDF holds: the words and strokes of each page, the words of each card.
+  struct Reading {
+    std::vector<Page> pages;
+    std::vector<std::vector<Stroke>> strokes;
+    std::vector<Cell> cells;
+    std::vector<std::vector<Word>> cardWords;  // in card order
+    std::vector<std::size_t> cardCells;        // the cell of each card on its page
+    std::size_t cardPages = 0;
+  };
+
   // Every card on the page and in the cell it belongs to, whole, with exactly its lines; no
   // word outside a cell or across a cut line; then the marking table.
-  void ExpectSheets(const fs::path& pdf, const std::vector<PaneCard>& cards, std::int32_t first,
-                    const std::string& code, const Layout& layout) {
-    const std::vector<Page> pages = Pages(pdf);
+  Reading ExpectSheets(const fs::path& pdf, const std::vector<PaneCard>& cards, std::int32_t first,
+                       const std::string& code, const Layout& layout) {
+    Reading reading;
+    reading.pages = Pages(pdf);
+    const std::vector<Page>& pages = reading.pages;
     const auto perSheet = static_cast<std::size_t>(layout.perSheet);
     const std::size_t cardPages = (cards.size() + perSheet - 1) / perSheet;
-    ASSERT_GE(pages.size(), cardPages);
-    const std::vector<std::vector<Stroke>> strokes = Strokes(pdf);
-    ASSERT_EQ(strokes.size(), pages.size());
+    reading.cardPages = cardPages;
+    EXPECT_GE(pages.size(), cardPages);
+    if (pages.size() < cardPages) return reading;
+    reading.strokes = Strokes(pdf);
+    const std::vector<std::vector<Stroke>>& strokes = reading.strokes;
+    EXPECT_EQ(strokes.size(), pages.size());
+    if (strokes.size() != pages.size()) return reading;
     for (std::size_t p = 0; p < cardPages; ++p) {
       const std::vector<Cell> cells = CellsOf(pages[p], GridOf(layout.perSheet, layout.landscape));
+      reading.cells = cells;
       ExpectCutLines(strokes[p], cells, layout);
       std::vector<std::vector<Word>> inCell(cells.size());
       for (const Word& word : pages[p].words) {
         const auto cell =
             std::find_if(cells.begin(), cells.end(), [&](const Cell& c) { return c.Holds(word); });
-        ASSERT_NE(cell, cells.end())
+        EXPECT_NE(cell, cells.end())
             << "page " << p + 1 << ": \"" << word.text << "\" at " << word.xMin << "," << word.yMin
             << "–" << word.xMax << "," << word.yMax << " lies in no cell";
+        if (cell == cells.end()) return reading;
         inCell[static_cast<std::size_t>(cell - cells.begin())].push_back(word);
       }
       for (std::size_t c = 0; c < cells.size(); ++c) {
@@ -297,25 +425,126 @@ class SheetsPdfTest : public testing::ToolTest {
           continue;
         }
         const auto number = static_cast<std::int32_t>(first + static_cast<std::int32_t>(card));
-        EXPECT_EQ(LinesOf(inCell[c]), ExpectedCardLines(cards[card], number, code, layout))
+        EXPECT_EQ(NameLineInOneRow(LinesOf(inCell[c])),
+                  ExpectedCardLines(cards[card], number, code, layout))
             << "page " << p + 1 << " cell " << c;
+        reading.cardWords.push_back(inCell[c]);
+        reading.cardCells.push_back(c);
       }
     }
     if (!layout.table) {
       EXPECT_EQ(pages.size(), cardPages);
-      return;
+      return reading;
     }
-    std::vector<std::string> rows;
+    // Rows in the order of the cards; a table in two blocks shows each card in both.
+    std::vector<std::string> keys;
+    std::map<std::string, std::string> rows;
     for (std::size_t p = cardPages; p < pages.size(); ++p) {
       const std::vector<std::string> lines = LinesOf(pages[p].words);
-      ASSERT_GE(lines.size(), 3u);
+      EXPECT_GE(lines.size(), 3u);
+      if (lines.size() < 3) continue;
       EXPECT_EQ(lines[0], "Ответы · серия " + code);
-      EXPECT_EQ(lines[1], "Карточка 1) 2) 3) 4) 5) 6) 7) 8) 9) 10) 11) 12)");
-      rows.insert(rows.end(), lines.begin() + 2, lines.end());
+      EXPECT_TRUE(lines[1] == "Карточка 1) 2) 3) 4) 5) 6) 7) 8) 9) 10) 11) 12)" ||
+                  lines[1] == "Карточка 1) 2) 3) 4) 5) 6)")
+          << lines[1];
+      for (std::size_t l = 1; l < lines.size(); ++l) {
+        if (lines[l] == "Карточка 7) 8) 9) 10) 11) 12)") continue;
+        if (lines[l].rfind("Карточка", 0) == 0) continue;
+        const std::string key = lines[l].substr(0, lines[l].find(' '));
+        if (!rows.count(key)) {
+          keys.push_back(key);
+          rows[key] = key;
+        }
+        rows[key] += lines[l].substr(key.size());
+      }
     }
-    std::vector<std::string> expectedRows;
+    std::vector<std::string> expectedRows, readRows;
     for (const PaneCard& card : cards) expectedRows.push_back(TableRowText(card));
-    EXPECT_EQ(rows, expectedRows);
+    for (const std::string& key : keys) readRows.push_back(rows[key]);
+    EXPECT_EQ(readRows, expectedRows);
+    return reading;
+  }
+
+  // Room to write on every card: each answer blank at least 25 mm and as long as its answer
+  // written at the card's size; lines at least 1.5 sizes apart; the name rule at least 60 mm
+  // at up to four cards a sheet; the text down to 80 % of the cell. Returns the cards' size.
+  double ExpectRoomToWrite(const Reading& reading, const Layout& layout) {
+    const TableWords table = ReadTable(reading.pages, reading.cardPages);
+    const auto perSheet = static_cast<std::size_t>(layout.perSheet);
+    double cardSize = 0;
+    for (std::size_t card = 0; card < reading.cardWords.size(); ++card) {
+      SCOPED_TRACE("card " + std::to_string(card + 1));
+      const std::size_t page = card / perSheet;
+      const Cell& cell = reading.cells[reading.cardCells[card]];
+      std::vector<Stroke> rules;
+      for (const Stroke& s : reading.strokes[page])
+        if (!s.dashed && s.y1 == s.y2 && cell.left <= s.x1 && s.x2 <= cell.right &&
+            cell.top <= s.y1 && s.y1 <= cell.bottom)
+          rules.push_back(s);
+      const std::vector<WordLine> lines = WordLinesOf(reading.cardWords[card]);
+      const auto header = std::find_if(lines.begin(), lines.end(), [](const WordLine& line) {
+        return line.words.front().text == "Вариант";
+      });
+      if (header == lines.end()) {
+        ADD_FAILURE() << "no header";
+        continue;
+      }
+      const double size = SizeOf(header->words.front());
+      cardSize = size;
+      const std::string key = header->words.back().text == "Дата"
+                                  ? header->words[header->words.size() - 2].text
+                                  : header->words.back().text;
+      // The rule a little below a line's baseline, right of its last word but one.
+      const auto ruleOf = [&](const WordLine& line, double from) {
+        std::vector<Stroke> found;
+        for (const Stroke& rule : rules)
+          if (rule.y1 > line.Top() && rule.y1 < line.Bottom() + 1 && rule.x1 >= from - 0.5)
+            found.push_back(rule);
+        return found;
+      };
+      const WordLine* previous = nullptr;
+      for (int position = 1; position <= kSlotCount; ++position) {
+        const std::string mark = std::to_string(position) + ")";
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const WordLine& l) {
+          return l.words.front().text == mark;
+        });
+        if (line == lines.end()) {
+          ADD_FAILURE() << "no example " << mark;
+          break;
+        }
+        if (previous) {
+          EXPECT_GE(line->Bottom() - previous->Bottom(), 1.5 * size - 0.01) << "pitch at " << mark;
+        }
+        previous = &*line;
+        if (!layout.blanks) continue;
+        const std::vector<Stroke> blank = ruleOf(*line, line->words[line->words.size() - 2].xMax);
+        EXPECT_EQ(blank.size(), 1u) << mark;
+        if (blank.size() != 1) continue;
+        const double length = blank[0].x2 - blank[0].x1;
+        EXPECT_GE(length, 25 * kMillimetre - 0.01) << mark;
+        if (layout.table) {
+          const Word& answer = table.at(key).at(position);
+          // The answer at the card's size and two digits more (Liberation Serif's digits
+          // are half a size wide).
+          EXPECT_GE(length, (answer.xMax - answer.xMin) * size / 10 + size - 0.01)
+              << mark << " " << answer.text;
+        }
+      }
+      if (layout.nameLine && layout.perSheet <= 4) {
+        const WordLine& name = lines.front();
+        EXPECT_EQ(name.words.front().text, "Фамилия,");
+        const std::vector<Stroke> nameRule = ruleOf(name, name.words[1].xMax);
+        EXPECT_FALSE(nameRule.empty());
+        if (!nameRule.empty()) {
+          EXPECT_GE(nameRule.front().x2 - nameRule.front().x1, 60 * kMillimetre - 0.01);
+        }
+      }
+      // Below the last line of text only the corner's series code and card number.
+      if (lines.size() >= 2) {
+        EXPECT_GE(lines[lines.size() - 2].Bottom(), cell.top + 0.8 * (cell.bottom - cell.top));
+      }
+    }
+    return cardSize;
   }
 };
 
@@ -336,7 +565,17 @@ TEST_F(SheetsPdfTest, CardsStandWholeInTheirCellsForEveryGridAndPaperAtTheLonges
         Layout layout;
         layout.perSheet = perSheet;
         layout.landscape = paper.find("landscape") != std::string::npos;
-        ExpectSheets(pdf, cards, 1, CodeOf(outcome), layout);
+        const double size =
+            ExpectRoomToWrite(ExpectSheets(pdf, cards, 1, CodeOf(outcome), layout), layout);
+        // The name line never decides the examples' size.
+        const Outcome nameless =
+            Run("--kind 7 --max 1000000 --first 1 --last 17 --seed 11 --numbers " +
+                std::string(numbers) + " --per-sheet " + std::to_string(perSheet) + " --paper " +
+                paper + " --no-name-line --sheets " + pdf.string());
+        ASSERT_EQ(nameless.exitCode, 0) << nameless.err;
+        layout.nameLine = false;
+        EXPECT_NEAR(ExpectRoomToWrite(ExpectSheets(pdf, cards, 1, CodeOf(outcome), layout), layout),
+                    size, 0.01);
       }
   }
 }
@@ -348,6 +587,7 @@ TEST_F(SheetsPdfTest, OptionsChangeWhatACardShows) {
     std::string maximum;
     std::string options;
     Layout layout;
+    NumberType numberType = NumberType::Integers;
   };
   const std::vector<Case> cases = {
       {"addition, defaults", 1, "100", "", {}},
@@ -366,6 +606,17 @@ TEST_F(SheetsPdfTest, OptionsChangeWhatACardShows) {
        "100000",
        "--per-sheet 2 --font-size 12 --paper a4,landscape",
        {2, true, true, true, true}},
+      {"subtraction, the date, no title, no score box",
+       2,
+       "1000",
+       "--date --no-title --no-score --per-sheet 4",
+       {4, false, true, true, true, true, false, true, false}},
+      {"decimal addition, eight a turned sheet, only the date",
+       1,
+       "100",
+       "--numbers decimals --date --per-sheet 8 --paper letter,landscape",
+       {8, true, true, true, true, true, true, true, true},
+       NumberType::DecimalFractions},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -374,7 +625,9 @@ TEST_F(SheetsPdfTest, OptionsChangeWhatACardShows) {
         Run("--kind " + std::to_string(c.kind) + " --max " + c.maximum +
             " --first 3 --last 15 --seed 5 " + c.options + " --sheets " + pdf.string());
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
-    ExpectSheets(pdf, PaneCards(c.kind, 3, 15, c.maximum, 5), 3, CodeOf(outcome), c.layout);
+    ExpectRoomToWrite(ExpectSheets(pdf, PaneCards(c.kind, 3, 15, c.maximum, 5, c.numberType), 3,
+                                   CodeOf(outcome), c.layout),
+                      c.layout);
   }
 }
 
@@ -385,7 +638,46 @@ TEST_F(SheetsPdfTest, TheMarkingTableRepeatsItsHeaderOnEverySheet) {
   ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
   const std::vector<Page> pages = Pages(pdf);
   EXPECT_GT(pages.size(), 23u);  // 22 sheets of cards and the table on more than one
-  ExpectSheets(pdf, PaneCards(3, 1, 130, "1000", 2), 1, CodeOf(outcome), {});
+  const Reading reading =
+      ExpectSheets(pdf, PaneCards(3, 1, 130, "1000", 2), 1, CodeOf(outcome), {});
+  ExpectRoomToWrite(reading, {});
+}
+
+// The widest answers, multiplied decimals: the table stays at 10 pt and turns its sheets,
+// and where even a turned sheet is too narrow it goes in two blocks of six answers.
+TEST_F(SheetsPdfTest, AMarkingTableTooWideTurnsItsSheetsThenSplitsInTwoBlocks) {
+  struct Case {
+    std::string paper;
+    bool landscape;
+    bool turned;  // the table's sheets, from the cards' sheets
+    std::size_t blocks;
+  };
+  const std::vector<PaneCard> cards =
+      PaneCards(4, 1, 40, "1000000", 11, NumberType::DecimalFractions);
+  for (const Case& c : {Case{"a4", false, true, 1}, Case{"letter,landscape", true, false, 2},
+                        Case{"letter", false, true, 2}}) {
+    SCOPED_TRACE(c.paper);
+    const fs::path pdf = dir / "sheets.pdf";
+    const Outcome outcome =
+        Run("--kind 4 --max 1000000 --numbers decimals --first 1 --last 40 --seed 11 --paper " +
+            c.paper + " --sheets " + pdf.string());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    Layout layout;
+    layout.landscape = c.landscape;
+    const Reading reading = ExpectSheets(pdf, cards, 1, CodeOf(outcome), layout);
+    ExpectRoomToWrite(reading, layout);
+    ASSERT_GT(reading.pages.size(), reading.cardPages);
+    for (std::size_t p = reading.cardPages; p < reading.pages.size(); ++p) {
+      const Page& page = reading.pages[p];
+      EXPECT_EQ(page.width > page.height, c.landscape != c.turned) << "sheet " << p + 1;
+      const std::vector<std::string> lines = LinesOf(page.words);
+      EXPECT_EQ(static_cast<std::size_t>(std::count_if(
+                    lines.begin(), lines.end(),
+                    [](const std::string& l) { return l.rfind("Карточка", 0) == 0; })),
+                c.blocks)
+          << "sheet " << p + 1;
+    }
+  }
 }
 
 TEST_F(SheetsPdfTest, TheTitleNamesKindMaximumAndCards) {
@@ -488,17 +780,18 @@ TEST_F(SheetsPdfTest, BadSheetOptionsAreRefusedInOneLine) {
       // No card fits eight to a sheet at 28 pt, whatever its examples.
       {"--kind 7 --max 1000000 --per-sheet 8 --font-size 28 --sheets " + pdf,
        "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом не "
-       "больше 10 пт.",
+       "больше 7 пт.",
        ""},
       {"--kind 7 --max 100 --last 9999 --per-sheet 4 --font-size 28 --paper a4,landscape "
        "--sheets " +
            pdf,
        "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом не "
-       "больше 14 пт.",
+       "больше 10 пт.",
        ""},
-      // These cards are too wide at 20 pt, where cards of their height would fit.
-      {"--kind 6 --max 1000000 --seed 1 --last 50 --per-sheet 4 --font-size 20 --sheets " + pdf,
-       "vertikon-cards: Карточки не помещаются в клетки шрифтом 20 пт; помещаются шрифтом 16 пт.",
+      // These cards are too wide at 28 pt, where cards of their height would fit.
+      {"--kind 6 --max 1000000 --seed 1 --last 50 --per-sheet 1 --font-size 28 --sheets " + pdf,
+       "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом 27,5 "
+       "пт.",
        EncodeSeries({6, 1000000, 1, 1})},
   };
   for (const Case& c : cases) {

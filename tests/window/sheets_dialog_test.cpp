@@ -57,6 +57,12 @@ std::vector<std::vector<std::string>> MarkingTableRows(const std::string& page) 
 }
 #endif
 
+// The sheets write U+2212 where the panes have a hyphen-minus.
+std::string TrueMinus(std::string text) {
+  for (std::size_t at; (at = text.find('-')) != std::string::npos;) text.replace(at, 1, "\u2212");
+  return text;
+}
+
 class SheetsDialogTest : public WindowTest {
  protected:
   // Multiplication, maximum 1000, cards 1 to 8, with the window's fixed seed 7.
@@ -114,7 +120,8 @@ TEST_F(SheetsDialogTest, SheetsOfDecimalCardsCarryTheirNumberTypeInCodeNameAndTi
             std::vector<std::string>{
                 "Сохранение листов | УДД_1000_1-8_листы.pdf | Документ PDF (*.pdf)"});
   const std::string text = PdfText(pdf);
-  const std::string example = ParagraphTexts(*w.RichEdit1)[1];  // "1) " and the example
+  // "1) " and the example, with the sheets' minus sign.
+  const std::string example = TrueMinus(ParagraphTexts(*w.RichEdit1)[1]);
   EXPECT_NE(text.find(example.substr(3, example.size() - 4)), std::string::npos) << example << "\n"
                                                                                  << text;
   EXPECT_NE(testing::RunCommand("pdfinfo '" + pdf + "'")
@@ -133,8 +140,10 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   EXPECT_EQ(d.Preview->pageCount(), 3);  // six cards, two cards, the marking table
 
   d.CardsPerSheet->setCurrentIndex(d.CardsPerSheet->findText(QStringLiteral("4")));
-  d.FontSize->setCurrentIndex(d.FontSize->findText(QStringLiteral("16")));
+  d.FontSize->setCurrentIndex(d.FontSize->findText(QStringLiteral("12")));
   d.AnswerBlanks->setChecked(false);
+  d.DateLine->setChecked(true);
+  d.ScoreBox->setChecked(false);
   d.PaperChoice->setCurrentIndex(1);  // Letter
   d.FromCard->setValue(3);
   d.ToCard->setValue(5);
@@ -160,7 +169,9 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   for (const char* header : {"Вариант 4.3.", "Вариант 4.4.", "Вариант 4.5.", "Ответы · серия"})
     EXPECT_NE(text.find(header), std::string::npos) << header << "\n" << text;
   EXPECT_EQ(text.find("Вариант 4.2."), std::string::npos);
-  EXPECT_EQ(text.find("= ______"), std::string::npos);  // no answer blanks
+  EXPECT_EQ(text.find('='), std::string::npos);  // no answer blanks
+  EXPECT_NE(text.find("Дата"), std::string::npos);
+  EXPECT_EQ(text.find("Верно:"), std::string::npos);
   EXPECT_NE(testing::RunCommand("pdfinfo '" + pdf + "'")
                 .find("Вертикон: умножение, до 1000, карточки 3–5"),
             std::string::npos);
@@ -192,7 +203,7 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   QTest::mouseClick(again.TakeFittingSize, Qt::LeftButton);
   EXPECT_TRUE(again.SavePdf->isEnabled()) << again.Message->text().toStdString();
   again.CardsPerSheet->setCurrentIndex(again.CardsPerSheet->findText(QStringLiteral("4")));
-  again.FontSize->setCurrentIndex(again.FontSize->findText(QStringLiteral("16")));
+  again.FontSize->setCurrentIndex(again.FontSize->findText(QStringLiteral("12")));
 
 #ifdef VERTIKON_CUPS
   testing::OwnScheduler scheduler;
@@ -215,7 +226,7 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
     const std::vector<std::string> printed = scheduler.PagesOfJob(jobs[0]);
     ASSERT_EQ(expected.size(), 3u);
     ASSERT_EQ(printed.size(), 3u);
-    EXPECT_EQ(testing::Words({printed[0], printed[1]}), testing::Words({expected[0], expected[1]}));
+    testing::ExpectSheetsPrintedAsDrawn({printed[0], printed[1]}, {expected[0], expected[1]});
     EXPECT_EQ(MarkingTableRows(printed[2]), MarkingTableRows(expected[2]));
     EXPECT_EQ(MarkingTableRows(printed[2]).size(), 8u);
   } else {
@@ -230,8 +241,8 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   EXPECT_EQ(settings,
             "[MaxNumber]\nMNumber=1\n[BegNumber]\nBNumber=1\n[EndNumber]\nENumber=8\n"
             "[TypNumber]\nTNumber=1\n"
-            "[Sheets]\nPerSheet=4\nFontSize=16\nAnswerBlanks=0\nNameLine=1\nCutLines=1\n"
-            "MarkingTable=1\nLandscape=0\nPaper=1\n");
+            "[Sheets]\nPerSheet=4\nFontSize=12\nAnswerBlanks=0\nNameLine=1\nCutLines=1\n"
+            "MarkingTable=1\nLandscape=0\nTitleLine=1\nDateLine=1\nScoreBox=0\nPaper=1\n");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace vertikon {
 // The section of the sheets' options as a first start writes it, after the four keys.
 inline constexpr char kDefaultSheetsSection[] =
     "[Sheets]\nPerSheet=6\nFontSize=0\nAnswerBlanks=1\nNameLine=1\nCutLines=1\n"
-    "MarkingTable=1\nLandscape=0\nPaper=0\n";
+    "MarkingTable=1\nLandscape=0\nTitleLine=1\nDateLine=0\nScoreBox=1\nPaper=0\n";
 
 inline std::string WithLineEnds(std::string text, const std::string& lineEnd) {
   for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += lineEnd.size())
