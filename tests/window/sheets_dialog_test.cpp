@@ -90,7 +90,7 @@ TEST_F(SheetsDialogTest, BitBtn4SitsRightOfPrintAndGoesWithSaveAndPrint) {
   TForm1& w = Window();
   EXPECT_EQ(w.BitBtn4->geometry().size(), w.BitBtn3->geometry().size());
   EXPECT_EQ(w.BitBtn4->geometry().top(), w.BitBtn3->geometry().top());
-  EXPECT_EQ(w.BitBtn4->geometry().left(), 559);
+  EXPECT_EQ(w.BitBtn4->geometry().left(), 532);
   EXPECT_EQ(w.BitBtn4->toolTip().toStdString(), "Листы для класса");
   EXPECT_FALSE(w.BitBtn4->icon().isNull());
   ClickRadio(w.RadioButton1);
