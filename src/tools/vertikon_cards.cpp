@@ -155,14 +155,14 @@ std::string SheetsOf(const ToolOptions& options, std::vector<Card>&& cards,
   return ToolSheetsPdf(sheets);
 }
 
-SeriesExport ExportOf(const ToolOptions& options, const std::vector<Card>& cards,
+SeriesExport ExportOf(const ToolOptions& options, std::vector<Card>&& cards,
                       const std::string& seriesCode) {
   SeriesExport series;
   series.code = seriesCode;
   series.kind = options.kind;
   series.maxNumber = StrToInt(options.maxNumber);
   series.numberType = options.numberType;
-  series.cards = cards;
+  series.cards = std::move(cards);
   series.separateExamples = options.moodleSeparate;
   return series;
 }
@@ -207,11 +207,10 @@ int Run(const ToolOptions& options) {
   // Files first, so a failed file write leaves standard output without half a result.
   const std::string cardText = PaneOutput(options.cardsPath, cards);
   const std::string answerText = PaneOutput(options.answersPath, answers);
-  const std::string moodleXml =
-      options.moodlePath.empty() ? "" : MoodleXml(ExportOf(options, keptCardsOfRun, seriesCode));
-  const std::string gift =
-      options.giftPath.empty() ? "" : Gift(ExportOf(options, keptCardsOfRun, seriesCode));
-  const std::string sheetsPdf = SheetsOf(options, std::move(keptCardsOfRun), seriesCode);
+  SeriesExport questions = ExportOf(options, std::move(keptCardsOfRun), seriesCode);
+  const std::string moodleXml = options.moodlePath.empty() ? "" : MoodleXml(questions);
+  const std::string gift = options.giftPath.empty() ? "" : Gift(questions);
+  const std::string sheetsPdf = SheetsOf(options, std::move(questions.cards), seriesCode);
   const std::pair<const std::string&, const std::string&> outputs[] = {
       {options.cardsPath, cardText},   {options.answersPath, answerText},
       {options.sheetsPath, sheetsPdf}, {options.moodlePath, moodleXml},
