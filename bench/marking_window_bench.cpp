@@ -65,7 +65,7 @@ std::int64_t RecordMarkedWork(const QString& journalPath, const Series& series) 
     std::vector<ItemResult> items;
     for (int item = 1; item <= kSlotCount; ++item)
       items.push_back({item, QStringLiteral("12"),
-                       (item + assignment.card) % 5 == 0 ? Mark::Wrong : Mark::Right,
+                       (item + assignment.card) % 5 == 0 ? StoredMark::Wrong : StoredMark::Right,
                        QDateTime::currentDateTimeUtc()});
     journal.SaveResults(holding->assignmentId, items);
   }

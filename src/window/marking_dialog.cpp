@@ -31,7 +31,7 @@ namespace vertikon {
 namespace {
 
 // The journal's mark of an item; scoring.h's function Mark hides the type's plain name.
-using JournalItemMark = enum Mark;
+using JournalItemMark = StoredMark;
 
 // How many of the journal's latest works have their series drawn as the window opens, so
 // that a scanned card of them appears at once.

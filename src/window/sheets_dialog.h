@@ -76,13 +76,18 @@ class SheetsDialog : public QDialog {
   QPushButton* TakeFittingSize;
   QPushButton* SavePdf;
   QPushButton* PrintSheetsButton;
+  QPushButton* MoodleExport;
+  QCheckBox* MoodleSeparate;
   QPushButton* CloseButton;
 
   void SavePdfClick();
   void PrintClick();
+  void MoodleExportClick();
   // What Save and Print would put on paper now; the proposed file name.
   const SheetsDocument& Document() const { return document_; }
   std::string ProposedName() const;
+  // The kind, maximum and cards of the file names: "СЦЧ_1000_1-30".
+  std::string ProposedStem() const;
 
  private:
   void BuildControls();

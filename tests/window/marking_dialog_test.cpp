@@ -187,10 +187,10 @@ TEST_F(MarkingDialogTest, TypedAnswersAreMarkedAsTypedSavedPerItemAndShownAgain)
 
   const std::map<int, ItemResult> saved = SavedItems(2);
   ASSERT_EQ(saved.size(), 11u) << "the item not answered is not written";
-  EXPECT_EQ(saved.at(3).mark, Mark::Wrong);
-  EXPECT_EQ(saved.at(5).mark, Mark::Wrong);
+  EXPECT_EQ(saved.at(3).mark, StoredMark::Wrong);
+  EXPECT_EQ(saved.at(5).mark, StoredMark::Wrong);
   EXPECT_EQ(saved.at(5).answer.toStdString(), "12x");
-  EXPECT_EQ(saved.at(1).mark, Mark::Right);
+  EXPECT_EQ(saved.at(1).mark, StoredMark::Right);
   EXPECT_EQ(saved.at(1).answer.toStdString(), answers[0]);
   for (const auto& [item, result] : saved) {
     EXPECT_GE(result.markedAt, before.addMSecs(-1)) << item;
@@ -216,7 +216,7 @@ TEST_F(MarkingDialogTest, TypedAnswersAreMarkedAsTypedSavedPerItemAndShownAgain)
   QTest::keyClick(again.Answers[2], Qt::Key_Return);
   EXPECT_EQ(Text(again.Score), "Верно: 10 из 12");
   const std::map<int, ItemResult> edited = SavedItems(2);
-  EXPECT_EQ(edited.at(3).mark, Mark::Right);
+  EXPECT_EQ(edited.at(3).mark, StoredMark::Right);
   EXPECT_GT(edited.at(3).markedAt, saved.at(3).markedAt);
   EXPECT_EQ(edited.at(4).markedAt, saved.at(4).markedAt);
 }
@@ -247,7 +247,8 @@ TEST_F(MarkingDialogTest, TheFastWayTicksTheWrongItemsByKeysOrClicks) {
   const std::map<int, ItemResult> saved = SavedItems(3);
   ASSERT_EQ(saved.size(), 12u);
   for (const auto& [item, result] : saved) {
-    EXPECT_EQ(result.mark, item == 3 || item == 6 || item == 12 ? Mark::Wrong : Mark::Right)
+    EXPECT_EQ(result.mark,
+              item == 3 || item == 6 || item == 12 ? StoredMark::Wrong : StoredMark::Right)
         << item;
     EXPECT_TRUE(result.answer.isEmpty());
   }
@@ -256,7 +257,7 @@ TEST_F(MarkingDialogTest, TheFastWayTicksTheWrongItemsByKeysOrClicks) {
   ASSERT_TRUE(dialog.ShownCard().has_value());
   EXPECT_EQ(dialog.ShownCard()->number, 1);
   EXPECT_EQ(SavedItems(3).size(), 12u);
-  EXPECT_EQ(SavedItems(3).at(1).mark, Mark::Right) << "the scanned digits ticked nothing";
+  EXPECT_EQ(SavedItems(3).at(1).mark, StoredMark::Right) << "the scanned digits ticked nothing";
 
   MarkingDialog& again = Reopen();
   TypeCode(again, code_ + ":3");
