@@ -3,6 +3,7 @@
 // ending in .rtf, the panes' text otherwise. The sheets PDF and the question bank's files
 // are made from the run's cards. With --mark it makes no run and marks a class's answers.
 
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "../generator/card_notation.h"
 #include "../generator/generation_run.h"
 #include "../generator/integer_text.h"
 #include "../generator/memory_pane.h"
@@ -19,7 +21,7 @@
 #include "../output/file_access.h"
 #include "../output/gift.h"
 #include "../output/moodle_xml.h"
-#include "series_code.h"
+#include "run_record.h"
 #include "tool_marking.h"
 #include "tool_options.h"
 #include "tool_sheets.h"
@@ -28,23 +30,20 @@ namespace {
 
 using namespace vertikon;
 
-// "CARD: a1 b1; a2 b2; ...; a12 b12"; decimal fractions in their written form ("3,25 -0,5"),
-// a subtraction slot as the pair it prints.
-void AppendSlotLine(std::string& out, const CardModel& model) {
-  AppendInt(out, model.CardNumber);
+// "CARD: a1 b1; a2 b2; ...; a12 b12": each slot's operands in slot order, as the card prints
+// them ("3,25 -0,5" for decimal fractions; a subtraction slot as the pair it prints).
+void AppendSlotLine(std::string& out, const Card& card) {
+  std::array<const CardExample*, kSlotCount> bySlot{};
+  for (const CardExample& example : card.examples)
+    bySlot[static_cast<std::size_t>(example.slot - 1)] = &example;
+  AppendInt(out, card.number);
   out += ':';
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const auto& fractions = model.FractionOperandTable[static_cast<std::size_t>(slot - 1)];
-    for (int operand = 0; operand < 2; ++operand) {
-      out += ' ';
-      if (model.Integers()) {
-        const OperandPair& pair = model.OperandTable[slot];
-        AppendInt(out, operand == 0 ? pair.first : pair.second);
-      } else {
-        AppendDecimal(out, {fractions[static_cast<std::size_t>(operand)]});
-      }
-    }
-    if (slot < kSlotCount) out += ';';
+  for (const CardExample* example : bySlot) {
+    out += ' ';
+    out += ValueText(example->first);
+    out += ' ';
+    out += ValueText(example->second);
+    if (example != bySlot.back()) out += ';';
   }
   out += '\n';
 }
@@ -130,49 +129,34 @@ class CardsFromPane final : public RichTextPane {
   bool open_;
 };
 
-// The cards kept from keepFrom on, and the panes opened just before that card.
-void KeepCardsFrom(RunHooks& hooks, const ToolOptions& options, std::vector<CardsFromPane*> panes,
-                   std::vector<Card>& kept) {
-  const bool wantCards = WritesFromCards(options);
-  if (!wantCards && options.keepFrom == options.first) return;
-  hooks.onCard = [&options, panes, &kept, wantCards](const Card& card) {
-    if (card.number + 1 == options.keepFrom)
-      for (CardsFromPane* pane : panes) pane->Open();
-    if (wantCards && card.number >= options.keepFrom) kept.push_back(card);
-  };
-}
-
-std::string SheetsOf(const ToolOptions& options, std::vector<Card>&& cards,
-                     const std::string& seriesCode) {
+std::string SheetsOf(const ToolOptions& options, const RunRecord& record,
+                     std::vector<Card>&& cards) {
   if (options.sheetsPath.empty()) return "";
   ToolSheets sheets;
   sheets.cards = std::move(cards);
   sheets.options = options.sheetOptions;
-  sheets.seriesCode = seriesCode;
-  sheets.kind = options.kind;
-  sheets.maxNumber = StrToInt(options.maxNumber);
-  sheets.numberType = options.numberType;
+  sheets.seriesCode = record.seriesCode;
+  sheets.kind = record.series.kind;
+  sheets.maxNumber = record.series.maxNumber;
+  sheets.numberType = record.GetNumberType();
   return ToolSheetsPdf(sheets);
 }
 
-SeriesExport ExportOf(const ToolOptions& options, std::vector<Card>&& cards,
-                      const std::string& seriesCode) {
+SeriesExport ExportOf(const ToolOptions& options, const RunRecord& record,
+                      std::vector<Card>&& cards) {
   SeriesExport series;
-  series.code = seriesCode;
-  series.kind = options.kind;
-  series.maxNumber = StrToInt(options.maxNumber);
-  series.numberType = options.numberType;
+  series.code = record.seriesCode;
+  series.kind = record.series.kind;
+  series.maxNumber = record.series.maxNumber;
+  series.numberType = record.GetNumberType();
   series.cards = std::move(cards);
   series.separateExamples = options.moodleSeparate;
   return series;
 }
 
 int Run(const ToolOptions& options) {
-  SeededRandom random;
-  CardModel model(random);
   MemoryPane cards;
   MemoryPane answers;
-  MemoryProgress progress;
   RunParameters parameters;
   parameters.kind = options.kind;
   parameters.first = options.first;
@@ -181,22 +165,28 @@ int Run(const ToolOptions& options) {
   parameters.numberType = options.numberType;
   parameters.seed = options.seed;
 
-  std::string slotLines;
-  RunHooks hooks;
-  if (options.slots)
-    hooks.onCardFilled = [&](const CardModel& m) {
-      if (m.CardNumber >= options.keepFrom) AppendSlotLine(slotLines, m);
-    };
+  // The cards before keepFrom are drawn and dropped (--series --first N): the panes open
+  // just before card keepFrom; the slots and the kept cards start with it.
   const bool openFromStart = options.keepFrom == options.first;
   CardsFromPane keptCards(cards, openFromStart);
   CardsFromPane keptAnswers(answers, openFromStart);
-  std::vector<Card> keptCardsOfRun;
-  KeepCardsFrom(hooks, options, {&keptCards, &keptAnswers}, keptCardsOfRun);
-  const RunResult result =
-      GenerationRun(parameters, model, keptCards, keptAnswers, progress, hooks);
-  const std::string seriesCode = EncodeSeries(SeriesOf(parameters, result.seed));
+  std::string slotLines;
+  std::vector<Card> keptCardsOfRun;  // for the sheets and the question bank's files
+  const bool keepsCards = WritesFromCards(options);
+  RunHooks hooks;
+  hooks.onCard = [&](const Card& card) {
+    if (card.number + 1 == options.keepFrom) {
+      keptCards.Open();
+      keptAnswers.Open();
+    }
+    if (card.number < options.keepFrom) return;
+    if (options.slots) AppendSlotLine(slotLines, card);
+    if (keepsCards) keptCardsOfRun.push_back(card);
+  };
+  const RunRecord record =
+      RecordOf(parameters, HeadlessRun(parameters, keptCards, keptAnswers, hooks));
   // Without its code the series cannot be printed again: no output goes without it.
-  std::cerr << "Серия: " << seriesCode << '\n';
+  std::cerr << "Серия: " << record.seriesCode << '\n';
   if (!std::cerr) throw FileWriteError("Не удалось записать стандартный поток ошибок");
 
   if (options.slots) {
@@ -207,10 +197,10 @@ int Run(const ToolOptions& options) {
   // Files first, so a failed file write leaves standard output without half a result.
   const std::string cardText = PaneOutput(options.cardsPath, cards);
   const std::string answerText = PaneOutput(options.answersPath, answers);
-  SeriesExport questions = ExportOf(options, std::move(keptCardsOfRun), seriesCode);
+  SeriesExport questions = ExportOf(options, record, std::move(keptCardsOfRun));
   const std::string moodleXml = options.moodlePath.empty() ? "" : MoodleXml(questions);
   const std::string gift = options.giftPath.empty() ? "" : Gift(questions);
-  const std::string sheetsPdf = SheetsOf(options, std::move(questions.cards), seriesCode);
+  const std::string sheetsPdf = SheetsOf(options, record, std::move(questions.cards));
   const std::pair<const std::string&, const std::string&> outputs[] = {
       {options.cardsPath, cardText},   {options.answersPath, answerText},
       {options.sheetsPath, sheetsPdf}, {options.moodlePath, moodleXml},

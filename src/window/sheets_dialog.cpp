@@ -246,7 +246,7 @@ void SheetsDialog::Refresh() {
     }
   } catch (const std::exception& error) {
     document_.cards.clear();
-    Message->setText(QString::fromUtf8(error.what()));
+    Message->setText(UserMessageOf(error));
   }
   SavePdf->setEnabled(ready_);
   PrintSheetsButton->setEnabled(ready_);
