@@ -11,8 +11,7 @@
 #include <string>
 
 #include "bench_timing.h"
-#include "card_notation.h"
-#include "card_reference.h"
+#include "class_file.h"
 #include "marking_lines.h"
 #include "series_code.h"
 
@@ -34,21 +33,6 @@ double BestSeconds(Run run) {
   return best;
 }
 
-// Every card's printed answers, one in seven lines with its fifth answer off by one.
-std::string ClassFile(const Series& series) {
-  std::string file = "Код;1;2;3;4;5;6;7;8;9;10;11;12\r\n";
-  for (const Card& card : ReplayCards(series, 1, kLastCard)) {
-    file += QrPayload(series, card.number);
-    for (int position = 1; position <= kSlotCount; ++position) {
-      const CardExample& example = card.At(position);
-      const bool off = position == 5 && card.number % 7 == 0;
-      file += ';' + (off ? ValueText(example.result + Decimal::Whole(1)) : AnswerText(example));
-    }
-    file += "\r\n";
-  }
-  return file;
-}
-
 }  // namespace
 
 int main() {
@@ -60,7 +44,7 @@ int main() {
     for (int kind = 1; kind <= kKindCount; ++kind)
       for (const NumberType type : {NumberType::Integers, NumberType::DecimalFractions}) {
         const Series series{kind, maximum, 1, 2024, DrawsVersionOf(type), type};
-        const std::string file = ClassFile(series);
+        const std::string file = bench::ClassFile(series, kLastCard);
         std::size_t marked = 0;
         const double mark = BestSeconds([&] { marked = MarkLines(file, MarkScale{}).size(); });
         if (marked != static_cast<std::size_t>(kLastCard)) std::puts("lines lost");

@@ -30,12 +30,14 @@ constexpr std::string_view kUsageOptions =
     "  --answers FILE куда записать ответы (- или не задано: стандартный вывод; .rtf: RTF);\n"
     "                 не тот же файл, что --cards\n"
     "  --slots        вместо карточек вывести таблицу операндов каждой карточки\n"
-    "                 (в --cards; без --answers и --sheets); десятичные дроби - с запятой\n"
+    "                 (в --cards; без --answers, --sheets, --moodle и --gift);\n"
+    "                 десятичные дроби - с запятой\n"
     "  --series CODE  код серии с листов вместо --kind, --max, --numbers и --seed;\n"
     "                 с --first и --last\n"
     "                 даёт карточки этой серии с такими номерами\n"
-    "  --sheets FILE.pdf  листы для класса в PDF (-: стандартный вывод); карточки\n"
-    "                 и ответы тогда выводятся, только если заданы --cards и --answers\n";
+    "  --sheets FILE.pdf  листы для класса в PDF (-: стандартный вывод); с ним,\n"
+    "                 как и с --moodle и --gift, карточки и ответы выводятся,\n"
+    "                 только если заданы --cards и --answers\n";
 // After the choices of --per-sheet and --font-size, which come from the sheets' options.
 constexpr std::string_view kUsageSheetFlags =
     "  --no-blanks    без пропуска для ответа после примеров\n"
@@ -46,7 +48,17 @@ constexpr std::string_view kUsageSheetFlags =
     "  --date         со строкой \"Дата ______\" рядом с номером варианта\n"
     "  --no-score     без поля \"Верно: ___ из 12   Оценка: ___\"\n"
     "  --paper P      бумага: a4 или letter, с ,landscape - альбомная (a4)\n"
+    "  --moodle FILE.xml  вопросы для банка вопросов Moodle в формате Moodle XML\n"
+    "                 (-: стандартный вывод): вопрос из 12 полей на каждую карточку\n"
+    "  --moodle-separate  в Moodle XML 12 отдельных вопросов на карточку\n"
+    "  --gift FILE.gift  те же вопросы в формате GIFT, по вопросу на пример\n"
+    "                 (-: стандартный вывод)\n"
     "  Код серии каждого прогона выводится в стандартный поток ошибок.\n"
+    "  --mark FILE.csv  проверить ответы учеников (-: из стандартного ввода):\n"
+    "                 в строке код с карточки или код серии и номер карточки,\n"
+    "                 затем 12 ответов; баллы, оценки и номера неверных ответов\n"
+    "                 выводятся в CSV на стандартный вывод, непрочитанные строки -\n"
+    "                 в стандартный поток ошибок; без других параметров\n"
     "  --help         эта справка\n";
 
 constexpr std::size_t kUsageIndent = 17;  // where the explanations of the options start
@@ -119,7 +131,10 @@ void ApplySeriesAndSheets(ToolOptions& options, const std::string& sheetOptionGi
   if (!sheetOptionGiven.empty() && options.sheetsPath.empty())
     throw UsageError("vertikon-cards: параметр " + sheetOptionGiven +
                      " действует только вместе с --sheets");
-  if (!options.sheetsPath.empty()) {
+  if (options.moodleSeparate && options.moodlePath.empty())
+    throw UsageError(
+        "vertikon-cards: параметр --moodle-separate действует только вместе с --moodle");
+  if (WritesFromCards(options)) {
     if (!cardsGiven) options.cardsPath.clear();
     if (!answersGiven) options.answersPath.clear();
   }
@@ -140,6 +155,33 @@ void ApplySeriesAndSheets(ToolOptions& options, const std::string& sheetOptionGi
 const std::string& FileNameValue(const std::string& option, const std::string& name) {
   if (name.empty()) throw UsageError("vertikon-cards: у параметра " + option + " пустое имя файла");
   return name;
+}
+
+// The slot tables are all that a run with --slots writes.
+void RefuseBesideSlots(const ToolOptions& options) {
+  if (!options.slots) return;
+  const struct {
+    std::string_view option;
+    const std::string& path;
+    std::string_view missing;
+  } outputs[] = {
+      {"--sheets", options.sheetsPath, "листов нет"},
+      {"--moodle", options.moodlePath, "вопросов нет"},
+      {"--gift", options.giftPath, "вопросов нет"},
+  };
+  for (const auto& output : outputs)
+    if (!output.path.empty())
+      throw UsageError("vertikon-cards: параметр " + std::string(output.option) +
+                       " не сочетается с --slots: " + std::string(output.missing) +
+                       ", таблица операндов пишется в --cards");
+}
+
+// --mark marks the cards its file names: every other option belongs to a run.
+void RefuseBesideMarking(const ToolOptions& options, const std::string& otherOption) {
+  if (options.markPath.empty() || otherOption.empty()) return;
+  throw UsageError("vertikon-cards: параметр " + otherOption +
+                   " не сочетается с --mark: карточки берутся по кодам из файла ответов, "
+                   "а результаты выводятся на стандартный вывод");
 }
 
 bool IsSheetOption(std::string_view option) {
@@ -193,6 +235,10 @@ void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value val
 
 }  // namespace
 
+bool WritesFromCards(const ToolOptions& options) {
+  return !options.sheetsPath.empty() || !options.moodlePath.empty() || !options.giftPath.empty();
+}
+
 std::string ToolUsage() {
   std::string usage(kUsageHead);
   usage += KindOptionUsage();
@@ -216,6 +262,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   bool cardsGiven = false;
   bool answersGiven = false;
   std::string sheetOptionGiven;
+  std::string otherThanMarking;  // the first option given that --mark does not take
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     auto value = [&]() -> const std::string& {
@@ -223,8 +270,18 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
         throw UsageError("vertikon-cards: у параметра " + option + " нет значения");
       return arguments[++i];
     };
-    if (option == "--help" || option == "-h") {
+    const bool help = option == "--help" || option == "-h";
+    if (!help && option != "--mark" && otherThanMarking.empty()) otherThanMarking = option;
+    if (help) {
       options.help = true;
+    } else if (option == "--mark") {
+      options.markPath = FileNameValue(option, value());
+    } else if (option == "--moodle") {
+      options.moodlePath = FileNameValue(option, value());
+    } else if (option == "--moodle-separate") {
+      options.moodleSeparate = true;
+    } else if (option == "--gift") {
+      options.giftPath = FileNameValue(option, value());
     } else if (option == "--slots") {
       options.slots = true;
     } else if (IsSheetOption(option)) {
@@ -278,14 +335,13 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       throw UsageError("vertikon-cards: неизвестный параметр \"" + option + "\"");
     }
   }
+  RefuseBesideMarking(options, otherThanMarking);
+  if (!options.markPath.empty()) return options;
   if (options.slots && answersGiven)
     throw UsageError(
         "vertikon-cards: параметр --answers не сочетается с --slots: ответов нет, таблица "
         "операндов пишется в --cards");
-  if (options.slots && !options.sheetsPath.empty())
-    throw UsageError(
-        "vertikon-cards: параметр --sheets не сочетается с --slots: листов нет, таблица "
-        "операндов пишется в --cards");
+  RefuseBesideSlots(options);
   if (options.series) {
     if (runGiven)
       throw UsageError("vertikon-cards: --series заменяет --kind, --max, --numbers и --seed");

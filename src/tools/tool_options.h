@@ -29,6 +29,13 @@ struct ToolOptions {
   std::int32_t keepFrom = 1;
   std::string sheetsPath;  // "": no sheets
   SheetOptions sheetOptions;
+  // The question bank's files ("": none) and «12 отдельных вопросов» in the Moodle XML.
+  std::string moodlePath;
+  std::string giftPath;
+  bool moodleSeparate = false;
+  // --mark: the students' answers to mark ("-": standard input) in place of a run;
+  // "": a run.
+  std::string markPath;
 };
 
 // A bad command line; the message names the bad option or value.
@@ -38,6 +45,10 @@ class UsageError : public std::runtime_error {
 };
 
 ToolOptions ParseToolArguments(const std::vector<std::string>& arguments);
+
+// Whether the run writes outputs made from its cards rather than its panes: the sheets and
+// the question bank's files.
+bool WritesFromCards(const ToolOptions& options);
 
 // The text of --help.
 std::string ToolUsage();

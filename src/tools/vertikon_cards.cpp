@@ -1,6 +1,7 @@
 // vertikon-cards: the generation run without a window, into memory panes, out in the
 // format that each file's name asks for: the RTF document the window saves for a name
-// ending in .rtf, the panes' text otherwise.
+// ending in .rtf, the panes' text otherwise. The sheets PDF and the question bank's files
+// are made from the run's cards. With --mark it makes no run and marks a class's answers.
 
 #include <array>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "../generator/card_notation.h"
@@ -17,7 +19,10 @@
 #include "../output/atomic_file.h"
 #include "../output/document_format.h"
 #include "../output/file_access.h"
+#include "../output/gift.h"
+#include "../output/moodle_xml.h"
 #include "run_record.h"
+#include "tool_marking.h"
 #include "tool_options.h"
 #include "tool_sheets.h"
 
@@ -85,10 +90,21 @@ void RefuseOneFileForTwo(const std::string& option1, const std::string& path1,
                    path2 + "\" называют один и тот же файл");
 }
 
-void RefuseOneFileForBoth(const ToolOptions& options) {
-  RefuseOneFileForTwo("--cards", options.cardsPath, "--answers", options.answersPath, true);
-  RefuseOneFileForTwo("--cards", options.cardsPath, "--sheets", options.sheetsPath, false);
-  RefuseOneFileForTwo("--answers", options.answersPath, "--sheets", options.sheetsPath, false);
+// Every output of the run with its option; the cards and the answers may share a stream.
+void RefuseOneFileForAny(const ToolOptions& options) {
+  const struct {
+    std::string option;
+    const std::string& path;
+    bool inTurn;
+  } outputs[] = {
+      {"--cards", options.cardsPath, true},    {"--answers", options.answersPath, true},
+      {"--sheets", options.sheetsPath, false}, {"--moodle", options.moodlePath, false},
+      {"--gift", options.giftPath, false},
+  };
+  for (std::size_t i = 0; i < std::size(outputs); ++i)
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j)
+      RefuseOneFileForTwo(outputs[i].option, outputs[i].path, outputs[j].option, outputs[j].path,
+                          outputs[i].inTurn && outputs[j].inTurn);
 }
 
 // A pane that lets text through from a given card on: --series --first N drops the
@@ -115,6 +131,7 @@ class CardsFromPane final : public RichTextPane {
 
 std::string SheetsOf(const ToolOptions& options, const RunRecord& record,
                      std::vector<Card>&& cards) {
+  if (options.sheetsPath.empty()) return "";
   ToolSheets sheets;
   sheets.cards = std::move(cards);
   sheets.options = options.sheetOptions;
@@ -123,6 +140,18 @@ std::string SheetsOf(const ToolOptions& options, const RunRecord& record,
   sheets.maxNumber = record.series.maxNumber;
   sheets.numberType = record.GetNumberType();
   return ToolSheetsPdf(sheets);
+}
+
+SeriesExport ExportOf(const ToolOptions& options, const RunRecord& record,
+                      std::vector<Card>&& cards) {
+  SeriesExport series;
+  series.code = record.seriesCode;
+  series.kind = record.series.kind;
+  series.maxNumber = record.series.maxNumber;
+  series.numberType = record.GetNumberType();
+  series.cards = std::move(cards);
+  series.separateExamples = options.moodleSeparate;
+  return series;
 }
 
 int Run(const ToolOptions& options) {
@@ -137,12 +166,13 @@ int Run(const ToolOptions& options) {
   parameters.seed = options.seed;
 
   // The cards before keepFrom are drawn and dropped (--series --first N): the panes open
-  // just before card keepFrom, the slots and the sheets take it and the cards after it.
+  // just before card keepFrom; the slots and the kept cards start with it.
   const bool openFromStart = options.keepFrom == options.first;
   CardsFromPane keptCards(cards, openFromStart);
   CardsFromPane keptAnswers(answers, openFromStart);
   std::string slotLines;
-  std::vector<Card> sheetCards;
+  std::vector<Card> keptCardsOfRun;  // for the sheets and the question bank's files
+  const bool keepsCards = WritesFromCards(options);
   RunHooks hooks;
   hooks.onCard = [&](const Card& card) {
     if (card.number + 1 == options.keepFrom) {
@@ -151,7 +181,7 @@ int Run(const ToolOptions& options) {
     }
     if (card.number < options.keepFrom) return;
     if (options.slots) AppendSlotLine(slotLines, card);
-    if (!options.sheetsPath.empty()) sheetCards.push_back(card);
+    if (keepsCards) keptCardsOfRun.push_back(card);
   };
   const RunRecord record =
       RecordOf(parameters, HeadlessRun(parameters, keptCards, keptAnswers, hooks));
@@ -167,18 +197,32 @@ int Run(const ToolOptions& options) {
   // Files first, so a failed file write leaves standard output without half a result.
   const std::string cardText = PaneOutput(options.cardsPath, cards);
   const std::string answerText = PaneOutput(options.answersPath, answers);
-  const std::string sheetsPdf =
-      options.sheetsPath.empty() ? "" : SheetsOf(options, record, std::move(sheetCards));
+  SeriesExport questions = ExportOf(options, record, std::move(keptCardsOfRun));
+  const std::string moodleXml = options.moodlePath.empty() ? "" : MoodleXml(questions);
+  const std::string gift = options.giftPath.empty() ? "" : Gift(questions);
+  const std::string sheetsPdf = SheetsOf(options, record, std::move(questions.cards));
+  const std::pair<const std::string&, const std::string&> outputs[] = {
+      {options.cardsPath, cardText},   {options.answersPath, answerText},
+      {options.sheetsPath, sheetsPdf}, {options.moodlePath, moodleXml},
+      {options.giftPath, gift},
+  };
   std::vector<FileBytes> files;
-  if (IsFilePath(options.cardsPath)) files.push_back({options.cardsPath, cardText});
-  if (IsFilePath(options.answersPath)) files.push_back({options.answersPath, answerText});
-  if (IsFilePath(options.sheetsPath)) files.push_back({options.sheetsPath, sheetsPdf});
+  for (const auto& [path, bytes] : outputs)
+    if (IsFilePath(path)) files.push_back({path, bytes});
   WriteFilesAtomically(files);
-  if (options.cardsPath == "-") Emit("-", cardText);
-  if (options.answersPath == "-") Emit("-", answerText);
-  if (options.sheetsPath == "-") Emit("-", sheetsPdf);
+  for (const auto& [path, bytes] : outputs)
+    if (path == "-") Emit("-", bytes);
   FlushStandardOutput();
   return 0;
+}
+
+// Exit code 1 when a line could not be read: the other lines are marked all the same.
+int Mark(const std::string& path) {
+  const ToolMarking marking = MarkAnswersFile(path);
+  std::cout << marking.csv;
+  FlushStandardOutput();
+  std::cerr << marking.faults;
+  return marking.faults.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -191,7 +235,8 @@ int main(int argc, char** argv) {
       FlushStandardOutput();
       return 0;
     }
-    RefuseOneFileForBoth(options);
+    if (!options.markPath.empty()) return Mark(options.markPath);
+    RefuseOneFileForAny(options);
     if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);
     return Run(options);
   } catch (const UsageError& error) {

@@ -537,6 +537,40 @@ TEST(ParseToolArguments, RefusesBadInputNamingTheValue) {
       {"numbers beside a series",
        {"--series", EncodeSeries({1, 100, 1, 7}), "--numbers", "integers"},
        "vertikon-cards: --series заменяет --kind, --max, --numbers и --seed"},
+      {"Moodle XML beside slot tables",
+       {"--slots", "--moodle", "q.xml"},
+       "vertikon-cards: параметр --moodle не сочетается с --slots: вопросов нет, таблица "
+       "операндов пишется в --cards"},
+      {"GIFT beside slot tables",
+       {"--gift", "q.gift", "--slots"},
+       "vertikon-cards: параметр --gift не сочетается с --slots: вопросов нет, таблица "
+       "операндов пишется в --cards"},
+      {"separate questions without Moodle XML",
+       {"--gift", "q.gift", "--moodle-separate"},
+       "vertikon-cards: параметр --moodle-separate действует только вместе с --moodle"},
+      {"Moodle XML into no name",
+       {"--moodle", ""},
+       "vertikon-cards: у параметра --moodle пустое имя файла"},
+      {"GIFT without a name", {"--gift"}, "vertikon-cards: у параметра --gift нет значения"},
+      {"marking no file", {"--mark", ""}, "vertikon-cards: у параметра --mark пустое имя файла"},
+      // --mark takes the cards from its file: an option of a run or of its outputs is
+      // refused, the first one given named.
+      {"marking beside a run",
+       {"--first", "2", "--mark", "a.csv", "--kind", "3"},
+       "vertikon-cards: параметр --first не сочетается с --mark: карточки берутся по кодам из "
+       "файла ответов, а результаты выводятся на стандартный вывод"},
+      {"marking beside an output",
+       {"--mark", "a.csv", "--cards", "c.txt"},
+       "vertikon-cards: параметр --cards не сочетается с --mark: карточки берутся по кодам из "
+       "файла ответов, а результаты выводятся на стандартный вывод"},
+      {"marking beside a series",
+       {"--series", EncodeSeries({1, 100, 1, 7}), "--mark", "a.csv"},
+       "vertikon-cards: параметр --series не сочетается с --mark: карточки берутся по кодам из "
+       "файла ответов, а результаты выводятся на стандартный вывод"},
+      {"marking beside a sheet option",
+       {"--mark", "a.csv", "--no-blanks"},
+       "vertikon-cards: параметр --no-blanks не сочетается с --mark: карточки берутся по кодам "
+       "из файла ответов, а результаты выводятся на стандартный вывод"},
   };
   for (const auto& c : cases) {
     try {
@@ -567,6 +601,7 @@ TEST(ParseToolArguments, DefaultsAndValues) {
   EXPECT_TRUE(options.slots);
   EXPECT_EQ(options.numberType, NumberType::DecimalFractions);
   EXPECT_EQ(ParseToolArguments({"--numbers", "integers"}).numberType, NumberType::Integers);
+  EXPECT_EQ(ParseToolArguments({"--mark", "-", "--help"}).markPath, "-");
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// vertikon-cards --mark: a class's answers from a file of one line per student, marked
+// against the cards their codes name.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace vertikon {
+
+// A file of answers that cannot be read; the message names it and says why in Russian.
+class AnswersFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Far more than a school's answers: 9999 lines of long answers take under 2 MiB.
+inline constexpr std::size_t kAnswersFileLimit = 16U << 20U;
+
+struct ToolMarking {
+  std::string csv;     // every line marked, for standard output
+  std::string faults;  // "Строка N: why" for every line that was not read; "" when none
+};
+
+// Marks the file at path ("-": standard input), or throws AnswersFileError.
+ToolMarking MarkAnswersFile(const std::string& path);
+
+}  // namespace vertikon

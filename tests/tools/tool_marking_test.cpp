@@ -1,0 +1,156 @@
+// vertikon-cards --mark: a class's answers, typed from the printed cards, marked against
+// the cards their codes name.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tool_fixture.h"
+
+namespace vertikon {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Outcome;
+using testing::ReadFile;
+
+// text with every KEY replaced by its value.
+std::string Filled(std::string text, const std::vector<std::pair<std::string, std::string>>& keys) {
+  for (const auto& [key, value] : keys)
+    for (std::size_t at = 0; (at = text.find(key, at)) != std::string::npos; at += value.size())
+      text.replace(at, key.size(), value);
+  return text;
+}
+
+class ToolMarkingTest : public testing::ToolTest {
+ protected:
+  // Cards 1 and 2 of a series of decimal fractions: its code, and each card's answers
+  // joined by ';' as the answers pane prints them ("-11,39;-462;...").
+  void SetUp() override {
+    ToolTest::SetUp();
+    const Outcome run =
+        Script("TOOL --kind 7 --numbers decimals --max 1000 --seed 3 --last 2 --answers DIR/a.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string mark = "Серия: ";
+    code = run.err.substr(mark.size(), run.err.find('\n') - mark.size());
+    const std::string number = ")\u00A0";  // "1)\u00A0-11,39; 2)\u00A0...; 12)\u00A00."
+    std::istringstream pane(ReadFile(dir / "a.txt"));
+    for (std::string line; std::getline(pane, line);) {
+      if (line.find(number) == std::string::npos) continue;
+      line.pop_back();
+      std::string answers;
+      for (std::size_t at = 0; (at = line.find(number, at)) != std::string::npos;) {
+        at += number.size();
+        answers += (answers.empty() ? "" : ";") + line.substr(at, line.find(';', at) - at);
+      }
+      cards.push_back(answers);
+    }
+    ASSERT_EQ(cards.size(), 2U);
+  }
+
+  // The answers file, CODE and its card's ANSWERS1/ANSWERS2 filled in, marked by the tool.
+  Outcome Mark(const std::string& file, const std::string& how = "--mark DIR/answers.csv") {
+    std::ofstream(dir / "answers.csv", std::ios::binary) << Keys(file);
+    return Script("TOOL " + how);
+  }
+
+  std::string Keys(const std::string& text) const {
+    std::string wrongCheck = code;
+    wrongCheck.back() = wrongCheck.back() == 'X' ? 'Y' : 'X';
+    return Filled(text, {{"WRONGCHECK", wrongCheck},
+                         {"CODE", code},
+                         {"ANSWERS1", cards[0]},
+                         {"ANSWERS2", cards[1]}});
+  }
+
+  std::string code;
+  std::vector<std::string> cards;
+};
+
+// Every line marked in the order of the file, the lines that cannot be read among them, and
+// reported on standard error by their numbers.
+TEST_F(ToolMarkingTest, MarksEveryLineItCanReadAndReportsTheOthersByNumber) {
+  std::string secondWrong = cards[1];
+  secondWrong.replace(0, secondWrong.find(';'), "-307");  // the first answer, -308, off by one
+  const Outcome outcome = Mark(
+      "Ученик;Код;1;2;3;4;5;6;7;8;9;10;11;12\r\n"
+      "VK1:CODE:1;ANSWERS1\r\n"
+      "\r\n"
+      "CODE;2;" +
+      secondWrong +
+      "\r\n"
+      "\"CODE 1;ANSWERS1\r\n"
+      "WRONGCHECK 2;ANSWERS2\r\n"
+      "CODE:2;-308;;abc\r\n"
+      "CODE 1;ANSWERS1;1;2\r\n");
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(outcome.out,
+            Keys("Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n"
+                 "2;CODE;1;12;5;;;\r\n"
+                 "4;CODE;2;11;5;1;;\r\n"
+                 "5;;;;;;;Кавычка не закрыта\r\n"
+                 "6;;;;;;;\"Код серии \"\"WRONGCHECK\"\" не принят: он набран с ошибкой (не "
+                 "сходится проверочный знак).\"\r\n"
+                 "7;CODE;2;1;2;3;2, 4, 5, 6, 7, 8, 9, 10, 11, 12;ответ 3 «abc»: Буква «a» в "
+                 "числе\r\n"
+                 "8;;;;;;;Ответов в строке: 14, а на карточке их 12\r\n"));
+  EXPECT_EQ(outcome.err,
+            Keys("Строка 5: Кавычка не закрыта\n"
+                 "Строка 6: Код серии \"WRONGCHECK\" не принят: он набран с ошибкой (не сходится "
+                 "проверочный знак).\n"
+                 "Строка 8: Ответов в строке: 14, а на карточке их 12\n"));
+}
+
+// A file whose every line was read exits with 0, whether it is named or comes on standard
+// input; the header alone marks nobody.
+TEST_F(ToolMarkingTest, AFileReadToTheEndExitsWithZero) {
+  const std::string file = "CODE 2;ANSWERS2\nCODE 1;ANSWERS1\n";
+  const std::string csv = Keys(
+      "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n"
+      "1;CODE;2;12;5;;;\r\n"
+      "2;CODE;1;12;5;;;\r\n");
+  for (const char* how : {"--mark DIR/answers.csv", "--mark - <DIR/answers.csv"}) {
+    SCOPED_TRACE(how);
+    const Outcome outcome = Mark(file, how);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, csv);
+    EXPECT_EQ(outcome.err, "");
+  }
+  const Outcome header = Mark("Код;1;2;3;4;5;6;7;8;9;10;11;12\n");
+  EXPECT_EQ(header.exitCode, 0) << header.err;
+  EXPECT_EQ(header.out,
+            "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n");
+}
+
+// A file that cannot be read at all marks nothing: one line on standard error, exit code 1.
+TEST_F(ToolMarkingTest, AFileThatCannotBeReadIsOneLineOfError) {
+  fs::create_directory(dir / "folder.csv");
+  struct Case {
+    const char* name;
+    const char* arguments;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"no such file", "--mark DIR/none.csv",
+       "vertikon-cards: Не удалось прочитать файл \"DIR/none.csv\": нет такого файла\n"},
+      {"a folder", "--mark DIR/folder.csv",
+       "vertikon-cards: Не удалось прочитать файл \"DIR/folder.csv\": это папка\n"},
+      {"standard output full", "--mark DIR/answers.csv >/dev/full",
+       "vertikon-cards: Не удалось записать стандартный вывод\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = Mark("CODE 1;ANSWERS1\n", c.arguments);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, Filled(c.err, {{"DIR", dir.string()}}));
+  }
+}
+
+}  // namespace
+}  // namespace vertikon
