@@ -275,12 +275,11 @@ class SheetPainter {
 
 QString SheetsTitle(int kind, std::int32_t maxNumber, std::int32_t first, std::int32_t last,
                     NumberType numberType) {
-  // The radio button's name in the middle of a sentence: "сложение и вычитание".
   const KindFacts* facts = FactsOf(kind);
-  const QString name =
-      facts ? QString::fromUtf8(facts->name.data(), static_cast<qsizetype>(facts->name.size()))
-                  .toLower()
-            : QString::number(kind);
+  const QString name = facts
+                           ? QString::fromUtf8(facts->nameInSentence.data(),
+                                               static_cast<qsizetype>(facts->nameInSentence.size()))
+                           : QString::number(kind);
   const QString decimals =
       numberType == NumberType::DecimalFractions ? QStringLiteral(", десятичные дроби") : QString();
   return QStringLiteral("Вертикон: %1%2, до %3, карточки %4–%5")
