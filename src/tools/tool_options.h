@@ -29,6 +29,11 @@ struct ToolOptions {
   std::int32_t keepFrom = 1;
   std::string sheetsPath;  // "": no sheets
   SheetOptions sheetOptions;
+  // --class: the sheets go to the students of the file, one card each from --first on;
+  // --data: the journal that records the work. "": none.
+  std::string classPath;
+  std::string dataPath;
+  bool lastGiven = false;
 };
 
 // A bad command line; the message names the bad option or value.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "../output/document_format.h"
 #include "../output/file_access.h"
 #include "series_code.h"
+#include "tool_class.h"
 #include "tool_options.h"
 #include "tool_sheets.h"
 
@@ -126,8 +128,8 @@ void KeepCardsFrom(RunHooks& hooks, const ToolOptions& options, std::vector<Card
   };
 }
 
-std::string SheetsOf(const ToolOptions& options, std::vector<Card>&& cards,
-                     const std::string& seriesCode) {
+ToolSheets SheetsOf(const ToolOptions& options, std::vector<Card>&& cards,
+                    const std::string& seriesCode) {
   ToolSheets sheets;
   sheets.cards = std::move(cards);
   sheets.options = options.sheetOptions;
@@ -135,10 +137,25 @@ std::string SheetsOf(const ToolOptions& options, std::vector<Card>&& cards,
   sheets.kind = options.kind;
   sheets.maxNumber = StrToInt(options.maxNumber);
   sheets.numberType = options.numberType;
-  return ToolSheetsPdf(sheets);
+  return sheets;
 }
 
-int Run(const ToolOptions& options) {
+// --class: the list read, and the last card set to give every student one.
+std::optional<ToolClass> ClassOf(ToolOptions& options) {
+  if (options.classPath.empty()) return std::nullopt;
+  ToolClass toolClass = ReadToolClass(options.classPath);
+  options.last = LastCardOfToolClass(options, options.keepFrom, toolClass);
+  return toolClass;
+}
+
+// The students' names on their cards, from the first kept card on.
+void NameTheCards(ToolSheets& sheets, const std::optional<ToolClass>& toolClass) {
+  if (!toolClass) return;
+  sheets.pupilNames = toolClass->names;
+  sheets.pupilNames.resize(sheets.cards.size());
+}
+
+int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   SeededRandom random;
   CardModel model(random);
   MemoryPane cards;
@@ -178,8 +195,9 @@ int Run(const ToolOptions& options) {
   // Files first, so a failed file write leaves standard output without half a result.
   const std::string cardText = PaneOutput(options.cardsPath, cards);
   const std::string answerText = PaneOutput(options.answersPath, answers);
-  const std::string sheetsPdf =
-      options.sheetsPath.empty() ? "" : SheetsOf(options, std::move(sheetCards), seriesCode);
+  ToolSheets sheets = SheetsOf(options, std::move(sheetCards), seriesCode);
+  NameTheCards(sheets, toolClass);
+  const std::string sheetsPdf = options.sheetsPath.empty() ? "" : ToolSheetsPdf(sheets);
   std::vector<FileBytes> files;
   if (IsFilePath(options.cardsPath)) files.push_back({options.cardsPath, cardText});
   if (IsFilePath(options.answersPath)) files.push_back({options.answersPath, answerText});
@@ -189,6 +207,10 @@ int Run(const ToolOptions& options) {
   if (options.answersPath == "-") Emit("-", answerText);
   if (options.sheetsPath == "-") Emit("-", sheetsPdf);
   FlushStandardOutput();
+  // Once the sheets are out, as the window records a work once they are saved.
+  if (toolClass && !options.dataPath.empty())
+    RecordToolClassWork(options.dataPath, *toolClass, seriesCode, ToolSheetsTitle(sheets),
+                        options.keepFrom);
   return 0;
 }
 
@@ -196,15 +218,16 @@ int Run(const ToolOptions& options) {
 
 int main(int argc, char** argv) {
   try {
-    const ToolOptions options = ParseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
+    ToolOptions options = ParseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
       std::cout << ToolUsage();
       FlushStandardOutput();
       return 0;
     }
     RefuseOneFileForBoth(options);
+    const std::optional<ToolClass> toolClass = ClassOf(options);
     if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);
-    return Run(options);
+    return Run(options, toolClass);
   } catch (const UsageError& error) {
     std::cerr << error.what() << "\n(vertikon-cards --help: справка)\n";
     return 2;
