@@ -266,9 +266,8 @@ bool ClearOfQrCode(double size, double pitch, double lines, const CardsMeasure& 
 
 // The height for the text lines: down to the corner's row, or down to the QR code where
 // the last lines would run into it beside it.
-double TextRoomAt(double size, double lines, const CardsMeasure& cards,
-                  const SheetOptions& options, const QRectF& inner, const TextMeasure& measure,
-                  const UnitWidths& unit) {
+double TextRoomAt(double size, double lines, const CardsMeasure& cards, const SheetOptions& options,
+                  const QRectF& inner, const TextMeasure& measure, const UnitWidths& unit) {
   const double beside = inner.height() - measure.unitLineSpacing * CornerSizeAt(size);
   if (!options.qrCode ||
       ClearOfQrCode(size, PitchOf(beside, lines), lines, cards, options, inner, unit))
@@ -397,8 +396,7 @@ PupilNameFit FitPupilName(const QString& name, double lineSize, double length,
 
 // The pupil's name on the name rule, a blank after its start, on the line's baseline.
 void WritePupilName(DrawnCard& drawn, const QString& pupilName, const LineWriter& line,
-                    double ruleStart, double ruleLength, double lineSize,
-                    const UnitWidths& unit) {
+                    double ruleStart, double ruleLength, double lineSize, const UnitWidths& unit) {
   const double blank = unit.Space() * lineSize;
   const PupilNameFit fit = FitPupilName(pupilName, lineSize, ruleLength - 2 * blank, unit);
   LineWriter name(drawn, fit.size, {ruleStart + blank, line.Origin().y()}, unit);
@@ -631,8 +629,7 @@ TableBlock BlockOf(const std::array<double, 1 + kSlotCount>& widths, double pupi
   return block;
 }
 
-void LayOutTable(SheetsLayout& layout, const SheetsDocument& document,
-                 const TextMeasure& measure) {
+void LayOutTable(SheetsLayout& layout, const SheetsDocument& document, const TextMeasure& measure) {
   const std::vector<Card>& cards = document.cards;
   const UnitWidths unit(measure);
   const auto widths = TableColumnWidths(cards, unit);
@@ -699,8 +696,7 @@ SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& mea
   layout.cornerSize = CornerSizeAt(size);
   const double lines =
       (options.nameLine ? layout.nameLineRows * layout.nameLineSize : 0) + cards.bodyLines * size;
-  layout.pitch =
-      PitchOf(TextRoomAt(size, lines, cards, options, inner, measure, unit), lines);
+  layout.pitch = PitchOf(TextRoomAt(size, lines, cards, options, inner, measure, unit), lines);
 
   const auto perSheet = static_cast<std::size_t>(layout.cells.size());
   for (std::size_t first = 0; first < document.cards.size(); first += perSheet) {

@@ -231,8 +231,7 @@ class SheetPainter {
   void TableBlock(const vertikon::TableBlock& block, const vertikon::TableSheet& sheet,
                   double top) {
     const double width = block.columnLefts.back() - block.columnLefts.front();
-    const auto cellsOf = [&](const std::array<QString, 1 + kSlotCount>& row,
-                             const QString& pupil) {
+    const auto cellsOf = [&](const std::array<QString, 1 + kSlotCount>& row, const QString& pupil) {
       std::vector<QString> cells{row[0]};
       if (block.pupilColumn) cells.push_back(pupil);
       for (int p = block.firstPosition; p < block.firstPosition + block.positionCount; ++p)
@@ -249,8 +248,7 @@ class SheetPainter {
             QRectF(Point(kSheetMargin, top), QSizeF(width, layout_.rowHeight) * scale_),
             QColor(225, 225, 225));
       const std::size_t card = sheet.firstRow + row;
-      Row(block, cellsOf(TableRow(document_.cards[card]), document_.PupilOf(card)), top,
-          kRegular);
+      Row(block, cellsOf(TableRow(document_.cards[card]), document_.PupilOf(card)), top, kRegular);
       top += layout_.rowHeight;
     }
   }

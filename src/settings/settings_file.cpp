@@ -265,10 +265,14 @@ struct SheetFlag {
 };
 
 constexpr SheetFlag kSheetFlags[] = {
-    {"AnswerBlanks", &SheetOptions::answerBlanks}, {"NameLine", &SheetOptions::nameLine},
-    {"CutLines", &SheetOptions::cutLines},         {"MarkingTable", &SheetOptions::markingTable},
-    {"Landscape", &SheetOptions::landscape},       {"TitleLine", &SheetOptions::titleLine},
-    {"DateLine", &SheetOptions::dateLine},         {"ScoreBox", &SheetOptions::scoreBox},
+    {"AnswerBlanks", &SheetOptions::answerBlanks},
+    {"NameLine", &SheetOptions::nameLine},
+    {"CutLines", &SheetOptions::cutLines},
+    {"MarkingTable", &SheetOptions::markingTable},
+    {"Landscape", &SheetOptions::landscape},
+    {"TitleLine", &SheetOptions::titleLine},
+    {"DateLine", &SheetOptions::dateLine},
+    {"ScoreBox", &SheetOptions::scoreBox},
     {"QrCode", &SheetOptions::qrCode},
 };
 

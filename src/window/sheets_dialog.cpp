@@ -64,8 +64,8 @@ void SheetsDialog::OpenJournal() {
   try {
     journal_.emplace(Journal::Open(DefaultJournalPath()));
   } catch (const JournalError& error) {
-    journalError_ = QString::fromUtf8(error.what()) +
-                    QStringLiteral(" Листы делаются без классов.");
+    journalError_ =
+        QString::fromUtf8(error.what()) + QStringLiteral(" Листы делаются без классов.");
   }
 }
 

@@ -131,9 +131,9 @@ class SheetsDialog : public QDialog {
   SheetsDocument document_;
   RunClassList runClassList_;
   std::optional<Journal> journal_;
-  QString journalError_;                 // why the journal could not be opened
-  std::optional<ClassCardsPlan> plan_;   // of the chosen class over the range
-  bool ready_ = false;  // the document can be saved and printed
+  QString journalError_;                // why the journal could not be opened
+  std::optional<ClassCardsPlan> plan_;  // of the chosen class over the range
+  bool ready_ = false;                  // the document can be saved and printed
   double fittingSize_ = 0;
   int sheetCount_ = 0;
 };

@@ -242,7 +242,8 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
             "[MaxNumber]\nMNumber=1\n[BegNumber]\nBNumber=1\n[EndNumber]\nENumber=8\n"
             "[TypNumber]\nTNumber=1\n"
             "[Sheets]\nPerSheet=4\nFontSize=12\nAnswerBlanks=0\nNameLine=1\nCutLines=1\n"
-            "MarkingTable=1\nLandscape=0\nTitleLine=1\nDateLine=1\nScoreBox=0\nPaper=1\n");
+            "MarkingTable=1\nLandscape=0\nTitleLine=1\nDateLine=1\nScoreBox=0\nQrCode=1\nPaper=1\n"
+            "Class=0\n");
 }
 
 }  // namespace
