@@ -44,14 +44,12 @@ QString AddCardsText(int missing) {
 }
 
 SheetsDialog::SheetsDialog(SheetsRun run, SheetOptions& options, QWidget* parent,
-                           SaveDialogs* saveDialogs, ChoosePrinter choosePrinter,
-                           RunClassList runClassList)
+                           SaveDialogs* saveDialogs, ChoosePrinter choosePrinter)
     : QDialog(parent),
       run_(std::move(run)),
       options_(options),
       saveDialogs_(saveDialogs),
-      choosePrinter_(std::move(choosePrinter)),
-      runClassList_(std::move(runClassList)) {
+      choosePrinter_(std::move(choosePrinter)) {
   setWindowTitle(Utf8(kSheetsDialogTitle));
   BuildControls();
   OpenJournal();

@@ -62,8 +62,7 @@ class SheetsDialog : public QDialog {
   // their order from the range's first card, their names on the cards and in the marking
   // table; the journal (DefaultJournalPath) records the work once it is saved or printed.
   SheetsDialog(SheetsRun run, SheetOptions& options, QWidget* parent,
-               SaveDialogs* saveDialogs = nullptr, ChoosePrinter choosePrinter = {},
-               RunClassList runClassList = {});
+               SaveDialogs* saveDialogs = nullptr, ChoosePrinter choosePrinter = {});
 
   QPrintPreviewWidget* Preview;
   QPushButton* ZoomIn;
@@ -101,6 +100,7 @@ class SheetsDialog : public QDialog {
   void PrintClick();
   // «Список класса…»: the dialog over the journal, then the class it stored chosen.
   void ClassListClick();
+  void SetRunClassList(RunClassList run) { runClassList_ = std::move(run); }
   // The journal the dialog works with; none when it could not be opened.
   Journal* JournalOf() { return journal_ ? &*journal_ : nullptr; }
   // What Save and Print would put on paper now; the proposed file name.
