@@ -260,6 +260,12 @@ TEST_F(SheetsDialogTest, AClassGetsACardEachWithItsNamesAndTheSavedSheetsAreAWor
   EXPECT_EQ(d.ClassChoice->currentText().toStdString(), "нет");
   EXPECT_TRUE(d.Document().pupilNames.empty());
   EXPECT_TRUE(d.ClassMessage->text().isEmpty()) << d.ClassMessage->text().toStdString();
+  // «QR-код» on by default, and an option of the sheets like the others.
+  EXPECT_TRUE(d.QrCode->isChecked());
+  EXPECT_TRUE(d.Document().options.qrCode);
+  d.QrCode->setChecked(false);
+  EXPECT_FALSE(d.Document().options.qrCode);
+  d.QrCode->setChecked(true);
   const std::vector<std::string> names = {
       "Иванов Пётр",  "Петрова Анна", "Сидоров Олег", "Ёлкина Мария",  "Ким Ли",
       "Орлов Гордей", "Яковлева Ева", "Белов Иван",   "Зайцева Ольга", "Носов Денис"};
