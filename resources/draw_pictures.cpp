@@ -119,6 +119,19 @@ QImage Sheets(int ratio) {
   return image;
 }
 
+// A card with lines of examples, a red tick over them: checking the works.
+QImage Marking(int ratio) {
+  QImage image = Blank(16, ratio);
+  QPainter p(&image);
+  Framed(p, QRect(1, 0, 11, 15), Qt::black, Qt::white);
+  for (const int y : {3, 6, 9, 12}) p.fillRect(QRect(3, y, 5, 1), QColor(128, 128, 128));
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(220, 0, 0), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const QPointF tick[] = {{6.5, 9.5}, {9.5, 13}, {15, 4}};
+  p.drawPolyline(tick, 3);
+  return image;
+}
+
 // The greyed variant: the shape in the shadow colour with a light edge one logical pixel
 // below and to the right, as disabled buttons have always shown their pictures.
 QImage Greyed(const QImage& image) {
@@ -158,6 +171,9 @@ int main(int argc, char** argv) {
     const QImage sheets = Sheets(ratio);
     sheets.save("sheets" + suffix + ".png");
     Greyed(sheets).save("sheets_disabled" + suffix + ".png");
+    const QImage marking = Marking(ratio);
+    marking.save("marking" + suffix + ".png");
+    Greyed(marking).save("marking_disabled" + suffix + ".png");
   }
   return 0;
 }

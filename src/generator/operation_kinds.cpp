@@ -4,6 +4,7 @@
 
 #include "decimal_rules.h"
 #include "rule_sets.h"
+#include "slot_names.h"
 
 namespace vertikon {
 
@@ -34,17 +35,23 @@ constexpr std::array<Operation, kSlotCount> Quarters(Operation a, Operation b, O
 }
 
 constexpr KindFacts kKinds[] = {
-    {"Сложение", EverySlot(Add), FillAdditiveSlots, FillDecimalAdditionSlots, "С"},
-    {"Вычитание", EverySlot(Subtract), FillAdditiveSlots, FillDecimalSubtractionSlots, "В"},
+    {"Сложение", EverySlot(Add), FillAdditiveSlots, FillDecimalAdditionSlots, "С",
+     &kAdditionSlotNames, &kDecimalAdditionSlotNames},
+    {"Вычитание", EverySlot(Subtract), FillAdditiveSlots, FillDecimalSubtractionSlots, "В",
+     &kSubtractionSlotNames, &kDecimalSubtractionSlotNames},
     {"Сложение и вычитание", Halves(Add, Subtract), FillAdditionSubtractionSlots,
-     FillDecimalAdditionSubtractionSlots, "СВ"},
-    {"Умножение", EverySlot(Multiply), FillMultiplicationSlots, FillDecimalMultiplicationSlots,
-     "У"},
-    {"Деление", EverySlot(Divide), FillDivisionSlots, FillDecimalDivisionSlots, "Д"},
+     FillDecimalAdditionSubtractionSlots, "СВ", &kAdditionSubtractionSlotNames,
+     &kDecimalAdditionSubtractionSlotNames},
+    {"Умножение", EverySlot(Multiply), FillMultiplicationSlots, FillDecimalMultiplicationSlots, "У",
+     &kMultiplicationSlotNames, &kDecimalMultiplicationSlotNames},
+    {"Деление", EverySlot(Divide), FillDivisionSlots, FillDecimalDivisionSlots, "Д",
+     &kDivisionSlotNames, &kDecimalDivisionSlotNames},
     {"Умножение и деление", Halves(Multiply, Divide), FillMultiplicationDivisionSlots,
-     FillDecimalMultiplicationDivisionSlots, "УД"},
+     FillDecimalMultiplicationDivisionSlots, "УД", &kMultiplicationDivisionSlotNames,
+     &kDecimalMultiplicationDivisionSlotNames},
     {"Все действия", Quarters(Add, Subtract, Multiply, Divide), FillAllOperationsSlots,
-     FillDecimalAllOperationsSlots, "АДс"},
+     FillDecimalAllOperationsSlots, "АДс", &kAllOperationsSlotNames,
+     &kDecimalAllOperationsSlotNames},
 };
 static_assert(std::size(kKinds) == kKindCount);
 

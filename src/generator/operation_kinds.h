@@ -41,6 +41,8 @@ using DecimalOperands = std::array<std::array<std::int64_t, 2>, kSlotCount>;
 class DecimalCard;
 // The contract of a decimal rule set: decimal_rules.h.
 using DecimalRuleSet = void (*)(DecimalCard& card, DecimalOperands& table);
+// A short Russian name of each slot's special case: slot_names.h.
+using SlotNames = std::array<std::string_view, kSlotCount>;
 
 struct KindFacts {
   std::string_view name;  // the radio button's text, UTF-8
@@ -48,6 +50,9 @@ struct KindFacts {
   RuleSet ruleSet;
   DecimalRuleSet decimalRuleSet;
   std::string_view fileLetters;  // the kind's part of a file name: "С", "УД", "АДс"...
+  // The names of the slots' special cases, of the integer plan and of the decimal one.
+  const SlotNames* slotNames;
+  const SlotNames* decimalSlotNames;
 
   Operation OperationOf(int slot) const {
     return slotOperations[static_cast<std::size_t>(slot - 1)];

@@ -269,6 +269,16 @@ std::vector<Card> ReplayCards(const Series& series, std::int32_t from, std::int3
   if (to < from)
     throw SeriesCodeError("Конечный номер " + IntToStr(to) + " меньше начального " +
                           IntToStr(from));
+  std::vector<Card> kept;
+  kept.reserve(static_cast<std::size_t>(to - from + 1));
+  ReplayEachCard(series, to, [&](const Card& card) {
+    if (card.number >= from) kept.push_back(card);
+  });
+  return kept;
+}
+
+void ReplayEachCard(const Series& series, std::int32_t to,
+                    const std::function<void(const Card&)>& onCard) {
   RunParameters parameters;
   parameters.kind = series.kind;
   parameters.first = series.first;
@@ -281,14 +291,9 @@ std::vector<Card> ReplayCards(const Series& series, std::int32_t from, std::int3
   DiscardingPane cards;
   DiscardingPane answers;
   MemoryProgress progress;
-  std::vector<Card> kept;
-  kept.reserve(static_cast<std::size_t>(to - from + 1));
   RunHooks hooks;
-  hooks.onCard = [&](const Card& card) {
-    if (card.number >= from) kept.push_back(card);
-  };
+  hooks.onCard = onCard;
   GenerationRun(parameters, model, cards, answers, progress, hooks);
-  return kept;
 }
 
 }  // namespace vertikon

@@ -23,6 +23,7 @@
 // character never turns a code of one form into a code of the other.
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -73,5 +74,9 @@ Series SeriesOf(const RunParameters& parameters, std::uint64_t seed);
 // one that was printed. Throws SeriesCodeError when from lies before the series' first
 // card or to before from.
 std::vector<Card> ReplayCards(const Series& series, std::int32_t from, std::int32_t to);
+// The series' cards from its first card up to `to`, each handed over as soon as it is
+// drawn; onCard may throw to end the replay early.
+void ReplayEachCard(const Series& series, std::int32_t to,
+                    const std::function<void(const Card&)>& onCard);
 
 }  // namespace vertikon

@@ -86,7 +86,14 @@ Column ColumnOfHeading(const QString& heading) {
   return Column::Other;
 }
 
+// Invisible characters (byte order marks, zero-width spaces and joiners) that lists copied
+// from spreadsheets and web pages carry: no part of a name, and no name on their own.
+void RemoveInvisibleCharacters(QString& text) {
+  text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+}
+
 QStringList Lines(QString text) {
+  RemoveInvisibleCharacters(text);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(u'\r', u'\n');
   QStringList lines;

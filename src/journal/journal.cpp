@@ -526,7 +526,7 @@ std::vector<StoredResult> Journal::ResultsOf(std::int64_t workId) const {
   while (query.next())
     results.push_back({query.value(0).toLongLong(),
                        {query.value(1).toInt(), query.value(2).toString(),
-                        static_cast<Mark>(query.value(3).toInt()),
+                        static_cast<StoredMark>(query.value(3).toInt()),
                         QDateTime::fromString(query.value(4).toString(), Qt::ISODateWithMs)}});
   connection_->Finished(query);
   return results;

@@ -80,7 +80,7 @@ struct Holding {
   friend bool operator==(const Holding&, const Holding&) = default;
 };
 
-enum class Mark { Unanswered = 0, Right = 1, Wrong = 2 };
+enum class StoredMark { Unanswered = 0, Right = 1, Wrong = 2 };
 
 inline constexpr int kItemsPerCard = 12;
 
@@ -88,7 +88,7 @@ inline constexpr int kItemsPerCard = 12;
 struct ItemResult {
   int item = 1;
   QString answer;
-  Mark mark = Mark::Unanswered;
+  StoredMark mark = StoredMark::Unanswered;
   QDateTime markedAt;  // kept to the millisecond, in UTC
   friend bool operator==(const ItemResult&, const ItemResult&) = default;
 };

@@ -11,6 +11,8 @@ namespace {
 
 char LowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
+}  // namespace
+
 bool EndsInSuffix(std::string_view fileName, std::string_view suffix) {
   if (fileName.size() <= suffix.size() + 1) return false;
   const std::string_view end = fileName.substr(fileName.size() - suffix.size() - 1);
@@ -19,8 +21,6 @@ bool EndsInSuffix(std::string_view fileName, std::string_view suffix) {
     if (LowerAscii(end[i + 1]) != suffix[i]) return false;
   return true;
 }
-
-}  // namespace
 
 constexpr DocumentFormat kRtfFormat{"Текст в формате RTF", "rtf",
                                     [](const DocumentSource& source) { return WriteRtf(source); }};
@@ -39,6 +39,13 @@ const DocumentFormat& FormatForFileName(std::string_view fileName) {
   for (const DocumentFormat* format : kFormats)
     if (EndsInSuffix(fileName, format->suffix)) return *format;
   return kPlainTextFormat;
+}
+
+const DocumentFormat& FormatOfName(std::string_view fileName,
+                                   std::span<const DocumentFormat* const> formats) {
+  for (const DocumentFormat* format : formats)
+    if (EndsInSuffix(fileName, format->suffix)) return *format;
+  return *formats.front();
 }
 
 std::string WritePlainText(const DocumentSource& source) {

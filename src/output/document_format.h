@@ -5,6 +5,7 @@
 // more than the output core (one drawn with Qt Gui) is a value of the same kind defined in
 // the library that can draw it.
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ std::string FileFilter(const DocumentFormat& format);
 // The format whose suffix the file name ends in after a dot and at least one character,
 // in any case ("cards.RTF"); plain text for any other name ("-", ".rtf", "a.rtf.txt").
 const DocumentFormat& FormatForFileName(std::string_view fileName);
+
+// Whether the name ends in a dot and the suffix (any case), after at least one character.
+bool EndsInSuffix(std::string_view fileName, std::string_view suffix);
+// The format among these whose suffix the name ends in; the first when none does.
+const DocumentFormat& FormatOfName(std::string_view fileName,
+                                   std::span<const DocumentFormat* const> formats);
 
 std::string WritePlainText(const DocumentSource& source);
 

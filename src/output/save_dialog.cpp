@@ -10,6 +10,14 @@
 
 namespace vertikon {
 
+namespace {
+
+QString SuffixOf(const DocumentFormat& format) {
+  return QString::fromUtf8(format.suffix.data(), static_cast<qsizetype>(format.suffix.size()));
+}
+
+}  // namespace
+
 QStringList SaveNameFilters(const DocumentFormat& format) {
   // "*" rather than "*.*": on this platform "*.*" would hide names without a dot.
   return {QString::fromStdString(FileFilter(format)), QStringLiteral("Все файлы (*)")};
@@ -44,12 +52,41 @@ FileSaveDialogs::FileSaveDialogs(QWidget* parent) : dialog_(parent) {
 std::optional<std::string> FileSaveDialogs::AskForFile(const std::string& title,
                                                        const std::string& proposedName,
                                                        const DocumentFormat& format) {
+  return Ask(title, proposedName, SaveNameFilters(format), format);
+}
+
+std::optional<ChosenFile> FileSaveDialogs::AskForFileOfFormats(
+    const std::string& title, const std::string& proposedName,
+    std::span<const DocumentFormat* const> formats) {
+  QStringList filters;
+  for (const DocumentFormat* format : formats)
+    filters << QString::fromStdString(FileFilter(*format));
+  filters << SaveNameFilters(*formats.front()).back();
+  // The suffix follows the chosen file type while the dialog is open.
+  const QMetaObject::Connection following = QObject::connect(
+      &dialog_, &QFileDialog::filterSelected, &dialog_, [this, filters, formats](const QString& f) {
+        const qsizetype index = filters.indexOf(f);
+        if (index >= 0 && index < static_cast<qsizetype>(formats.size()))
+          dialog_.setDefaultSuffix(SuffixOf(*formats[static_cast<std::size_t>(index)]));
+      });
+  std::optional<std::string> path = Ask(title, proposedName, filters, *formats.front());
+  QObject::disconnect(following);
+  if (!path) return std::nullopt;
+  const qsizetype chosen = filters.indexOf(dialog_.selectedNameFilter());
+  const DocumentFormat& format = chosen >= 0 && chosen < static_cast<qsizetype>(formats.size())
+                                     ? *formats[static_cast<std::size_t>(chosen)]
+                                     : FormatOfName(*path, formats);
+  return ChosenFile{std::move(*path), &format};
+}
+
+std::optional<std::string> FileSaveDialogs::Ask(const std::string& title,
+                                                const std::string& proposedName,
+                                                const QStringList& filters,
+                                                const DocumentFormat& format) {
   dialog_.setWindowTitle(QString::fromStdString(title));
-  const QStringList filters = SaveNameFilters(format);
   dialog_.setNameFilters(filters);
   dialog_.selectNameFilter(filters.front());
-  dialog_.setDefaultSuffix(
-      QString::fromUtf8(format.suffix.data(), static_cast<qsizetype>(format.suffix.size())));
+  dialog_.setDefaultSuffix(SuffixOf(format));
   dialog_.selectFile(QString::fromStdString(proposedName));
   if (dialog_.exec() != QDialog::Accepted) return std::nullopt;
   const QString file = dialog_.ChosenFile();

@@ -37,10 +37,17 @@ class FileSaveDialogs final : public SaveDialogs {
   // without one.
   std::optional<std::string> AskForFile(const std::string& title, const std::string& proposedName,
                                         const DocumentFormat& format) override;
+  // Every format's file type; choosing one sets the suffix that a bare name gets.
+  std::optional<ChosenFile> AskForFileOfFormats(
+      const std::string& title, const std::string& proposedName,
+      std::span<const DocumentFormat* const> formats) override;
 
   QFileDialog& Dialog() { return dialog_; }
 
  private:
+  std::optional<std::string> Ask(const std::string& title, const std::string& proposedName,
+                                 const QStringList& filters, const DocumentFormat& format);
+
   SaveFileDialog dialog_;
 };
 

@@ -32,6 +32,15 @@ std::string FileStem(const SaveControls& controls) {
   return stem;
 }
 
+std::optional<ChosenFile> SaveDialogs::AskForFileOfFormats(
+    const std::string& title, const std::string& proposedName,
+    std::span<const DocumentFormat* const> formats) {
+  std::optional<std::string> path = AskForFile(title, proposedName, *formats.front());
+  if (!path) return std::nullopt;
+  const DocumentFormat& format = FormatOfName(*path, formats);
+  return ChosenFile{std::move(*path), &format};
+}
+
 void SaveCardsAndAnswers(SaveDialogs& dialogs, const SaveControls& controls,
                          const PaneContent& cards, const PaneContent& answers,
                          const DocumentFormat& format) {

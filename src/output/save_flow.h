@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "card_model.h"
@@ -35,6 +36,12 @@ inline constexpr char kCardsNameSuffix[] = "_примеры";
 inline constexpr char kAnswersNameSuffix[] = "_ответы";
 
 // The save dialog as the save order uses it; file names and paths are UTF-8.
+// A path the user chose, and the format whose file type was chosen with it.
+struct ChosenFile {
+  std::string path;
+  const DocumentFormat* format = nullptr;
+};
+
 class SaveDialogs {
  public:
   virtual ~SaveDialogs() = default;
@@ -43,6 +50,11 @@ class SaveDialogs {
   virtual std::optional<std::string> AskForFile(const std::string& title,
                                                 const std::string& proposedName,
                                                 const DocumentFormat& format) = 0;
+  // The same with the file types of several formats, the first chosen. By default the
+  // first format's dialog, and the format whose suffix the chosen name ends in.
+  virtual std::optional<ChosenFile> AskForFileOfFormats(
+      const std::string& title, const std::string& proposedName,
+      std::span<const DocumentFormat* const> formats);
 };
 
 // BitBtn2Click. Cancelling a dialog skips that pane only. A failed write throws

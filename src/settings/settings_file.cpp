@@ -11,6 +11,7 @@
 #include "atomic_file.h"
 #include "file_access.h"
 #include "integer_text.h"
+#include "scoring.h"
 
 namespace vertikon {
 
@@ -241,14 +242,24 @@ Parameters ParametersOf(const IniText& ini) {
 
 Parameters ReadParameters(const QString& path) { return ParametersOf(ReadIniFile(path)); }
 
-void WriteParameters(const QString& path, const Parameters& parameters,
-                     const SheetOptions* sheets) {
-  // A file that exists but cannot be read must not be replaced by the four keys alone.
+namespace {
+
+// What a change is written into. A file that exists but cannot be read must not be
+// replaced by the changed keys alone.
+IniText ReadForChange(const QString& path) {
   std::error_code error;
   IniText ini(ReadSettingsBytes(path, error).value_or(std::string()));
   if (error)
     throw FileWriteError("Не удалось прочитать файл \"" + PathBytes(path) +
                          "\": " + FileErrorReason(error));
+  return ini;
+}
+
+}  // namespace
+
+void WriteParameters(const QString& path, const Parameters& parameters,
+                     const SheetOptions* sheets) {
+  IniText ini = ReadForChange(path);
   for (const ParameterKey& k : kParameterKeys)
     ini.WriteInteger(k.section, k.key, parameters.*k.field);
   if (sheets != nullptr) WriteSheetOptions(ini, *sheets);
@@ -301,6 +312,43 @@ void WriteSheetOptions(IniText& ini, const SheetOptions& sheets) {
     ini.WriteInteger(kSheetsSection, flag.key, sheets.*flag.field ? 1 : 0);
   ini.WriteInteger(kSheetsSection, "Paper", sheets.paper == Paper::Letter ? 1 : 0);
   ini.WriteInteger(kSheetsSection, "Class", static_cast<std::int32_t>(sheets.classId));
+}
+
+namespace {
+
+constexpr std::string_view kMarkingSection = "Marking";
+
+struct ScaleKey {
+  std::string_view key;
+  int MarkScale::*field;
+};
+
+constexpr ScaleKey kScaleKeys[] = {
+    {"Five", &MarkScale::lowestForFive},
+    {"Four", &MarkScale::lowestForFour},
+    {"Three", &MarkScale::lowestForThree},
+};
+
+}  // namespace
+
+MarkScale ReadMarkScale(const IniText& ini) {
+  const MarkScale defaults;
+  MarkScale scale;
+  for (const ScaleKey& k : kScaleKeys)
+    scale.*k.field = ini.ReadInteger(kMarkingSection, k.key, defaults.*k.field);
+  return ScaleProblem(scale) ? defaults : scale;
+}
+
+void WriteMarkScale(IniText& ini, const MarkScale& scale) {
+  for (const ScaleKey& k : kScaleKeys) ini.WriteInteger(kMarkingSection, k.key, scale.*k.field);
+}
+
+MarkScale ReadMarkScale(const QString& path) { return ReadMarkScale(ReadIniFile(path)); }
+
+void WriteMarkScale(const QString& path, const MarkScale& scale) {
+  IniText ini = ReadForChange(path);
+  WriteMarkScale(ini, scale);
+  WriteIniFile(path, ini);
 }
 
 QString SettingsFilePath() {

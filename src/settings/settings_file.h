@@ -18,6 +18,9 @@
 
 namespace vertikon {
 
+// scoring.h; not included, so that this header brings no marking names along.
+struct MarkScale;
+
 class IniText {
  public:
   explicit IniText(std::string bytes = {}) : bytes_(std::move(bytes)) {}
@@ -74,6 +77,14 @@ void WriteSheetOptions(IniText& ini, const SheetOptions& sheets);
 inline SheetOptions ReadSheetOptions(const QString& path) {
   return ReadSheetOptions(ReadIniFile(path));
 }
+
+// The lowest score of each mark, in a section of their own ("Marking"); a missing key, or
+// a scale that ScaleProblem refuses, reads as the default scale.
+MarkScale ReadMarkScale(const IniText& ini);
+void WriteMarkScale(IniText& ini, const MarkScale& scale);
+MarkScale ReadMarkScale(const QString& path);
+// Changes the section in the file and nothing else; throws FileWriteError as WriteParameters.
+void WriteMarkScale(const QString& path, const MarkScale& scale);
 
 // $VERTIKON_SETTINGS when set; otherwise the executable's base name with ".INI" in the
 // user's configuration folder.

@@ -166,6 +166,7 @@ void DescribeForScreenReaders(TForm1& form) {
   form.BitBtn4->setAccessibleName(QStringLiteral("Листы для класса"));
   form.BitBtn4->setAccessibleDescription(
       QStringLiteral("Карточки на листах для разрезания и таблица ответов: PDF или печать"));
+  form.BitBtn5->setAccessibleName(QStringLiteral("Проверка работ"));
   form.Label6->setBuddy(form.RichEdit1);
   form.RichEdit1->setAccessibleDescription(
       QStringLiteral("Описание, виды примеров выбранного действия или сформированные карточки"));
@@ -297,22 +298,27 @@ void TForm1::BuildButtons() {
   BitBtn1 = new QPushButton(QStringLiteral("&Сформировать"), this);
   BitBtn1->setToolTip(QStringLiteral("Сформировать примеры с ответами"));
   BitBtn1->setEnabled(false);
-  anchors_->Add(BitBtn1, {381, 446, 112, 25}, kAnchorLeft | kAnchorBottom);
+  // The row ends where it always has, one picture button longer.
+  anchors_->Add(BitBtn1, {354, 446, 112, 25}, kAnchorLeft | kAnchorBottom);
   BitBtn2 = MakePictureButton(this, QStringLiteral("save"),
                               QStringLiteral("Сохранить примеры и ответы (рекомендуется)"));
-  anchors_->Add(BitBtn2, {505, 446, 25, 25}, kAnchorLeft | kAnchorBottom);
+  anchors_->Add(BitBtn2, {478, 446, 25, 25}, kAnchorLeft | kAnchorBottom);
   BitBtn3 = MakePictureButton(this, QStringLiteral("print"), QStringLiteral("Печать"));
-  anchors_->Add(BitBtn3, {532, 446, 25, 25}, kAnchorLeft | kAnchorBottom);
+  anchors_->Add(BitBtn3, {505, 446, 25, 25}, kAnchorLeft | kAnchorBottom);
   BitBtn4 = MakePictureButton(this, QStringLiteral("sheets"), QStringLiteral("Листы для класса"));
-  anchors_->Add(BitBtn4, {559, 446, 25, 25}, kAnchorLeft | kAnchorBottom);
+  anchors_->Add(BitBtn4, {532, 446, 25, 25}, kAnchorLeft | kAnchorBottom);
+  BitBtn5 = MakePictureButton(this, QStringLiteral("marking"), QStringLiteral("Проверка работ"));
+  BitBtn5->setEnabled(true);
+  anchors_->Add(BitBtn5, {559, 446, 25, 25}, kAnchorLeft | kAnchorBottom);
 }
 
 void TForm1::SetTabOrder() {
   // The window's order runs Generate, the cards pane, the parameter panel (card numbers and
-  // list, operations, number type), the answers pane, Save, Print, the sheets.
+  // list, operations, number type), the answers pane, Save, Print, the sheets, the marking.
   std::vector<QWidget*> order = {BitBtn1, RichEdit1, SpinEdit1, SpinEdit2, ComboBox1};
   for (QRadioButton* button : OperationButtons()) order.push_back(button);
-  order.insert(order.end(), {RadioButton8, RadioButton9, RichEdit2, BitBtn2, BitBtn3, BitBtn4});
+  order.insert(order.end(),
+               {RadioButton8, RadioButton9, RichEdit2, BitBtn2, BitBtn3, BitBtn4, BitBtn5});
   for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -322,6 +328,7 @@ void TForm1::Connect() {
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
   connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+  connect(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
   for (QRadioButton* button : OperationButtons())
     connect(button, &QRadioButton::toggled, this, [this, button](bool checked) {
       if (checked) RadioButton1Click(button);
@@ -507,6 +514,17 @@ void TForm1::BitBtn4Click() {
     });
     sheetsDialog_ = dialog;
     dialog->open();
+  });
+}
+
+void TForm1::BitBtn5Click() {
+  Guarded(this, [this] {
+    if (markingDialog_ == nullptr) markingDialog_ = new MarkingDialog(this, saveDialogs_);
+    // The cards in the panes are the ones most likely to come back for marking.
+    if (BitBtn4->isEnabled()) markingDialog_->PrepareSeries(lastRun_.series);
+    markingDialog_->show();
+    markingDialog_->raise();
+    markingDialog_->activateWindow();
   });
 }
 

@@ -17,6 +17,7 @@
 //   about_window      TForm2
 //   (src/output)      BitBtn2Click saves both panes as RTF, BitBtn3Click prints them
 //   sheets_dialog     BitBtn4Click: the last run's cards as sheets for a class (PDF, print)
+//   marking_dialog    BitBtn5Click: the students' answers marked, saved in the journal
 //   anchors, bevel_panel, window_look   layout by anchors, bevelled panels, fonts/colours
 //
 // Widgets never generate numbers: BitBtn1Click reads the controls into RunParameters and
@@ -31,6 +32,7 @@
 #include <optional>
 
 #include "card_model.h"
+#include "marking_dialog.h"
 #include "output.h"
 #include "random_source.h"
 #include "settings_file.h"
@@ -94,6 +96,7 @@ class TForm1 : public QWidget {
   QPushButton* BitBtn2;
   QPushButton* BitBtn3;
   QPushButton* BitBtn4;
+  QPushButton* BitBtn5;
   StatusBar* StatusBar1;
   QTimer* Timer1;
   QGroupBox* GroupBox1;
@@ -134,6 +137,9 @@ class TForm1 : public QWidget {
     return sheetsDialog_ != nullptr && sheetsDialog_->isVisible() ? sheetsDialog_ : nullptr;
   }
   const SheetOptions& CurrentSheetOptions() const { return sheetOptions_; }
+  // «Проверка работ»: one marking window, kept with the cards it has drawn once opened.
+  void BitBtn5Click();
+  MarkingDialog* OpenMarkingDialog() const { return markingDialog_; }
   void RadioButton1Click(QRadioButton* sender);
   void RadioButton8Click();
   void RadioButton9Click();
@@ -178,6 +184,7 @@ class TForm1 : public QWidget {
   SheetOptions sheetOptions_;
   SheetsRun lastRun_;  // the cards of the last run that ended, for the sheets
   SheetsDialog* sheetsDialog_ = nullptr;
+  MarkingDialog* markingDialog_ = nullptr;
   AnchorLayout* anchors_ = nullptr;
   bool centred_ = false;
   FileSaveDialogs SaveDialog1{this};  // one dialog for every save: it keeps the last folder

@@ -15,6 +15,7 @@
 #include "class_list_dialog.h"
 #include "error_report.h"
 #include "integer_text.h"
+#include "moodle_export.h"
 #include "sheets_printing.h"
 
 namespace vertikon {
@@ -156,8 +157,13 @@ void SheetsDialog::BuildControls() {
   TakeFittingSize->hide();
   SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"), this);
   PrintSheetsButton = new QPushButton(QStringLiteral("Печать…"), this);
+  MoodleExport = new QPushButton(QStringLiteral("Экспорт для Moodle…"), this);
+  MoodleSeparate = new QCheckBox(QStringLiteral("12 отдельных вопросов"), this);
+  MoodleSeparate->setToolTip(
+      QStringLiteral("В файле Moodle XML — вопрос на каждый пример, а не один вопрос на "
+                     "карточку"));
   CloseButton = new QPushButton(QStringLiteral("Закрыть"), this);
-  for (QPushButton* button : {SavePdf, PrintSheetsButton, CloseButton})
+  for (QPushButton* button : {SavePdf, PrintSheetsButton, MoodleExport, CloseButton})
     button->setAutoDefault(false);
 
   auto* range = new QHBoxLayout;
@@ -195,6 +201,8 @@ void SheetsDialog::BuildControls() {
   side->addStretch();
   side->addWidget(SavePdf);
   side->addWidget(PrintSheetsButton);
+  side->addWidget(MoodleExport);
+  side->addWidget(MoodleSeparate);
   side->addWidget(CloseButton);
 
   auto* tools = new QHBoxLayout;
@@ -231,6 +239,7 @@ void SheetsDialog::BuildControls() {
   });
   connect(SavePdf, &QPushButton::clicked, this, &SheetsDialog::SavePdfClick);
   connect(PrintSheetsButton, &QPushButton::clicked, this, &SheetsDialog::PrintClick);
+  connect(MoodleExport, &QPushButton::clicked, this, &SheetsDialog::MoodleExportClick);
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -314,6 +323,8 @@ void SheetsDialog::Refresh() {
   }
   SavePdf->setEnabled(ready_);
   PrintSheetsButton->setEnabled(ready_);
+  // The export takes the cards whatever their size on paper.
+  MoodleExport->setEnabled(!document_.cards.empty());
   Preview->updatePreview();
 }
 
@@ -362,7 +373,7 @@ void SheetsDialog::ShowSheetNumber() {
   SheetNumber->setText(text);
 }
 
-std::string SheetsDialog::ProposedName() const {
+std::string SheetsDialog::ProposedStem() const {
   SaveControls controls;
   const Series series = DecodeSeries(document_.seriesCode.toStdString());
   controls.kind = series.kind;
@@ -370,7 +381,11 @@ std::string SheetsDialog::ProposedName() const {
   controls.maxNumberText = IntToStr(series.maxNumber);
   controls.firstCard = FromCard->value();
   controls.lastCard = ToCard->value();
-  return FileStem(controls) + kSheetsNameSuffix + ".pdf";
+  return FileStem(controls);
+}
+
+std::string SheetsDialog::ProposedName() const {
+  return ProposedStem() + kSheetsNameSuffix + ".pdf";
 }
 
 void SheetsDialog::SavePdfClick() {
@@ -381,6 +396,22 @@ void SheetsDialog::SavePdfClick() {
     if (!path) return;
     WriteFileAtomically(*path, SheetsPdf(document_));
     RecordWork();
+  });
+}
+
+void SheetsDialog::MoodleExportClick() {
+  Guarded(this, [this] {
+    if (document_.cards.empty()) return;
+    const Series series = DecodeSeries(document_.seriesCode.toStdString());
+    SeriesExport exported;
+    exported.code = document_.seriesCode.toStdString();
+    exported.kind = series.kind;
+    exported.maxNumber = series.maxNumber;
+    exported.numberType = series.numberType;
+    exported.cards = document_.cards;
+    exported.separateExamples = MoodleSeparate->isChecked();
+    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : pdfDialog_;
+    ExportForMoodle(dialogs, ProposedStem(), exported);
   });
 }
 

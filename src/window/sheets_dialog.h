@@ -94,6 +94,8 @@ class SheetsDialog : public QDialog {
   QPushButton* TakeFittingSize;
   QPushButton* SavePdf;
   QPushButton* PrintSheetsButton;
+  QPushButton* MoodleExport;
+  QCheckBox* MoodleSeparate;
   QPushButton* CloseButton;
 
   void SavePdfClick();
@@ -103,9 +105,12 @@ class SheetsDialog : public QDialog {
   void SetRunClassList(RunClassList run) { runClassList_ = std::move(run); }
   // The journal the dialog works with; none when it could not be opened.
   Journal* JournalOf() { return journal_ ? &*journal_ : nullptr; }
+  void MoodleExportClick();
   // What Save and Print would put on paper now; the proposed file name.
   const SheetsDocument& Document() const { return document_; }
   std::string ProposedName() const;
+  // The kind, maximum and cards of the file names: "СЦЧ_1000_1-30".
+  std::string ProposedStem() const;
 
  private:
   void BuildControls();

@@ -171,14 +171,14 @@ TEST_F(JournalTest, KeepsClassesStudentsWorksAndResultsFromOneOpeningToTheNext) 
 
   const QDateTime first(QDate(2026, 12, 27), QTime(9, 30, 1, 250), Qt::UTC);
   const QDateTime later = first.addSecs(600);
-  journal.SaveResults(holding->assignmentId, {{1, QStringLiteral("12"), Mark::Right, first},
-                                              {2, QStringLiteral("-3,5"), Mark::Wrong, first},
-                                              {12, QString(), Mark::Unanswered, first}});
-  journal.SaveResult(holding->assignmentId, {2, QStringLiteral("3,5"), Mark::Right, later});
+  journal.SaveResults(holding->assignmentId, {{1, QStringLiteral("12"), StoredMark::Right, first},
+                                              {2, QStringLiteral("-3,5"), StoredMark::Wrong, first},
+                                              {12, QString(), StoredMark::Unanswered, first}});
+  journal.SaveResult(holding->assignmentId, {2, QStringLiteral("3,5"), StoredMark::Right, later});
   const std::vector<StoredResult> results = {
-      {holding->assignmentId, {1, QStringLiteral("12"), Mark::Right, first}},
-      {holding->assignmentId, {2, QStringLiteral("3,5"), Mark::Right, later}},
-      {holding->assignmentId, {12, QString(), Mark::Unanswered, first}}};
+      {holding->assignmentId, {1, QStringLiteral("12"), StoredMark::Right, first}},
+      {holding->assignmentId, {2, QStringLiteral("3,5"), StoredMark::Right, later}},
+      {holding->assignmentId, {12, QString(), StoredMark::Unanswered, first}}};
   EXPECT_EQ(journal.ResultsOf(workId_), results);
   EXPECT_TRUE(journal.ResultsOf(againId).empty());
 
@@ -245,9 +245,9 @@ TEST_F(JournalTest, MigratesAnEmptyFileAndAFileOfTheFirstSchemaToTheSameSchema) 
                                                           1,
                                                           {{7, 5}}}}}));
     const QDateTime at(QDate(2026, 9, 2), QTime(8, 0), Qt::UTC);
-    journal.SaveResult(11, {3, QStringLiteral("40"), Mark::Right, at});
+    journal.SaveResult(11, {3, QStringLiteral("40"), StoredMark::Right, at});
     EXPECT_EQ(journal.ResultsOf(3),
-              (std::vector<StoredResult>{{11, {3, QStringLiteral("40"), Mark::Right, at}}}));
+              (std::vector<StoredResult>{{11, {3, QStringLiteral("40"), StoredMark::Right, at}}}));
   }
   EXPECT_EQ(RawConnection(Path()).Rows(QStringLiteral("PRAGMA user_version")), "2\n");
   EXPECT_EQ(SchemaOf(Path()), SchemaOf(fresh));
@@ -297,8 +297,8 @@ TEST_F(JournalTest, AFailedChangeLeavesTheFileAsItWasAndTheJournalGoesOn) {
       {"an item past the card's twelve",
        [&] {
          journal.SaveResults(
-             1, {{1, QStringLiteral("5"), Mark::Right, QDateTime::currentDateTimeUtc()},
-                 {13, QStringLiteral("5"), Mark::Right, QDateTime::currentDateTimeUtc()}});
+             1, {{1, QStringLiteral("5"), StoredMark::Right, QDateTime::currentDateTimeUtc()},
+                 {13, QStringLiteral("5"), StoredMark::Right, QDateTime::currentDateTimeUtc()}});
        },
        "на карточке нет примера 13"},
       {"a new order that leaves a student out",

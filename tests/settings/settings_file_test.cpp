@@ -17,6 +17,7 @@
 
 #include "atomic_file.h"
 #include "file_faults.h"
+#include "scoring.h"
 
 namespace vertikon {
 namespace {
@@ -287,6 +288,28 @@ TEST(SheetOptionsTest, EveryOptionComesBackAndAValueOutsideTheChoicesReadsAsTheD
   expected.cutLines = false;
   expected.titleLine = false;
   EXPECT_EQ(ReadSheetOptions(odd), expected);
+}
+
+TEST(MarkScaleTest, TheScaleComesBackAndOneThatCannotBeUsedReadsAsTheDefault) {
+  IniText ini("[MaxNumber]\nMNumber=2\n");
+  EXPECT_EQ(ReadMarkScale(ini), MarkScale{});
+  const MarkScale changed{12, 10, 7};
+  WriteMarkScale(ini, changed);
+  EXPECT_EQ(ReadMarkScale(ini), changed);
+  EXPECT_EQ(ini.ReadInteger("MaxNumber", "MNumber", 0), 2);
+  for (const char* bytes :
+       {"[Marking]\nFive=9\nFour=10\nThree=6\n", "[Marking]\nFive=13\n", "[Marking]\nThree=-1\n"})
+    EXPECT_EQ(ReadMarkScale(IniText(bytes)), MarkScale{}) << bytes;
+  EXPECT_EQ(ReadMarkScale(IniText("[marking]\nfour=10\n")), (MarkScale{11, 10, 6}));
+}
+
+TEST(MarkScaleTest, WritingTheFileKeepsTheOtherSections) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath("VERTIKON.INI");
+  WriteParameters(path, Parameters{2, 3, 4, 1});
+  WriteMarkScale(path, MarkScale{10, 8, 5});
+  EXPECT_EQ(ReadParameters(path), (Parameters{2, 3, 4, 1}));
+  EXPECT_EQ(ReadMarkScale(path), (MarkScale{10, 8, 5}));
 }
 
 }  // namespace

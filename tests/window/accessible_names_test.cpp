@@ -59,6 +59,7 @@ TEST_F(AccessibleNamesTest, ControlsWithoutTheirOwnCaptionAreNamedAndDescribed) 
       {"BitBtn3", [](TForm1& f) { return f.BitBtn3; }, "Печать", "Напечатать карточки и ответы"},
       {"BitBtn4", [](TForm1& f) { return f.BitBtn4; }, "Листы для класса",
        "Карточки на листах для разрезания и таблица ответов: PDF или печать"},
+      {"BitBtn5", [](TForm1& f) { return f.BitBtn5; }, "Проверка работ", "Проверка работ"},
       {"RichEdit1", [](TForm1& f) { return f.RichEdit1; }, "Описание",
        "Описание, виды примеров выбранного действия или сформированные карточки"},
       {"RichEdit2", [](TForm1& f) { return f.RichEdit2; }, "Ответы",

@@ -369,9 +369,9 @@ TEST_F(MainWindowTest, GrowingMovesAndStretchesTheControlsByTheirAnchors) {
   EXPECT_EQ(w.Panel3->geometry(), QRect(282, 328, 510, 210));
   EXPECT_EQ(w.RichEdit2->geometry(), QRect(8, 24, 494, 178));
   EXPECT_EQ(w.Gauge1->geometry(), QRect(240, 8, 36, 528));
-  EXPECT_EQ(w.BitBtn1->geometry(), QRect(381, 546, 112, 25));
-  EXPECT_EQ(w.BitBtn2->geometry(), QRect(505, 546, 25, 25));
-  EXPECT_EQ(w.BitBtn3->geometry(), QRect(532, 546, 25, 25));
+  EXPECT_EQ(w.BitBtn1->geometry(), QRect(354, 546, 112, 25));
+  EXPECT_EQ(w.BitBtn2->geometry(), QRect(478, 546, 25, 25));
+  EXPECT_EQ(w.BitBtn3->geometry(), QRect(505, 546, 25, 25));
   EXPECT_EQ(w.StatusBar1->geometry(), QRect(0, grown.height() - 20, grown.width(), 20));
   EXPECT_EQ(w.Panel2->geometry(), panel2);
   EXPECT_EQ(w.Label5->geometry(), label5);

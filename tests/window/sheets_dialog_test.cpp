@@ -13,11 +13,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "card_notation.h"
 #include "class_list_dialog.h"
+#include "gift.h"
 #include "journal.h"
 #include "output/file_helpers.h"
+#include "save_dialog.h"
 #ifdef VERTIKON_CUPS
 #include "output/own_scheduler.h"
 #endif
@@ -93,7 +96,7 @@ TEST_F(SheetsDialogTest, BitBtn4SitsRightOfPrintAndGoesWithSaveAndPrint) {
   TForm1& w = Window();
   EXPECT_EQ(w.BitBtn4->geometry().size(), w.BitBtn3->geometry().size());
   EXPECT_EQ(w.BitBtn4->geometry().top(), w.BitBtn3->geometry().top());
-  EXPECT_EQ(w.BitBtn4->geometry().left(), 559);
+  EXPECT_EQ(w.BitBtn4->geometry().left(), 532);
   EXPECT_EQ(w.BitBtn4->toolTip().toStdString(), "Листы для класса");
   EXPECT_FALSE(w.BitBtn4->icon().isNull());
   ClickRadio(w.RadioButton1);
@@ -375,6 +378,55 @@ namespace vertikon {
 namespace {
 
 // Within the run's own cards as elsewhere: a range the wrong way round is refused in words.
+// «Экспорт для Moodle…» writes the cards the sheets show, in the format of the chosen file
+// type; through Qt's own dialog, a bare name gets that type's suffix.
+TEST_F(SheetsDialogTest, ExportsTheSheetsCardsForMoodleInTheChosenFormat) {
+  OpenOverEightCards();
+  TForm1& w = Window();
+  const std::string gift = folder_.filePath(QStringLiteral("серия.gift")).toStdString();
+  OnePathDialog dialogs(gift);
+  w.SetSaveDialogs(&dialogs);
+  w.OpenSheetsDialog()->close();
+  QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+  SheetsDialog& d = *w.OpenSheetsDialog();
+  d.FromCard->setValue(2);
+  d.ToCard->setValue(4);
+  QTest::mouseClick(d.MoodleExport, Qt::LeftButton);
+  EXPECT_EQ(errors_, std::vector<std::string>{});
+  ASSERT_EQ(dialogs.asked.size(), 1u);
+  EXPECT_EQ(dialogs.asked[0],
+            "Экспорт для Moodle | УЦЧ_1000_2-4_moodle.xml | Вопросы в формате Moodle XML (*.xml)");
+  SeriesExport expected;
+  expected.code = d.Document().seriesCode.toStdString();
+  expected.kind = 4;
+  expected.maxNumber = 1000;
+  expected.cards = d.Document().cards;
+  ASSERT_EQ(expected.cards.size(), 3u);
+  EXPECT_EQ(testing::ReadFile(gift), Gift(expected));
+
+  FileSaveDialogs real(&d);
+  real.Dialog().setOption(QFileDialog::DontUseNativeDialog);
+  real.Dialog().setDirectory(folder_.path());
+  w.SetSaveDialogs(&real);
+  d.close();
+  QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+  SheetsDialog& again = *w.OpenSheetsDialog();
+  again.MoodleSeparate->setChecked(true);
+  QTimer::singleShot(0, [&] {
+    QFileDialog& dialog = real.Dialog();
+    dialog.selectNameFilter(QStringLiteral("Вопросы в формате GIFT (*.gift)"));
+    emit dialog.filterSelected(QStringLiteral("Вопросы в формате GIFT (*.gift)"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("банк"));
+    QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+  });
+  QTest::mouseClick(again.MoodleExport, Qt::LeftButton);
+  EXPECT_EQ(errors_, std::vector<std::string>{});
+  expected.cards = again.Document().cards;
+  EXPECT_EQ(testing::ReadFile(folder_.filePath(QStringLiteral("банк.gift")).toStdString()),
+            Gift(expected));
+  w.SetSaveDialogs(nullptr);
+}
+
 TEST(SheetsDialogRange, AnEndBeforeTheStartIsRefusedInRussian) {
   SheetOptions options;
   const Series series{3, 100, 1, 7};

@@ -1,0 +1,691 @@
+#include "marking_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <map>
+
+#include "answer_parsing.h"
+#include "atomic_file.h"
+#include "card_notation.h"
+#include "card_reference.h"
+#include "error_report.h"
+#include "marking_csv.h"
+#include "marking_pdf.h"
+#include "settings_file.h"
+
+namespace vertikon {
+
+namespace {
+
+// The journal's mark of an item; scoring.h's function Mark hides the type's plain name.
+using JournalItemMark = StoredMark;
+
+// How many of the journal's latest works have their series drawn as the window opens, so
+// that a scanned card of them appears at once.
+constexpr std::size_t kPreparedWorks = 3;
+
+// The keys of the fast way, item 1 to 12: the top row of the keyboard.
+constexpr std::array<int, kSlotCount> kItemKeys = {
+    Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,     Qt::Key_6,
+    Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_0, Qt::Key_Minus, Qt::Key_Equal};
+
+constexpr char kRightStyle[] = "color: #008000; font-weight: bold;";
+constexpr char kWrongStyle[] = "color: #c00000; font-weight: bold;";
+
+QString Qt8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The example as the cards pane writes it, without its closing, followed by " =".
+QString ExampleHtml(const ExampleLine& line) {
+  QString html;
+  for (const TextRun& run : line.runs) {
+    const QString text = Qt8(run.text).toHtmlEscaped();
+    html += run.style.bold ? QStringLiteral("<b>") + text + QStringLiteral("</b>") : text;
+  }
+  return line.sound ? html + QStringLiteral(" =") : html;
+}
+
+JournalItemMark JournalMark(ItemMark mark) {
+  switch (mark) {
+    case ItemMark::Right:
+    case ItemMark::NotOnCard:
+      return JournalItemMark::Right;
+    case ItemMark::Wrong:
+    case ItemMark::Unreadable:
+      return JournalItemMark::Wrong;
+    case ItemMark::NotAnswered:
+      return JournalItemMark::Unanswered;
+  }
+  return JournalItemMark::Unanswered;
+}
+
+ItemMark ItemMarkOf(JournalItemMark mark) {
+  switch (mark) {
+    case JournalItemMark::Right:
+      return ItemMark::Right;
+    case JournalItemMark::Wrong:
+      return ItemMark::Wrong;
+    case JournalItemMark::Unanswered:
+      return ItemMark::NotAnswered;
+  }
+  return ItemMark::NotAnswered;
+}
+
+bool SameItem(const std::optional<ItemResult>& saved, const ItemResult& now) {
+  if (!saved) return now.answer.isEmpty() && now.mark == JournalItemMark::Unanswered;
+  return saved->answer == now.answer && saved->mark == now.mark;
+}
+
+// A QR payload starts with a letter ("VK1", "МЛ1" when the Russian layout is on), and no
+// answer does: the next card scanned while an answer or a tick has the focus goes to the
+// code field.
+bool StartsCardCode(const QString& typed) {
+  return typed.size() == 1 &&
+         (typed[0].toUpper() == QLatin1Char('V') || typed[0].toUpper() == QChar(0x041C));
+}
+
+QString WorkTitle(const Work& work) {
+  QString title = work.title.isEmpty() ? QStringLiteral("Работа") : work.title;
+  if (work.date.isValid()) title += QStringLiteral(", ") + work.date.toString("dd.MM.yyyy");
+  return title + QStringLiteral(" (") + work.seriesCode + QStringLiteral(")");
+}
+
+}  // namespace
+
+MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs)
+    : QDialog(parent), saveDialogs_(saveDialogs) {
+  setWindowTitle(QString::fromUtf8(kMarkingDialogTitle));
+  scale_ = ReadMarkScale(SettingsFilePath());
+  Tabs = new QTabWidget(this);
+  auto* cardTab = new QWidget;
+  auto* resultsTab = new QWidget;
+  BuildCardTab(cardTab);
+  BuildResultsTab(resultsTab);
+  Tabs->addTab(cardTab, QStringLiteral("Карточка"));
+  Tabs->addTab(resultsTab, QStringLiteral("Результаты работы"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Tabs);
+  connect(Tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index == 1)
+      Guarded(this, [this] {
+        SaveChangedItems();
+        RefreshResults();
+      });
+  });
+  OpenJournal();
+  FillWorkChoice();
+  PrepareRecentSeries();
+  ClearItems();
+  // Tab, like Enter, goes from an answer to the next.
+  setTabOrder(CodeField, Answers[0]);
+  for (std::size_t i = 0; i + 1 < Answers.size(); ++i) setTabOrder(Answers[i], Answers[i + 1]);
+  CodeField->setFocus();
+}
+
+MarkingDialog::~MarkingDialog() = default;
+
+void MarkingDialog::BuildCardTab(QWidget* tab) {
+  auto* layout = new QVBoxLayout(tab);
+  auto* codeRow = new QHBoxLayout;
+  auto* codeLabel = new QLabel(QStringLiteral("Код карточки:"));
+  CodeField = new QLineEdit;
+  CodeField->setAccessibleName(QStringLiteral("Код карточки"));
+  CodeField->setToolTip(
+      QStringLiteral("QR-код карточки или код серии и номер карточки через пробел, затем Enter"));
+  codeLabel->setBuddy(CodeField);
+  CodeMessage = new QLabel;
+  CodeMessage->setStyleSheet(QString::fromLatin1(kWrongStyle));
+  CodeMessage->setWordWrap(true);
+  codeRow->addWidget(codeLabel);
+  codeRow->addWidget(CodeField, 1);
+  codeRow->addWidget(CodeMessage, 2);
+  layout->addLayout(codeRow);
+
+  CardHeader = new QLabel;
+  CardHeader->setStyleSheet(QStringLiteral("font-weight: bold; font-style: italic;"));
+  StudentName = new QLabel;
+  JournalState = new QLabel;
+  JournalState->setWordWrap(true);
+  layout->addWidget(CardHeader);
+  layout->addWidget(StudentName);
+  layout->addWidget(JournalState);
+
+  FastWay = new QCheckBox(QStringLiteral("Отмечать только неверные (клавиши 1–9, 0, -, =)"));
+  layout->addWidget(FastWay);
+
+  auto* grid = new QGridLayout;
+  for (int i = 0; i < kSlotCount; ++i) {
+    const auto row = static_cast<std::size_t>(i);
+    Examples[row] = new QLabel;
+    Answers[row] = new QLineEdit;
+    Answers[row]->setAccessibleName(QStringLiteral("Ответ %1").arg(i + 1));
+    Answers[row]->setMaximumWidth(120);
+    WrongItems[row] = new QCheckBox(QStringLiteral("неверно"));
+    WrongItems[row]->setAccessibleName(QStringLiteral("Пример %1 неверно").arg(i + 1));
+    ItemSigns[row] = new QLabel;
+    ItemSigns[row]->setMinimumWidth(16);
+    Reasons[row] = new QLabel;
+    Reasons[row]->setStyleSheet(QString::fromLatin1(kWrongStyle));
+    grid->addWidget(Examples[row], i, 0);
+    grid->addWidget(Answers[row], i, 1);
+    grid->addWidget(ItemSigns[row], i, 2);
+    grid->addWidget(WrongItems[row], i, 3);
+    grid->addWidget(Reasons[row], i, 4);
+    connect(Answers[row], &QLineEdit::textChanged, this,
+            [this] { Guarded(this, [this] { Rescore(); }); });
+    connect(Answers[row], &QLineEdit::textEdited, this, [this, row](const QString& text) {
+      if (!StartsCardCode(text)) return;
+      Answers[row]->clear();
+      TypeIntoCodeField(text);
+    });
+    connect(Answers[row], &QLineEdit::editingFinished, this,
+            [this] { Guarded(this, [this] { SaveChangedItems(); }); });
+    connect(Answers[row], &QLineEdit::returnPressed, this, [this, row] {
+      if (row + 1 < Answers.size()) Answers[row + 1]->setFocus();
+    });
+    connect(WrongItems[row], &QCheckBox::toggled, this, [this] {
+      Guarded(this, [this] {
+        Rescore();
+        SaveChangedItems();
+      });
+    });
+  }
+  grid->setColumnStretch(4, 1);
+  layout->addLayout(grid);
+
+  auto* resultRow = new QHBoxLayout;
+  Score = new QLabel;
+  MarkLabel = new QLabel;
+  for (QLabel* label : {Score, MarkLabel})
+    label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  resultRow->addWidget(Score);
+  resultRow->addSpacing(24);
+  resultRow->addWidget(MarkLabel);
+  resultRow->addStretch(1);
+  layout->addLayout(resultRow);
+
+  auto* scaleRow = new QHBoxLayout;
+  scaleRow->addWidget(new QLabel(QStringLiteral("Оценки, наименьшее число верных:")));
+  const std::array<std::pair<const char*, int>, 3> marks = {{{"«5» от", scale_.lowestForFive},
+                                                             {"«4» от", scale_.lowestForFour},
+                                                             {"«3» от", scale_.lowestForThree}}};
+  for (std::size_t i = 0; i < Scale.size(); ++i) {
+    auto* label = new QLabel(QString::fromUtf8(marks[i].first));
+    Scale[i] = new QSpinBox;
+    Scale[i]->setRange(0, kSlotCount);
+    Scale[i]->setValue(marks[i].second);
+    Scale[i]->setAccessibleName(QString::fromUtf8(marks[i].first));
+    label->setBuddy(Scale[i]);
+    scaleRow->addWidget(label);
+    scaleRow->addWidget(Scale[i]);
+    connect(Scale[i], &QSpinBox::valueChanged, this,
+            [this] { Guarded(this, [this] { ScaleEdited(); }); });
+  }
+  ScaleMessage = new QLabel;
+  ScaleMessage->setStyleSheet(QString::fromLatin1(kWrongStyle));
+  scaleRow->addWidget(ScaleMessage, 1);
+  layout->addLayout(scaleRow);
+  layout->addStretch(1);
+
+  connect(CodeField, &QLineEdit::textEdited, this,
+          [this](const QString& text) { Guarded(this, [this, &text] { CodeEdited(text); }); });
+  connect(CodeField, &QLineEdit::returnPressed, this,
+          [this] { Guarded(this, [this] { OpenCode(); }); });
+  connect(FastWay, &QCheckBox::toggled, this, [this] {
+    Guarded(this, [this] {
+      Rescore();
+      SaveChangedItems();
+    });
+  });
+}
+
+void MarkingDialog::BuildResultsTab(QWidget* tab) {
+  auto* layout = new QVBoxLayout(tab);
+  auto* workRow = new QHBoxLayout;
+  auto* workLabel = new QLabel(QStringLiteral("Работа:"));
+  WorkChoice = new QComboBox;
+  WorkChoice->setAccessibleName(QStringLiteral("Работа"));
+  workLabel->setBuddy(WorkChoice);
+  workRow->addWidget(workLabel);
+  workRow->addWidget(WorkChoice, 1);
+  layout->addLayout(workRow);
+  ResultsTable = new QTableWidget;
+  ResultsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ResultsTable->verticalHeader()->setVisible(false);
+  layout->addWidget(ResultsTable, 3);
+  Cases = new QLabel;
+  Cases->setWordWrap(true);
+  Cases->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Cases->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  auto* casesArea = new QScrollArea;
+  casesArea->setWidget(Cases);
+  casesArea->setWidgetResizable(true);
+  casesArea->setFrameShape(QFrame::NoFrame);
+  layout->addWidget(casesArea, 2);
+  auto* buttons = new QHBoxLayout;
+  SaveCsv = new QPushButton(QStringLiteral("Сохранить CSV…"));
+  SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"));
+  ResultsMessage = new QLabel;
+  ResultsMessage->setWordWrap(true);
+  buttons->addWidget(SaveCsv);
+  buttons->addWidget(SavePdf);
+  buttons->addWidget(ResultsMessage, 1);
+  layout->addLayout(buttons);
+  // Enter belongs to the code and answer fields, never to a button.
+  for (QPushButton* button : {SaveCsv, SavePdf}) button->setAutoDefault(false);
+  connect(WorkChoice, &QComboBox::activated, this,
+          [this] { Guarded(this, [this] { RefreshResults(); }); });
+  connect(SaveCsv, &QPushButton::clicked, this, &MarkingDialog::SaveCsvClick);
+  connect(SavePdf, &QPushButton::clicked, this, &MarkingDialog::SavePdfClick);
+}
+
+void MarkingDialog::OpenJournal() {
+  try {
+    journal_ = Journal::Open(DefaultJournalPath());
+    JournalState->setText(QStringLiteral("Журнал: ") + journal_->Path());
+  } catch (const JournalError& error) {
+    journal_.reset();
+    JournalState->setText(QStringLiteral("Журнал недоступен, результаты не сохраняются: ") +
+                          QString::fromUtf8(error.what()));
+  }
+}
+
+void MarkingDialog::PrepareRecentSeries() {
+  if (!journal_) return;
+  std::vector<StoredWork> works;
+  try {
+    works = journal_->Works();
+  } catch (const JournalError&) {
+    return;
+  }
+  std::size_t prepared = 0;
+  for (auto it = works.rbegin(); it != works.rend() && prepared < kPreparedWorks; ++it) {
+    try {
+      seriesCards_.Prepare(DecodeSeries(it->work.seriesCode.toStdString()));
+      ++prepared;
+    } catch (const SeriesCodeError&) {
+      // A work of a code this program cannot draw: its cards are refused when typed.
+    }
+  }
+}
+
+// Once the series code part is complete (a separator typed after it), its cards are drawn
+// in the background while the card number is still being typed.
+void MarkingDialog::CodeEdited(const QString& text) {
+  CodeMessage->clear();
+  if (text.isEmpty() || !(text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char(' '))))
+    return;
+  try {
+    const CardReference reference =
+        ParseCardReference((text + QString::number(kHighestCardNumber)).toStdString());
+    seriesCards_.Prepare(reference.series);
+  } catch (const SeriesCodeError&) {
+    // Not a complete series code yet: Enter tells what is wrong with it.
+  }
+}
+
+void MarkingDialog::OpenCode() {
+  CodeMessage->clear();
+  try {
+    const CardReference reference = ParseCardReference(CodeField->text().toStdString());
+    const Card card = seriesCards_.CardOf(reference.series, reference.card);
+    ShowCard(card, reference.series);
+  } catch (const SeriesCodeError& error) {
+    CodeMessage->setText(QString::fromUtf8(error.what()));
+  }
+}
+
+void MarkingDialog::ShowCard(const Card& card, const Series& series) {
+  card_ = card;
+  CardHeader->setText(Qt8(vertikon::CardHeader(card)));
+  const std::array<ExampleLine, kSlotCount> lines = ExampleLines(card);
+  for (std::size_t i = 0; i < lines.size(); ++i) Examples[i]->setText(ExampleHtml(lines[i]));
+  loading_ = true;
+  ClearItems();
+  ShowHolding(series, card.number);
+  LoadSaved();
+  loading_ = false;
+  Rescore();
+  if (FastWay->isChecked())
+    WrongItems[0]->setFocus();
+  else
+    Answers[0]->setFocus();
+}
+
+// A work names its series by the code printed on its sheets, of whichever form that was:
+// the card's series is looked for among them, not by the code as it is written now.
+std::optional<Holding> MarkingDialog::HoldingOf(const Series& series, std::int32_t card) const {
+  const QString code = QString::fromStdString(EncodeSeries(series));
+  if (std::optional<Holding> holding = journal_->WorkHolding(code, card)) return holding;
+  const std::vector<StoredWork> works = journal_->Works();
+  for (auto it = works.rbegin(); it != works.rend(); ++it) {
+    if (it->work.seriesCode == code) continue;
+    try {
+      if (DecodeSeries(it->work.seriesCode.toStdString()) != series) continue;
+    } catch (const SeriesCodeError&) {
+      continue;
+    }
+    if (std::optional<Holding> holding = journal_->WorkHolding(it->work.seriesCode, card))
+      return holding;
+  }
+  return std::nullopt;
+}
+
+void MarkingDialog::ShowHolding(const Series& series, std::int32_t card) {
+  holding_.reset();
+  saved_ = {};
+  if (!journal_) {
+    StudentName->setText(QStringLiteral("Ученик неизвестен: журнал недоступен"));
+    return;
+  }
+  try {
+    holding_ = HoldingOf(series, card);
+  } catch (const JournalError& error) {
+    JournalState->setText(QStringLiteral("Журнал недоступен: ") + QString::fromUtf8(error.what()));
+  }
+  if (holding_)
+    StudentName->setText(QStringLiteral("Ученик: ") + FullName(holding_->student));
+  else
+    StudentName->setText(QStringLiteral("Этой карточки нет ни в одной работе журнала"));
+}
+
+// What the journal holds for the card, into the fields: typed answers, or the fast way's
+// marks when only marks were saved.
+void MarkingDialog::LoadSaved() {
+  if (!holding_) return;
+  std::vector<StoredResult> stored;
+  try {
+    stored = journal_->ResultsOf(holding_->workId);
+  } catch (const JournalError& error) {
+    JournalState->setText(QStringLiteral("Журнал недоступен: ") + QString::fromUtf8(error.what()));
+    return;
+  }
+  bool marksOnly = false;
+  bool anySaved = false;
+  for (const StoredResult& result : stored) {
+    if (result.assignmentId != holding_->assignmentId) continue;
+    const int item = result.result.item;
+    if (item < 1 || item > kSlotCount) continue;
+    saved_[static_cast<std::size_t>(item - 1)] = result.result;
+    anySaved = true;
+    if (result.result.answer.isEmpty() && result.result.mark != JournalItemMark::Unanswered)
+      marksOnly = true;
+  }
+  FastWay->setChecked(marksOnly);
+  for (std::size_t i = 0; i < saved_.size(); ++i) {
+    if (!saved_[i]) continue;
+    Answers[i]->setText(saved_[i]->answer);
+    WrongItems[i]->setChecked(marksOnly && saved_[i]->mark == JournalItemMark::Wrong);
+  }
+  if (anySaved) JournalState->setText(QStringLiteral("Результат этой карточки уже в журнале"));
+}
+
+void MarkingDialog::ClearItems() {
+  for (std::size_t i = 0; i < Answers.size(); ++i) {
+    Answers[i]->clear();
+    WrongItems[i]->setChecked(false);
+    ItemSigns[i]->clear();
+    Reasons[i]->clear();
+  }
+  FastWay->setChecked(false);
+}
+
+void MarkingDialog::Rescore() {
+  const bool fast = FastWay->isChecked();
+  for (std::size_t i = 0; i < Answers.size(); ++i) {
+    Answers[i]->setEnabled(card_ && !fast);
+    WrongItems[i]->setEnabled(card_ && fast);
+  }
+  if (!card_) {
+    Score->clear();
+    MarkLabel->clear();
+    return;
+  }
+  ItemMarks items{};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const CardExample& example = card_->examples[i];
+    const ParsedAnswer answer = ParseAnswer(Answers[i]->text().toStdString());
+    if (!example.sound)
+      items[i] = ItemMark::NotOnCard;
+    else if (fast)
+      items[i] = WrongItems[i]->isChecked() ? ItemMark::Wrong : ItemMark::Right;
+    else
+      items[i] = MarkItem(example, answer);
+    const std::string symbol =
+        ItemSymbol(items[i] == ItemMark::NotAnswered ? std::optional<ItemMark>{}
+                                                     : std::optional<ItemMark>{items[i]});
+    const bool unreadable = items[i] == ItemMark::Unreadable;
+    ItemSigns[i]->setText(unreadable ? QStringLiteral("?") : Qt8(symbol));
+    ItemSigns[i]->setStyleSheet(QString::fromLatin1(
+        items[i] == ItemMark::Right || items[i] == ItemMark::NotOnCard ? kRightStyle
+                                                                       : kWrongStyle));
+    Reasons[i]->setText(unreadable && !fast ? Qt8(answer.reason) : QString());
+  }
+  marked_ = Tally(items, scale_);
+  Score->setText(QStringLiteral("Верно: %1 из %2").arg(marked_.score).arg(kSlotCount));
+  MarkLabel->setText(QStringLiteral("Оценка: %1").arg(marked_.mark));
+}
+
+std::vector<ItemResult> MarkingDialog::CurrentItems() const {
+  const bool fast = FastWay->isChecked();
+  std::vector<ItemResult> items;
+  for (std::size_t i = 0; i < marked_.items.size(); ++i)
+    items.push_back({static_cast<int>(i) + 1,
+                     fast ? QString() : Answers[i]->text().trimmed(),
+                     JournalMark(marked_.items[i]),
+                     {}});
+  return items;
+}
+
+// Only the items that changed are written, each with the time it was marked.
+void MarkingDialog::SaveChangedItems() {
+  if (loading_ || !card_ || !holding_ || !journal_) return;
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  std::vector<ItemResult> changed;
+  for (ItemResult& item : CurrentItems())
+    if (!SameItem(saved_[static_cast<std::size_t>(item.item - 1)], item)) {
+      item.markedAt = now;
+      changed.push_back(item);
+    }
+  if (changed.empty()) return;
+  try {
+    journal_->SaveResults(holding_->assignmentId, changed);
+  } catch (const JournalError& error) {
+    JournalState->setText(QStringLiteral("Результат не сохранён: ") +
+                          QString::fromUtf8(error.what()));
+    return;
+  }
+  for (const ItemResult& item : changed) saved_[static_cast<std::size_t>(item.item - 1)] = item;
+  JournalState->setText(QStringLiteral("Сохранено в журнале в ") +
+                        now.toLocalTime().toString(QStringLiteral("HH:mm:ss")));
+  for (int i = 0; i < WorkChoice->count(); ++i)
+    if (WorkChoice->itemData(i).toLongLong() == holding_->workId) WorkChoice->setCurrentIndex(i);
+}
+
+void MarkingDialog::ScaleEdited() {
+  const MarkScale scale{Scale[0]->value(), Scale[1]->value(), Scale[2]->value()};
+  if (const std::optional<std::string> problem = ScaleProblem(scale)) {
+    ScaleMessage->setText(Qt8(*problem));
+    return;
+  }
+  ScaleMessage->clear();
+  scale_ = scale;
+  Rescore();
+  try {
+    WriteMarkScale(SettingsFilePath(), scale_);
+  } catch (const FileWriteError& error) {
+    ScaleMessage->setText(QStringLiteral("Оценки не сохранены: ") +
+                          QString::fromUtf8(error.what()));
+  }
+}
+
+// An answer still being typed when the window closes is kept like one finished with Enter.
+void MarkingDialog::hideEvent(QHideEvent* event) {
+  Guarded(this, [this] { SaveChangedItems(); });
+  QDialog::hideEvent(event);
+}
+
+void MarkingDialog::TypeIntoCodeField(const QString& text) {
+  CodeField->setText(text);
+  CodeField->setFocus();
+  CodeMessage->clear();
+}
+
+void MarkingDialog::keyPressEvent(QKeyEvent* event) {
+  if (StartsCardCode(event->text())) {
+    TypeIntoCodeField(event->text());
+    return;
+  }
+  if (FastWay->isChecked() && card_ && event->modifiers() == Qt::NoModifier)
+    for (std::size_t i = 0; i < kItemKeys.size(); ++i)
+      if (event->key() == kItemKeys[i]) {
+        WrongItems[i]->toggle();
+        WrongItems[i]->setFocus();
+        return;
+      }
+  QDialog::keyPressEvent(event);
+}
+
+// ---- the results of a work ---------------------------------------------------------------
+
+void MarkingDialog::FillWorkChoice() {
+  WorkChoice->clear();
+  if (!journal_) {
+    ResultsMessage->setText(QStringLiteral("Журнал недоступен"));
+    return;
+  }
+  try {
+    const std::vector<StoredWork> works = journal_->Works();
+    for (auto it = works.rbegin(); it != works.rend(); ++it)
+      WorkChoice->addItem(WorkTitle(it->work), QVariant::fromValue<qlonglong>(it->id));
+  } catch (const JournalError& error) {
+    ResultsMessage->setText(QString::fromUtf8(error.what()));
+  }
+  if (WorkChoice->count() == 0) ResultsMessage->setText(QStringLiteral("В журнале нет работ"));
+}
+
+std::int64_t MarkingDialog::ShownWork() const {
+  return WorkChoice->currentIndex() < 0 ? 0 : WorkChoice->currentData().toLongLong();
+}
+
+void MarkingDialog::RefreshResults() {
+  if (ShownWork() != 0) ShowResults(ShownWork());
+}
+
+void MarkingDialog::ShowResults(std::int64_t workId) {
+  if (!journal_) return;
+  for (int i = 0; i < WorkChoice->count(); ++i)
+    if (WorkChoice->itemData(i).toLongLong() == workId) WorkChoice->setCurrentIndex(i);
+  std::optional<StoredWork> shown;
+  for (StoredWork& work : journal_->Works())
+    if (work.id == workId) shown = std::move(work);
+  if (!shown) return;
+  const Work& work = shown->work;
+  std::map<std::int64_t, QString> names;
+  for (const StoredStudent& student : journal_->StudentsOf(work.classId))
+    names[student.id] = FullName(student.student);
+  std::map<std::int64_t, std::array<std::optional<ItemMark>, kSlotCount>> saved;
+  for (const StoredResult& result : journal_->ResultsOf(workId))
+    if (result.result.item >= 1 && result.result.item <= kSlotCount)
+      saved[result.assignmentId][static_cast<std::size_t>(result.result.item - 1)] =
+          ItemMarkOf(result.result.mark);
+
+  std::optional<Series> series;
+  try {
+    series = DecodeSeries(work.seriesCode.toStdString());
+  } catch (const SeriesCodeError& error) {
+    ResultsMessage->setText(QString::fromUtf8(error.what()));
+  }
+  resultCards_.clear();
+  resultCards_.reserve(work.assignments.size());
+  std::vector<WorkCard> cards;
+  for (const Assignment& assignment : work.assignments) {
+    WorkCard card;
+    const auto name = names.find(assignment.studentId);
+    card.student = (name != names.end() ? name->second : QStringLiteral("—")).toStdString();
+    card.cardNumber = assignment.card;
+    if (series && assignment.card >= series->first) {
+      resultCards_.push_back(seriesCards_.CardOf(*series, assignment.card));
+      card.card = &resultCards_.back();
+    }
+    // The journal names a card's results by the assignment that holds it.
+    if (const std::optional<Holding> holding =
+            journal_->WorkHolding(work.seriesCode, assignment.card);
+        holding && holding->workId == workId)
+      if (const auto found = saved.find(holding->assignmentId); found != saved.end())
+        card.saved = found->second;
+    cards.push_back(std::move(card));
+  }
+  results_ = TallyWork(WorkTitle(work).toStdString(), cards, scale_);
+
+  const QStringList header = [] {
+    QStringList h = {QStringLiteral("Ученик"), QStringLiteral("Карточка")};
+    for (int item = 1; item <= kSlotCount; ++item) h << QString::number(item);
+    return h << QStringLiteral("Верно") << QStringLiteral("Оценка");
+  }();
+  ResultsTable->setUpdatesEnabled(false);
+  ResultsTable->clear();
+  ResultsTable->setColumnCount(static_cast<int>(header.size()));
+  ResultsTable->setHorizontalHeaderLabels(header);
+  ResultsTable->setRowCount(static_cast<int>(results_.students.size()));
+  for (int row = 0; row < ResultsTable->rowCount(); ++row) {
+    const StudentResult& student = results_.students[static_cast<std::size_t>(row)];
+    ResultsTable->setItem(row, 0, new QTableWidgetItem(Qt8(student.student)));
+    ResultsTable->setItem(row, 1, new QTableWidgetItem(QString::number(student.cardNumber)));
+    for (int item = 0; item < kSlotCount; ++item)
+      ResultsTable->setItem(
+          row, 2 + item,
+          new QTableWidgetItem(Qt8(ItemSymbol(student.items[static_cast<std::size_t>(item)]))));
+    if (student.marked) {
+      ResultsTable->setItem(
+          row, 2 + kSlotCount,
+          new QTableWidgetItem(QStringLiteral("%1/%2").arg(student.score).arg(kSlotCount)));
+      ResultsTable->setItem(row, 3 + kSlotCount,
+                            new QTableWidgetItem(QString::number(student.mark)));
+    }
+  }
+  ResultsTable->resizeColumnsToContents();
+  ResultsTable->setUpdatesEnabled(true);
+  QStringList lines;
+  for (const CaseTally& tally : results_.cases) lines << Qt8(CaseLine(tally));
+  Cases->setText(lines.isEmpty()
+                     ? QStringLiteral("Проверенных карточек пока нет")
+                     : QStringLiteral("Не решили, из проверенных:\n") + lines.join('\n'));
+  ResultsMessage->clear();
+}
+
+std::string MarkingDialog::ResultsFileName() const {
+  return "Результаты " + results_.title.substr(0, results_.title.find(" ("));
+}
+
+void MarkingDialog::SaveResultsAs(const DocumentFormat& format,
+                                  std::string (*write)(const WorkResults&)) {
+  Guarded(this, [&] {
+    if (results_.students.empty()) return;
+    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : fileDialog_;
+    const auto path = dialogs.AskForFile("Сохранение результатов", ResultsFileName(), format);
+    if (!path) return;
+    WriteFileAtomically(*path, write(results_));
+    ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
+  });
+}
+
+void MarkingDialog::SaveCsvClick() { SaveResultsAs(kMarkingCsvFormat, MarkingCsv); }
+
+void MarkingDialog::SavePdfClick() { SaveResultsAs(kMarkingPdfFormat, MarkingPdf); }
+
+}  // namespace vertikon

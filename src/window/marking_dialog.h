@@ -1,0 +1,126 @@
+#pragma once
+// «Проверка работ»: a card's code typed, pasted or scanned, its 12 examples with a field for
+// each answer, every item marked as it is typed, the score and the mark; or the fast way,
+// the wrong items only ticked by click or by the keys 1-9, 0, -, =. When a class work of
+// the journal holds the card, the student is named and every item is saved with its time;
+// reopening the card shows what was saved. The second tab holds the results of a work: the
+// students × items table and the special cases the class got wrong, as CSV or PDF.
+//
+// The window works without a journal: it then says why there is none.
+
+#include <QDialog>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "card.h"
+#include "journal.h"
+#include "save_dialog.h"
+#include "save_flow.h"
+#include "scoring.h"
+#include "series_cards.h"
+#include "series_code.h"
+#include "work_results.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTableWidget;
+
+namespace vertikon {
+
+inline constexpr char kMarkingDialogTitle[] = "Проверка работ";
+
+class MarkingDialog : public QDialog {
+ public:
+  // The journal and the settings file are the ones their paths name (DefaultJournalPath,
+  // SettingsFilePath). saveDialogs replaces the file dialogs when given (tests).
+  explicit MarkingDialog(QWidget* parent = nullptr, SaveDialogs* saveDialogs = nullptr);
+  ~MarkingDialog() override;
+
+  QTabWidget* Tabs;
+  // the card
+  QLineEdit* CodeField;
+  QLabel* CodeMessage;
+  QLabel* CardHeader;
+  QLabel* StudentName;
+  QLabel* JournalState;
+  std::array<QLabel*, kSlotCount> Examples;
+  std::array<QLineEdit*, kSlotCount> Answers;
+  std::array<QCheckBox*, kSlotCount> WrongItems;
+  std::array<QLabel*, kSlotCount> ItemSigns;  // ✓, ✗, ? or nothing
+  std::array<QLabel*, kSlotCount> Reasons;    // why an answer is no number
+  QCheckBox* FastWay;
+  QLabel* Score;
+  QLabel* MarkLabel;
+  std::array<QSpinBox*, 3> Scale;  // the lowest score of a 5, a 4 and a 3
+  QLabel* ScaleMessage;
+  // the results of a work
+  QComboBox* WorkChoice;
+  QTableWidget* ResultsTable;
+  QLabel* Cases;
+  QPushButton* SaveCsv;
+  QPushButton* SavePdf;
+  QLabel* ResultsMessage;
+
+  // Starts drawing the series' cards in the background: those of the last run, which are
+  // likely to be marked next.
+  void PrepareSeries(const Series& series) { seriesCards_.Prepare(series); }
+  // Reads the code field as Enter does.
+  void OpenCode();
+  const std::optional<Card>& ShownCard() const { return card_; }
+  const MarkedCard& Marked() const { return marked_; }
+  bool HasJournal() const { return journal_.has_value(); }
+  // The work whose results the second tab shows; 0 for none.
+  std::int64_t ShownWork() const;
+  void ShowResults(std::int64_t workId);
+  const WorkResults& Results() const { return results_; }
+  void SaveCsvClick();
+  void SavePdfClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void BuildCardTab(QWidget* tab);
+  void BuildResultsTab(QWidget* tab);
+  void OpenJournal();
+  void PrepareRecentSeries();
+  void CodeEdited(const QString& text);
+  void TypeIntoCodeField(const QString& text);
+  void ShowCard(const Card& card, const Series& series);
+  std::optional<Holding> HoldingOf(const Series& series, std::int32_t card) const;
+  void ShowHolding(const Series& series, std::int32_t card);
+  void LoadSaved();
+  void ClearItems();
+  void Rescore();
+  void SaveChangedItems();
+  void ScaleEdited();
+  void FillWorkChoice();
+  void RefreshResults();
+  std::vector<ItemResult> CurrentItems() const;
+  std::string ResultsFileName() const;
+  void SaveResultsAs(const DocumentFormat& format, std::string (*write)(const WorkResults&));
+
+  SaveDialogs* saveDialogs_;
+  FileSaveDialogs fileDialog_{this};
+  std::optional<Journal> journal_;
+  SeriesCards seriesCards_;
+  std::optional<Card> card_;
+  std::optional<Holding> holding_;
+  // What the journal holds for the items of the shown card, as last read or written.
+  std::array<std::optional<ItemResult>, kSlotCount> saved_{};
+  MarkScale scale_;
+  MarkedCard marked_;
+  WorkResults results_;
+  std::vector<Card> resultCards_;  // the cards of the work shown, kept for results_
+  bool loading_ = false;           // the fields are being filled from the journal: nothing to save
+};
+
+}  // namespace vertikon

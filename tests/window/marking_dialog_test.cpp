@@ -1,0 +1,415 @@
+// BitBtn5 and the marking window on a real main window, a real journal (an SQLite file in
+// the test's folder, through VERTIKON_DATA) and a real settings file: a card by its code,
+// answers typed and marked, the fast way, the student's name and the saved items, the mark
+// scale, the results of the work as CSV and PDF read back.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <map>
+
+#include "answer_parsing.h"
+#include "bevel_panel.h"
+#include "card_notation.h"
+#include "card_reference.h"
+#include "journal.h"
+#include "marking_dialog.h"
+#include "output/file_helpers.h"
+#include "series_code.h"
+#include "slot_names.h"
+#include "window_fixture.h"
+
+namespace vertikon {
+namespace {
+
+class OnePathDialog final : public SaveDialogs {
+ public:
+  explicit OnePathDialog(std::string path) : path_(std::move(path)) {}
+  std::optional<std::string> AskForFile(const std::string& title, const std::string& proposedName,
+                                        const DocumentFormat& format) override {
+    asked.push_back(title + " | " + proposedName + " | " + FileFilter(format));
+    return path_;
+  }
+  void SetPath(std::string path) { path_ = std::move(path); }
+  std::vector<std::string> asked;
+
+ private:
+  std::string path_;
+};
+
+// Division up to 100: the cards of the work, cards 1 to 3 of the series.
+const Series kSeries{kDivision, 100, 1, 2024, kDrawsVersion, NumberType::Integers};
+
+class MarkingDialogTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    qputenv("VERTIKON_DATA", JournalPath().toUtf8());
+    code_ = EncodeSeries(kSeries);
+    cards_ = ReplayCards(kSeries, 1, 3);
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    qunsetenv("VERTIKON_DATA");
+  }
+
+  QString JournalPath() const {
+    return folder_.filePath(QStringLiteral("journal/vertikon.sqlite"));
+  }
+
+  // A class of three, each with a card of the series.
+  void RecordWork() { RecordWork(code_); }
+  void RecordWork(const std::string& code) {
+    Journal journal = Journal::Open(JournalPath());
+    const std::int64_t classId = journal.SaveClass(
+        QStringLiteral("6А"), {{QStringLiteral("Иванова"), QStringLiteral("Анна"), {}},
+                               {QStringLiteral("Петров"), QStringLiteral("Борис"), {}},
+                               {QStringLiteral("Сидоров"), QStringLiteral("Виктор"), {}}});
+    Work work{
+        QString::fromStdString(code), QStringLiteral("Деление"), QDate(2027, 3, 12), classId, {}};
+    std::int32_t card = 1;
+    for (const StoredStudent& student : journal.StudentsOf(classId))
+      work.assignments.push_back({student.id, card++});
+    workId_ = journal.RecordWork(work);
+  }
+
+  MarkingDialog& OpenMarking() {
+    TForm1& w = Window();
+    w.SetSaveDialogs(&files_);
+    QTest::mouseClick(w.BitBtn5, Qt::LeftButton);
+    MarkingDialog* dialog = w.OpenMarkingDialog();
+    EXPECT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    return *dialog;
+  }
+
+  // A fresh marking window on the same journal and settings file.
+  MarkingDialog& Reopen() {
+    window_.reset();
+    return OpenMarking();
+  }
+
+  static void TypeCode(MarkingDialog& dialog, const std::string& code) {
+    dialog.CodeField->clear();
+    QTest::keyClicks(dialog.CodeField, QString::fromStdString(code));
+    QTest::keyClick(dialog.CodeField, Qt::Key_Return);
+  }
+
+  // Each answer typed into the field that has the focus, then Enter.
+  static void TypeAnswers(MarkingDialog& dialog, const std::vector<std::string>& answers) {
+    for (const std::string& answer : answers) {
+      QWidget* field = dialog.focusWidget();
+      QTest::keyClicks(field, QString::fromStdString(answer));
+      QTest::keyClick(field, Qt::Key_Return);
+    }
+  }
+
+  // As a keyboard or a scanner types: each key to the widget that has the focus then.
+  static void TypeAtFocus(MarkingDialog& dialog, const std::string& text) {
+    for (const char c : text) QTest::keyClick(dialog.focusWidget(), c);
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+  }
+
+  std::vector<std::string> RightAnswers(std::int32_t card) const {
+    std::vector<std::string> answers;
+    for (const CardExample& example : cards_[static_cast<std::size_t>(card - 1)].examples)
+      answers.push_back(AnswerText(example));
+    return answers;
+  }
+
+  std::map<int, ItemResult> SavedItems(std::int32_t card) const {
+    const Journal journal = Journal::Open(JournalPath());
+    std::optional<Holding> holding;
+    for (const StoredWork& work : journal.Works())
+      if (work.id == workId_) holding = journal.WorkHolding(work.work.seriesCode, card);
+    std::map<int, ItemResult> items;
+    if (!holding) return items;
+    for (const StoredResult& result : journal.ResultsOf(workId_))
+      if (result.assignmentId == holding->assignmentId) items[result.result.item] = result.result;
+    return items;
+  }
+
+  static std::string Text(const QLabel* label) { return label->text().toStdString(); }
+
+  std::string code_;
+  std::vector<Card> cards_;
+  std::int64_t workId_ = 0;
+  OnePathDialog files_{""};
+};
+
+TEST_F(MarkingDialogTest, BitBtn5SitsRightOfTheSheetsAndIsAlwaysEnabled) {
+  TForm1& w = Window();
+  EXPECT_TRUE(w.BitBtn5->isEnabled());
+  EXPECT_EQ(w.BitBtn5->geometry().size(), w.BitBtn4->geometry().size());
+  EXPECT_EQ(w.BitBtn5->geometry().top(), w.BitBtn4->geometry().top());
+  EXPECT_EQ(w.BitBtn5->geometry().left(), w.BitBtn4->geometry().right() + 3);
+  EXPECT_LE(w.BitBtn5->geometry().right(), w.Panel3->geometry().right());
+  EXPECT_EQ(w.BitBtn5->toolTip().toStdString(), "Проверка работ");
+  EXPECT_FALSE(w.BitBtn5->icon().isNull());
+  MarkingDialog& dialog = OpenMarking();
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "Проверка работ");
+  QTest::mouseClick(w.BitBtn5, Qt::LeftButton);
+  EXPECT_EQ(w.OpenMarkingDialog(), &dialog);
+}
+
+TEST_F(MarkingDialogTest, TypedAnswersAreMarkedAsTypedSavedPerItemAndShownAgain) {
+  RecordWork();
+  const QDateTime before = QDateTime::currentDateTimeUtc();
+  MarkingDialog& dialog = OpenMarking();
+  EXPECT_TRUE(dialog.HasJournal());
+  TypeCode(dialog, code_ + " 2");
+  ASSERT_TRUE(dialog.ShownCard().has_value());
+  EXPECT_EQ(*dialog.ShownCard(), cards_[1]);
+  EXPECT_EQ(Text(dialog.CardHeader), CardHeader(cards_[1]));
+  EXPECT_EQ(Text(dialog.StudentName), "Ученик: Петров Борис");
+  EXPECT_EQ(dialog.focusWidget(), dialog.Answers[0]);
+
+  // Right but item 3 (one off), item 5 (no number) and item 12 (not answered).
+  std::vector<std::string> answers = RightAnswers(2);
+  const ParsedAnswer right3 = ParseAnswer(answers[2]);
+  answers[2] = ValueText(right3.value + Decimal::Whole(1));
+  answers[4] = "12x";
+  answers[11] = "";
+  answers[0] = "(" + answers[0] + ")";  // a bracketed answer is still a number
+  TypeAnswers(dialog, answers);
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const std::string expected = i == 2 ? "✗" : i == 4 ? "?" : i == 11 ? "" : "✓";
+    EXPECT_EQ(Text(dialog.ItemSigns[i]), expected) << "item " << i + 1;
+  }
+  EXPECT_EQ(Text(dialog.Reasons[4]), ParseAnswer("12x").reason);
+  EXPECT_FALSE(Text(dialog.Reasons[4]).empty());
+  EXPECT_EQ(Text(dialog.Score), "Верно: 9 из 12");
+  EXPECT_EQ(Text(dialog.MarkLabel), "Оценка: 4");
+
+  const std::map<int, ItemResult> saved = SavedItems(2);
+  ASSERT_EQ(saved.size(), 11u) << "the item not answered is not written";
+  EXPECT_EQ(saved.at(3).mark, StoredMark::Wrong);
+  EXPECT_EQ(saved.at(5).mark, StoredMark::Wrong);
+  EXPECT_EQ(saved.at(5).answer.toStdString(), "12x");
+  EXPECT_EQ(saved.at(1).mark, StoredMark::Right);
+  EXPECT_EQ(saved.at(1).answer.toStdString(), answers[0]);
+  for (const auto& [item, result] : saved) {
+    EXPECT_GE(result.markedAt, before.addMSecs(-1)) << item;
+    EXPECT_LE(result.markedAt, QDateTime::currentDateTimeUtc()) << item;
+  }
+
+  // The next card scanned while an answer field has the focus: the code field takes it.
+  dialog.Answers[11]->setFocus();
+  TypeAtFocus(dialog, QrPayload(kSeries, 1));
+  ASSERT_TRUE(dialog.ShownCard().has_value());
+  EXPECT_EQ(dialog.ShownCard()->number, 1);
+  EXPECT_EQ(SavedItems(2).size(), 11u) << "nothing of the payload was saved as an answer";
+
+  // Edited later: the corrected item only is written again.
+  MarkingDialog& again = Reopen();
+  TypeCode(again, code_ + " 2");
+  for (std::size_t i = 0; i < answers.size(); ++i)
+    EXPECT_EQ(again.Answers[i]->text().toStdString(), answers[i]) << "item " << i + 1;
+  EXPECT_EQ(Text(again.Score), "Верно: 9 из 12");
+  again.Answers[2]->setFocus();
+  again.Answers[2]->selectAll();
+  QTest::keyClicks(again.Answers[2], QString::fromStdString(RightAnswers(2)[2]));
+  QTest::keyClick(again.Answers[2], Qt::Key_Return);
+  EXPECT_EQ(Text(again.Score), "Верно: 10 из 12");
+  const std::map<int, ItemResult> edited = SavedItems(2);
+  EXPECT_EQ(edited.at(3).mark, StoredMark::Right);
+  EXPECT_GT(edited.at(3).markedAt, saved.at(3).markedAt);
+  EXPECT_EQ(edited.at(4).markedAt, saved.at(4).markedAt);
+}
+
+TEST_F(MarkingDialogTest, TheFastWayTicksTheWrongItemsByKeysOrClicks) {
+  RecordWork();
+  MarkingDialog& dialog = OpenMarking();
+  TypeCode(dialog, QrPayload(kSeries, 3));
+  ASSERT_TRUE(dialog.ShownCard().has_value());
+  EXPECT_EQ(Text(dialog.StudentName), "Ученик: Сидоров Виктор");
+  QTest::mouseClick(dialog.FastWay, Qt::LeftButton, {}, QPoint(7, dialog.FastWay->height() / 2));
+  ASSERT_TRUE(dialog.FastWay->isChecked());
+  EXPECT_EQ(Text(dialog.Score), "Верно: 12 из 12");
+  EXPECT_FALSE(dialog.Answers[0]->isEnabled());
+  for (const Qt::Key key : {Qt::Key_3, Qt::Key_Equal, Qt::Key_0, Qt::Key_0})
+    QTest::keyClick(dialog.focusWidget(), key);
+  QTest::mouseClick(dialog.WrongItems[5], Qt::LeftButton, {},
+                    QPoint(7, dialog.WrongItems[5]->height() / 2));
+  EXPECT_TRUE(dialog.WrongItems[2]->isChecked());
+  EXPECT_TRUE(dialog.WrongItems[11]->isChecked());
+  EXPECT_FALSE(dialog.WrongItems[9]->isChecked()) << "0 twice: item 10 ticked and unticked";
+  EXPECT_TRUE(dialog.WrongItems[5]->isChecked());
+  EXPECT_EQ(Text(dialog.ItemSigns[2]), "✗");
+  EXPECT_EQ(Text(dialog.ItemSigns[0]), "✓");
+  EXPECT_EQ(Text(dialog.Score), "Верно: 9 из 12");
+  EXPECT_EQ(Text(dialog.MarkLabel), "Оценка: 4");
+
+  const std::map<int, ItemResult> saved = SavedItems(3);
+  ASSERT_EQ(saved.size(), 12u);
+  for (const auto& [item, result] : saved) {
+    EXPECT_EQ(result.mark,
+              item == 3 || item == 6 || item == 12 ? StoredMark::Wrong : StoredMark::Right)
+        << item;
+    EXPECT_TRUE(result.answer.isEmpty());
+  }
+  // The next card scanned while a tick has the focus: the code field takes it.
+  TypeAtFocus(dialog, QrPayload(kSeries, 1));
+  ASSERT_TRUE(dialog.ShownCard().has_value());
+  EXPECT_EQ(dialog.ShownCard()->number, 1);
+  EXPECT_EQ(SavedItems(3).size(), 12u);
+  EXPECT_EQ(SavedItems(3).at(1).mark, StoredMark::Right) << "the scanned digits ticked nothing";
+
+  MarkingDialog& again = Reopen();
+  TypeCode(again, code_ + ":3");
+  EXPECT_TRUE(again.FastWay->isChecked());
+  EXPECT_TRUE(again.WrongItems[5]->isChecked());
+  EXPECT_FALSE(again.WrongItems[4]->isChecked());
+  EXPECT_EQ(Text(again.Score), "Верно: 9 из 12");
+}
+
+TEST_F(MarkingDialogTest, ACodeThatCannotBeReadIsRefusedBesideTheFieldWithItsOwnReason) {
+  MarkingDialog& dialog = OpenMarking();
+  std::string wrongCheck = code_;
+  wrongCheck.back() = wrongCheck.back() == 'A' ? 'B' : 'A';
+  std::string reason;
+  try {
+    DecodeSeries(wrongCheck);
+  } catch (const SeriesCodeError& error) {
+    reason = error.what();
+  }
+  ASSERT_FALSE(reason.empty());
+  const std::pair<std::string, std::string> cases[] = {
+      {wrongCheck + " 5", reason},
+      {code_, "В «" + code_ + "» нет номера карточки: наберите его после кода серии через пробел"},
+      {code_ + " 10000", "Номер карточки 10000 вне диапазона 1..9999"},
+  };
+  for (const auto& [typed, message] : cases) {
+    TypeCode(dialog, typed);
+    EXPECT_EQ(Text(dialog.CodeMessage), message) << typed;
+    EXPECT_FALSE(dialog.ShownCard().has_value());
+  }
+  QTest::keyClicks(dialog.CodeField, QStringLiteral("x"));
+  EXPECT_EQ(Text(dialog.CodeMessage), "") << "a change clears the refusal";
+}
+
+TEST_F(MarkingDialogTest, TheMarkScaleIsEditedInTheWindowAndKeptInTheSettingsFile) {
+  MarkingDialog& dialog = OpenMarking();
+  TypeCode(dialog, code_ + " 1");
+  TypeAnswers(dialog, RightAnswers(1));
+  dialog.Answers[0]->setFocus();
+  dialog.Answers[0]->selectAll();
+  QTest::keyClicks(dialog.Answers[0], QStringLiteral("0,5"));
+  EXPECT_EQ(Text(dialog.Score), "Верно: 11 из 12");
+  EXPECT_EQ(Text(dialog.MarkLabel), "Оценка: 5");
+  dialog.Scale[0]->setValue(12);
+  EXPECT_EQ(Text(dialog.MarkLabel), "Оценка: 4");
+  EXPECT_NE(ReadSettings().find("[Marking]\nFive=12\nFour=9\nThree=6\n"), std::string::npos)
+      << ReadSettings();
+  dialog.Scale[1]->setValue(12);
+  dialog.Scale[1]->setValue(0);  // below the 3's threshold: refused, the file keeps 12/9/6
+  EXPECT_EQ(Text(dialog.ScaleMessage), *ScaleProblem(MarkScale{12, 0, 6}));
+  EXPECT_NE(ReadSettings().find("Four=12\n"), std::string::npos) << ReadSettings();
+  MarkingDialog& again = Reopen();
+  EXPECT_EQ(again.Scale[0]->value(), 12);
+  EXPECT_EQ(again.Scale[1]->value(), 12);
+  EXPECT_EQ(again.Scale[2]->value(), 6);
+}
+
+TEST_F(MarkingDialogTest, WithoutAJournalTheCardIsStillMarkedAndTheWindowSaysWhy) {
+  // A folder where the journal's file would be: no journal can be opened there.
+  ASSERT_TRUE(QDir().mkpath(JournalPath()));
+  MarkingDialog& dialog = OpenMarking();
+  EXPECT_FALSE(dialog.HasJournal());
+  EXPECT_EQ(dialog.JournalState->text().left(23).toStdString(), "Журнал недоступен, резу");
+  TypeCode(dialog, code_ + " 1");
+  EXPECT_EQ(Text(dialog.StudentName), "Ученик неизвестен: журнал недоступен");
+  TypeAnswers(dialog, RightAnswers(1));
+  EXPECT_EQ(Text(dialog.Score), "Верно: 12 из 12");
+  EXPECT_EQ(Text(dialog.MarkLabel), "Оценка: 5");
+}
+
+TEST_F(MarkingDialogTest, ACardOfNoWorkIsMarkedWithoutAName) {
+  RecordWork();
+  MarkingDialog& dialog = OpenMarking();
+  TypeCode(dialog, code_ + " 4");
+  ASSERT_TRUE(dialog.ShownCard().has_value());
+  EXPECT_EQ(Text(dialog.StudentName), "Этой карточки нет ни в одной работе журнала");
+}
+
+// Sheets printed before the codes of the second form carry the first; the journal's work
+// holds it as printed, and the card is found by either.
+TEST_F(MarkingDialogTest, AWorkOfACodeOfTheFirstFormHoldsItsCards) {
+  const std::string firstForm = "3J2223ZAF";
+  ASSERT_EQ(DecodeSeries(firstForm), kSeries);
+  ASSERT_NE(firstForm, code_);
+  RecordWork(firstForm);
+  MarkingDialog& dialog = OpenMarking();
+  for (const std::string& code : {firstForm, code_}) {
+    TypeCode(dialog, code + " 2");
+    EXPECT_EQ(Text(dialog.StudentName), "Ученик: Петров Борис") << code;
+  }
+  TypeAnswers(dialog, RightAnswers(2));
+  EXPECT_EQ(SavedItems(2).size(), 12u);
+  // An answer typed without Enter is kept when the window closes.
+  dialog.Answers[0]->setFocus();
+  dialog.Answers[0]->selectAll();
+  QTest::keyClicks(dialog.Answers[0], QStringLiteral("99"));
+  dialog.close();
+  EXPECT_EQ(SavedItems(2).at(1).answer.toStdString(), "99");
+}
+
+TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
+  RecordWork();
+  MarkingDialog& dialog = OpenMarking();
+  TypeCode(dialog, code_ + " 1");
+  std::vector<std::string> answers = RightAnswers(1);
+  answers[0] = "7777";
+  TypeAnswers(dialog, answers);
+  TypeCode(dialog, code_ + " 2");
+  TypeAnswers(dialog, RightAnswers(2));
+  dialog.Tabs->setCurrentIndex(1);
+  EXPECT_EQ(dialog.ShownWork(), workId_);
+  ASSERT_EQ(dialog.ResultsTable->rowCount(), 3);
+  EXPECT_EQ(dialog.ResultsTable->item(0, 0)->text().toStdString(), "Иванова Анна");
+  EXPECT_EQ(dialog.ResultsTable->item(0, 2)->text().toStdString(), "✗");
+  EXPECT_EQ(dialog.ResultsTable->item(0, 3)->text().toStdString(), "✓");
+  EXPECT_EQ(dialog.ResultsTable->item(0, 14)->text().toStdString(), "11/12");
+  EXPECT_EQ(dialog.ResultsTable->item(0, 15)->text().toStdString(), "5");
+  EXPECT_EQ(dialog.ResultsTable->item(2, 2)->text().toStdString(), "") << "not marked yet";
+  const std::string wrongCase(SpecialCaseName(cards_[0], cards_[0].At(1)));
+  const QStringList caseLines = dialog.Cases->text().split('\n');
+  ASSERT_GE(caseLines.size(), 2);
+  EXPECT_EQ(caseLines[0].toStdString(), "Не решили, из проверенных:");
+  EXPECT_EQ(caseLines[1].toStdString(), wrongCase + ": 1 из 2");
+
+  const std::string csvPath = folder_.filePath(QStringLiteral("results.csv")).toStdString();
+  files_.SetPath(csvPath);
+  QTest::mouseClick(dialog.SaveCsv, Qt::LeftButton);
+  ASSERT_EQ(files_.asked.size(), 1u);
+  EXPECT_EQ(files_.asked[0],
+            "Сохранение результатов | Результаты Деление, 12.03.2027 | Таблица CSV (*.csv)");
+  const std::string csv = testing::ReadFile(csvPath);
+  const std::string check =
+      "\xEF\xBB\xBF"
+      "Ученик;Карточка;1;2;3;4;5;6;7;8;9;10;11;12;Верно;Оценка\r\n"
+      "Иванова Анна;1;✗;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;11;5\r\n"
+      "Петров Борис;2;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;12;5\r\n"
+      "Сидоров Виктор;3;;;;;;;;;;;;;;\r\n"
+      "\r\n"
+      "Особый случай;Не решили;Из\r\n" +
+      wrongCase + ";1;2\r\n";
+  EXPECT_EQ(csv.substr(0, check.size()), check);
+  EXPECT_EQ(csv.find('\n'), csv.find("\r\n") + 1);
+
+  const std::string pdfPath = folder_.filePath(QStringLiteral("results.pdf")).toStdString();
+  files_.SetPath(pdfPath);
+  QTest::mouseClick(dialog.SavePdf, Qt::LeftButton);
+  const std::string pdf = testing::RunCommand("pdftotext '" + pdfPath + "' - 2>/dev/null");
+  for (const std::string& part :
+       {std::string("Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),
+        std::string("Сидоров Виктор"), wrongCase + ": 1 из 2"})
+    EXPECT_NE(pdf.find(part), std::string::npos) << part << "\n" << pdf;
+}
+
+}  // namespace
+}  // namespace vertikon
