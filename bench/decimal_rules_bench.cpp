@@ -20,7 +20,6 @@ namespace {
 
 using namespace vertikon;
 
-constexpr std::string_view kMaxima[] = {"100", "1000", "10000", "100000", "1000000"};
 constexpr std::int32_t kLastCard = 9999;
 constexpr int kRepeats = 5;
 
@@ -55,7 +54,7 @@ double WholeSeconds(int kind, std::string_view maximum) {
 }
 
 double DecimalSeconds(int kind, std::string_view maximum) {
-  const DecimalRuleSet ruleSet = DecimalRuleSetFor(kind);
+  const KindFacts& facts = *FactsOf(kind);
   const std::int64_t maxNumber = std::stoll(std::string(maximum));
   const auto maxDigits = static_cast<std::int32_t>(maximum.size());
   return BestSeconds([&](std::uint64_t seed) {
@@ -64,7 +63,7 @@ double DecimalSeconds(int kind, std::string_view maximum) {
     DecimalOperands table{};
     for (std::int32_t card = 1; card <= kLastCard; ++card) {
       DecimalCard context(random, maxNumber, maxDigits, card);
-      ruleSet(context, table);
+      FillDecimalSlots(facts, context, table);
       checksum += table[11][0];
     }
     return checksum;
@@ -73,14 +72,14 @@ double DecimalSeconds(int kind, std::string_view maximum) {
 
 // The largest mean number of tries of one slot per card.
 double WorstTries(int kind, std::string_view maximum) {
-  const DecimalRuleSet ruleSet = DecimalRuleSetFor(kind);
+  const KindFacts& facts = *FactsOf(kind);
   SeededRandom random(1);
   SlotTries tries{};
   DecimalOperands table{};
   for (std::int32_t card = 1; card <= kLastCard; ++card) {
     DecimalCard context(random, std::stoll(std::string(maximum)),
                         static_cast<std::int32_t>(maximum.size()), card, &tries);
-    ruleSet(context, table);
+    FillDecimalSlots(facts, context, table);
   }
   return static_cast<double>(*std::max_element(tries.begin(), tries.end())) / kLastCard;
 }
@@ -91,8 +90,8 @@ int main() {
   double worstRatio = 0, worstTries = 0;
   std::printf("%-5s %-8s %12s %12s %7s %12s\n", "kind", "max", "whole_s", "decimal_s", "ratio",
               "worst_tries");
-  for (int kind = 1; kind <= 7; ++kind) {
-    for (const std::string_view maximum : kMaxima) {
+  for (int kind = 1; kind <= kKindCount; ++kind) {
+    for (const std::string_view maximum : kMaxNumberTexts) {
       const double whole = WholeSeconds(kind, maximum);
       const double decimal = DecimalSeconds(kind, maximum);
       const double tries = WorstTries(kind, maximum);

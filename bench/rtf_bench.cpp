@@ -49,18 +49,15 @@ int main(int argc, char** argv) {
   const std::vector<Case> cases = {{"kind 1, max 100", 1, "100"},
                                    {"kind 3, max 1000000", 3, "1000000"}};
   for (const Case& c : cases) {
-    SeededRandom random;
-    CardModel model(random);
     MemoryPane cards;
     MemoryPane answers;
-    MemoryProgress progress;
     RunParameters parameters;
     parameters.kind = c.kind;
     parameters.first = 1;
     parameters.last = 9999;
     parameters.maxNumberText = c.maxNumber;
     parameters.seed = 20240901;
-    GenerationRun(parameters, model, cards, answers, progress);
+    HeadlessRun(parameters, cards, answers);
 
     const auto contentStart = Clock::now();
     const PaneContent cardContent = cards.Content();

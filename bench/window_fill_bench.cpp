@@ -70,12 +70,7 @@ struct Case {
   int maxNumberIndex;  // into the max-number list: 0 is 100, 4 is 1000000
 };
 
-const char* const kKindNames[] = {"additions",       "subtractions", "add and subtract",
-                                  "multiplications", "divisions",    "mult and divide",
-                                  "all operations"};
-const char* const kMaxNumbers[] = {"100", "1000", "10000", "100000", "1000000"};
-constexpr int kKinds = 7;
-constexpr int kMaxima = 5;
+constexpr int kMaxima = static_cast<int>(kMaxNumberTexts.size());
 // The longest cards and the shortest, which are also run the naive way.
 const Case kNaiveCases[] = {{7, 4}, {1, 0}};
 
@@ -103,8 +98,14 @@ void PrintResult(const QMap<QString, double>& values) {
   std::fflush(stdout);
 }
 
+// The kind by its file letters ("С", "УД", ...) and the maximum as the list shows it.
+std::string KindLetters(const Case& c) { return std::string(FactsOf(c.kind)->fileLetters); }
+std::string MaxNumberOf(const Case& c) {
+  return std::string(kMaxNumberTexts[static_cast<std::size_t>(c.maxNumberIndex)]);
+}
+
 Case CaseOf(const char* kind, const char* maxNumberIndex) {
-  return {std::clamp(std::atoi(kind), 1, kKinds),
+  return {std::clamp(std::atoi(kind), 1, kKindCount),
           std::clamp(std::atoi(maxNumberIndex), 0, kMaxima - 1)};
 }
 
@@ -231,7 +232,7 @@ RunParameters ParametersOf(const Case& c, int lastCard) {
   parameters.kind = c.kind;
   parameters.first = 1;
   parameters.last = lastCard;
-  parameters.maxNumberText = kMaxNumbers[c.maxNumberIndex];
+  parameters.maxNumberText = kMaxNumberTexts[static_cast<std::size_t>(c.maxNumberIndex)];
   parameters.seed = 1;
   return parameters;
 }
@@ -301,13 +302,10 @@ int NaiveChild(int argc, char** argv, const Case& c, double timeBox) {
 int HeadlessChild(const Case& c) {
   double best = 1e9;
   for (int repeat = 0; repeat < kRepeats; ++repeat) {
-    SeededRandom random;
-    CardModel model(random);
     MemoryPane cards, answers;
-    MemoryProgress progress;
     QElapsedTimer timer;
     timer.start();
-    GenerationRun(ParametersOf(c, kAllCards), model, cards, answers, progress);
+    HeadlessRun(ParametersOf(c, kAllCards), cards, answers);
     best = std::min(best, Seconds(timer));
   }
   PrintResult({{QStringLiteral("headless_s"), best},
@@ -376,7 +374,7 @@ void PrintTableHead() {
 
 void PrintTableRow(const Measured& m) {
   std::printf("%-17s %8s %6.0f ms %5.0f ms %6.0f ms %8.0f ms %5.0f MB %8.1f ms %6.1f ms%s\n",
-              kKindNames[m.c.kind - 1], kMaxNumbers[m.c.maxNumberIndex], Ms(m.usable), Ms(m.median),
+              KindLetters(m.c).c_str(), MaxNumberOf(m.c).c_str(), Ms(m.usable), Ms(m.median),
               Ms(m.headless), Ms(m.usable - m.headless), m.peakMb, Ms(m.window["scroll_step_s"]),
               Ms(m.window["few_after_s"]), m.final ? "" : "  scroll bars NOT final in some");
 }
@@ -387,7 +385,7 @@ double MeasureNaive(const Measured& m, double naiveTimeBox) {
                               QStringList{QString::number(naiveTimeBox)});
   const int naiveCards = std::max(static_cast<int>(naive["naive_cards"]), 1);
   const double naiveAll = naive["naive_s"] * kAllCards / naiveCards;
-  std::printf("%s up to %s:\n", kKindNames[m.c.kind - 1], kMaxNumbers[m.c.maxNumberIndex]);
+  std::printf("%s up to %s:\n", KindLetters(m.c).c_str(), MaxNumberOf(m.c).c_str());
   if (naiveCards == kAllCards)
     std::printf("  naive, piece by piece: %7.0f ms (all cards, within its time box)\n",
                 Ms(naiveAll));
@@ -424,7 +422,7 @@ int Parent(int argc, char** argv) {
 
   PrintTableHead();
   std::vector<Measured> all;
-  for (int kind = 1; kind <= kKinds; ++kind)
+  for (int kind = 1; kind <= kKindCount; ++kind)
     for (int maxIndex = 0; maxIndex < kMaxima; ++maxIndex) {
       all.push_back(MeasureWindowAndHeadless({kind, maxIndex}));
       PrintTableRow(all.back());
@@ -446,8 +444,8 @@ int Parent(int argc, char** argv) {
   const int key = widest.c.kind * 10 + widest.c.maxNumberIndex;
   const double naive =
       naiveOf.value(key, naiveOf.value(kNaiveCases[0].kind * 10 + kNaiveCases[0].maxNumberIndex));
-  std::printf("largest usable - headless: %s up to %s\n", kKindNames[widest.c.kind - 1],
-              kMaxNumbers[widest.c.maxNumberIndex]);
+  std::printf("largest usable - headless: %s up to %s\n", KindLetters(widest.c).c_str(),
+              MaxNumberOf(widest.c).c_str());
   std::printf("usable_s=%.3f naive_s=%.1f headless_s=%.3f peak_mb=%.0f\n", widest.usable, naive,
               widest.headless, widest.peakMb);
   return 0;

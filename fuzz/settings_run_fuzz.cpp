@@ -46,19 +46,16 @@ void CheckUnclampedRefusal(const Parameters& stored, RunParameters parameters) {
   if (InRange(stored.BegNumber) && InRange(stored.EndNumber)) return;
   parameters.first = stored.BegNumber;
   parameters.last = stored.EndNumber;
-  SeededRandom random;
-  CardModel model(random);
   MemoryPane cards, answers;
-  MemoryProgress progress;
   cards.AppendLine("описание");
   const bool firstOutside = !InRange(stored.BegNumber);
   const std::string message =
       std::string(firstOutside ? "Начальный" : "Конечный") + " номер карточки " +
       IntToStr(firstOutside ? stored.BegNumber : stored.EndNumber) + " вне диапазона 1..9999.";
   try {
-    GenerationRun(parameters, model, cards, answers, progress);
+    HeadlessRun(parameters, cards, answers);
     Require(false);
-  } catch (const std::invalid_argument& error) {
+  } catch (const CardNumberError& error) {
     Require(error.what() == message);
   }
   Require(cards.Lines() == std::vector<std::string>{"описание"});
@@ -80,12 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   parameters.last = std::min(parameters.last, parameters.first + kCardsRun - 1);
   parameters.seed = seed;
-  SeededRandom random;
-  CardModel model(random);
   MemoryPane cards, answers;
   const bool anyCard = parameters.last >= parameters.first;
   try {
-    const auto snapshots = testing::RunAndSnapshot(parameters, model, cards, answers);
+    const auto snapshots = testing::RunAndSnapshot(parameters, cards, answers);
     Require(anyCard || parameters.last == parameters.first - 1);
     Require(!anyCard || !parameters.maxNumberText.empty());
     Require(snapshots.size() == static_cast<std::size_t>(parameters.last - parameters.first + 1));

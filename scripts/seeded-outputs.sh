@@ -16,8 +16,15 @@ expected=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The kinds are the tool's own: its refusal of kind 0 names their range.
+kinds=$("$tool" --kind 0 2>&1 | sed -n 's/.*вне диапазона 1\.\.\([0-9][0-9]*\)$/\1/p' || true)
+if [ -z "$kinds" ]; then
+  echo "$tool names no range of kinds"
+  exit 1
+fi
+
 hashes() {
-  for kind in 1 2 3 4 5 6 7; do
+  for kind in $(seq 1 "$kinds"); do
     for max in 100 1000 10000 100000 1000000; do
       for range in "1 300" "9700 9999"; do
         set -- $range

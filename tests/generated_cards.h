@@ -7,7 +7,6 @@
 
 #include "generation_run.h"
 #include "memory_pane.h"
-#include "random_source.h"
 
 namespace vertikon::testing {
 
@@ -19,9 +18,6 @@ struct GeneratedCards {
 inline void Generate(GeneratedCards& out, int kind, std::int32_t first, std::int32_t last,
                      const std::string& maxNumber, std::uint64_t seed = 2024,
                      NumberType numberType = NumberType::Integers) {
-  SeededRandom random;
-  CardModel model(random);
-  MemoryProgress progress;
   RunParameters parameters;
   parameters.kind = kind;
   parameters.first = first;
@@ -29,7 +25,7 @@ inline void Generate(GeneratedCards& out, int kind, std::int32_t first, std::int
   parameters.maxNumberText = maxNumber;
   parameters.seed = seed;
   parameters.numberType = numberType;
-  GenerationRun(parameters, model, out.cards, out.answers, progress);
+  HeadlessRun(parameters, out.cards, out.answers);
 }
 
 }  // namespace vertikon::testing

@@ -12,12 +12,12 @@ namespace vertikon {
 
 namespace {
 
-// D(n), by r = CardNumber + n: the two smaller maxima alternate W - 1, W by parity, the
-// larger ones cycle W - 2, W - 1, W by r mod 3.
-constexpr MaxDigitsTable kDigitRule = {OddEven(1, 2), OddEven(2, 3), ByMod3(2, 3, 4),
-                                       ByMod3(3, 4, 5), ByMod3(4, 5, 6)};
-
-std::int32_t DigitRule(const RuleContext& context, int n) { return Lookup(kDigitRule, context, n); }
+// D(n) of the maximum, on the turn CardNumber + n. The row check refuses an unchosen or
+// unknown maximum as every table of the plans does.
+std::int32_t DigitRule(const RuleContext& context, int n) {
+  static_cast<void>(MaxDigitsRow(context));
+  return vertikon::DigitRule(context.MaxDigits(), context.cardNumber + n);
+}
 
 std::int32_t WidestDigits(const RuleContext& context) { return context.MaxDigits() - 1; }
 

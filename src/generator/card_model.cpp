@@ -21,7 +21,7 @@ std::int32_t Apply(Operation operation, std::int32_t a, std::int32_t b) {
     case Operation::Multiply:
       return a * b;
     case Operation::Divide:
-      if (b == 0) throw std::domain_error("Division by zero");
+      if (b == 0) throw UserError("В примере деление на ноль.");
       return a / b;
   }
   return 0;

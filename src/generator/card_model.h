@@ -27,9 +27,16 @@
 
 namespace vertikon {
 
-// The texts of the max-number list, smallest first.
+// The texts of the max-number list, smallest first: the one list of the maxima.
 inline constexpr std::array<std::string_view, 5> kMaxNumberTexts = {"100", "1000", "10000",
                                                                     "100000", "1000000"};
+// The same maxima as numbers.
+inline constexpr std::array<std::int32_t, kMaxNumberTexts.size()> kMaxNumbers = [] {
+  std::array<std::int32_t, kMaxNumberTexts.size()> numbers{};
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    for (const char digit : kMaxNumberTexts[i]) numbers[i] = numbers[i] * 10 + (digit - '0');
+  return numbers;
+}();
 
 // Operator signs, UTF-8; the multiplication sign is U+00B7.
 inline constexpr std::string_view kPlusSign = " + ";

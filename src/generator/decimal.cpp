@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "integer_text.h"
+
 namespace vertikon {
 
 namespace {
@@ -108,7 +110,9 @@ std::optional<Decimal> Quotient(Decimal a, Decimal b) {
 }
 
 Decimal Scaled(std::int64_t digits, int places) {
-  if (places < 0 || places > kMaxPlaces) throw std::out_of_range("places beyond 0..3");
+  if (places < 0 || places > kMaxPlaces)
+    throw UserError("У десятичной дроби бывает от 0 до 3 знаков после запятой, а не " +
+                    IntToStr(places) + ".");
   return {digits * TenTo(kMaxPlaces - places)};
 }
 

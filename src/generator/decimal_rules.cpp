@@ -8,58 +8,32 @@ namespace vertikon {
 
 namespace {
 
-enum class Family : std::uint8_t { Additive, Multiplication, Division };
-
-struct PlannedType {
-  Family family;
-  int type;  // 1..12 of its family
-};
-
-using Plan = std::array<PlannedType, kSlotCount>;
-
-constexpr PlannedType S(int type) { return {Family::Additive, type}; }
-constexpr PlannedType P(int type) { return {Family::Multiplication, type}; }
-constexpr PlannedType Q(int type) { return {Family::Division, type}; }
-
-constexpr Plan kAdditivePlan = {S(1), S(2), S(3), S(4),  S(5),  S(6),
-                                S(7), S(8), S(9), S(10), S(11), S(12)};
-constexpr Plan kAdditionSubtractionPlan = {S(1), S(3), S(4), S(6), S(8),  S(10),
-                                           S(2), S(5), S(7), S(9), S(11), S(12)};
-constexpr Plan kMultiplicationPlan = {P(1), P(2), P(3), P(4),  P(5),  P(6),
-                                      P(7), P(8), P(9), P(10), P(11), P(12)};
-constexpr Plan kDivisionPlan = {Q(1), Q(2), Q(3), Q(4),  Q(5),  Q(6),
-                                Q(7), Q(8), Q(9), Q(10), Q(11), Q(12)};
-constexpr Plan kMultiplicationDivisionPlan = {P(1), P(2), P(5), P(6), P(9), P(12),
-                                              Q(1), Q(2), Q(5), Q(7), Q(9), Q(11)};
-constexpr Plan kAllOperationsPlan = {S(3), S(6), S(10), S(4), S(8), S(12),
-                                     P(2), P(6), P(12), Q(2), Q(7), Q(11)};
-
 std::optional<DecimalCandidate> DrawType(PlannedType planned, DecimalCard& card, int slot) {
   switch (planned.family) {
-    case Family::Additive:
+    case DecimalFamily::Additive:
       return DrawAdditiveType(planned.type, card, slot);
-    case Family::Multiplication:
+    case DecimalFamily::Multiplication:
       return DrawMultiplicationType(planned.type, card, slot);
-    case Family::Division:
+    case DecimalFamily::Division:
       return DrawDivisionType(planned.type, card, slot);
   }
   return std::nullopt;
 }
 
 // The example's result, or nothing when it is no exact decimal of at most three places.
-std::optional<Decimal> ResultOf(Family family, const DecimalCandidate& c) {
+std::optional<Decimal> ResultOf(DecimalFamily family, const DecimalCandidate& c) {
   switch (family) {
-    case Family::Additive:
+    case DecimalFamily::Additive:
       return c.a + c.b;
-    case Family::Multiplication:
+    case DecimalFamily::Multiplication:
       return Product(c.a, c.b);
-    case Family::Division:
+    case DecimalFamily::Division:
       return Quotient(c.a, c.b);
   }
   return std::nullopt;
 }
 
-bool WithinLimits(Family family, const DecimalCandidate& c, Decimal max) {
+bool WithinLimits(DecimalFamily family, const DecimalCandidate& c, Decimal max) {
   if (Abs(c.a) > max || Abs(c.b) > max) return false;
   const std::optional<Decimal> result = ResultOf(family, c);
   return result && Abs(*result) <= max;
@@ -89,41 +63,31 @@ DecimalCandidate DrawSlot(PlannedType planned, DecimalCard& card, int slot) {
   }
 }
 
-void FillPlan(int kind, const Plan& plan, DecimalCard& card, DecimalOperands& table) {
+}  // namespace
+
+void FillDecimalSlots(const KindFacts& kind, DecimalCard& card, DecimalOperands& table) {
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const DecimalCandidate c = DrawSlot(plan[static_cast<std::size_t>(slot - 1)], card, slot);
-    const bool printedAsSubtraction = OperationOf(kind, slot) == Operation::Subtract;
+    const DecimalCandidate c = DrawSlot(kind.PlannedTypeOf(slot), card, slot);
+    const bool printedAsSubtraction = kind.OperationOf(slot) == Operation::Subtract;
     table[static_cast<std::size_t>(slot - 1)] = {
         c.a.thousandths, printedAsSubtraction ? -c.b.thousandths : c.b.thousandths};
   }
 }
-
-}  // namespace
 
 DecimalCard::DecimalCard(RandomSource& random, std::int64_t maxNumber, std::int32_t maxDigits,
                          std::int32_t cardNumber, SlotTries* tries)
     : draws_(random),
       maxNumber_(maxNumber),
       widest_(maxDigits - 1),
-      byParity_(maxDigits <= 4),
       cardNumber_(cardNumber),
       tries_(tries) {}
 
-int DecimalCard::DigitRule(int n) const {
-  static constexpr std::array<int, 2> kByParity = {0, -1};    // even, odd
-  static constexpr std::array<int, 3> kByMod3 = {0, -2, -1};  // mod 3 = 0, 1, 2
-  const int t = cardNumber_ + n;
-  if (byParity_) return widest_ + kByParity[static_cast<std::size_t>(t % 2)];
-  return widest_ + kByMod3[static_cast<std::size_t>(t % 3)];
-}
-
 Signs DecimalCard::FreeSigns(int slot) const {
-  static constexpr std::array<Signs, 4> kSigns = {{{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}};
-  return kSigns[static_cast<std::size_t>(Turn(slot) % 4)];
+  return kSignCombinations[static_cast<std::size_t>(Turn(slot) % 4)];
 }
 
 Signs DecimalCard::OppositeSigns(int slot) const {
-  return Turn(slot) % 2 == 0 ? Signs{1, -1} : Signs{-1, 1};
+  return Turn(slot) % 2 == 0 ? kPlusMinus : kMinusPlus;
 }
 
 Shape DecimalCard::FirstFree(int slot) const { return {DigitRule(slot), 1 + Turn(slot) % 3}; }
@@ -153,33 +117,6 @@ DecimalCandidate InEitherOrder(const DecimalCard& card, int slot, Decimal specia
             specialRole};
   return {WithSign(signs.first, special), WithSign(signs.second, other), specialRole,
           Role::Counted};
-}
-
-void FillDecimalAdditionSlots(DecimalCard& card, DecimalOperands& table) {
-  FillPlan(kAddition, kAdditivePlan, card, table);
-}
-void FillDecimalSubtractionSlots(DecimalCard& card, DecimalOperands& table) {
-  FillPlan(kSubtraction, kAdditivePlan, card, table);
-}
-void FillDecimalAdditionSubtractionSlots(DecimalCard& card, DecimalOperands& table) {
-  FillPlan(kAdditionSubtraction, kAdditionSubtractionPlan, card, table);
-}
-void FillDecimalMultiplicationSlots(DecimalCard& card, DecimalOperands& table) {
-  FillPlan(kMultiplication, kMultiplicationPlan, card, table);
-}
-void FillDecimalDivisionSlots(DecimalCard& card, DecimalOperands& table) {
-  FillPlan(kDivision, kDivisionPlan, card, table);
-}
-void FillDecimalMultiplicationDivisionSlots(DecimalCard& card, DecimalOperands& table) {
-  FillPlan(kMultiplicationDivision, kMultiplicationDivisionPlan, card, table);
-}
-void FillDecimalAllOperationsSlots(DecimalCard& card, DecimalOperands& table) {
-  FillPlan(kAllOperations, kAllOperationsPlan, card, table);
-}
-
-DecimalRuleSet DecimalRuleSetFor(int kind) {
-  const KindFacts* facts = FactsOf(kind);
-  return facts ? facts->decimalRuleSet : nullptr;
 }
 
 }  // namespace vertikon

@@ -8,7 +8,7 @@
 //   decimal_additive         the addition types, also printed as subtractions
 //   decimal_multiplication   the multiplication types
 //   decimal_division         the division types
-//   decimal_descriptions     the window's description of each kind's types
+//   (operation_kinds)        each kind's plan: the type of every slot
 
 #include <array>
 #include <cstdint>
@@ -17,16 +17,12 @@
 #include "decimal.h"
 #include "operation_kinds.h"
 #include "random_source.h"
+#include "rotations.h"
 
 namespace vertikon {
 
 // Tries of each slot's draw, slot s at index s - 1, summed over the cards drawn with it.
 using SlotTries = std::array<std::int64_t, 12>;
-
-struct Signs {
-  int first;  // +1 or -1
-  int second;
-};
 
 // The length and places of a free operand.
 struct Shape {
@@ -50,8 +46,8 @@ class DecimalCard {
 
   // t = card number + slot, the turn every rotation of a slot is read from.
   int Turn(int slot) const { return cardNumber_ + slot; }
-  // The whole numbers' digit rule D(n).
-  int DigitRule(int n) const;
+  // The whole numbers' digit rule D(n) of the maximum, on the turn CardNumber + n.
+  int DigitRule(int n) const { return vertikon::DigitRule(widest_ + 1, cardNumber_ + n); }
   // P: (+,+), (+,-), (-,+), (-,-) by t mod 4.
   Signs FreeSigns(int slot) const;
   // (+,-), (-,+) by t mod 2.
@@ -69,7 +65,6 @@ class DecimalCard {
   DecimalDraws draws_;
   std::int64_t maxNumber_;
   int widest_;
-  bool byParity_;  // the digit rule of the two smaller maxima
   int cardNumber_;
   std::array<std::int64_t, 24> magnitudes_{};
   int magnitudeCount_ = 0;
@@ -100,16 +95,8 @@ std::optional<DecimalCandidate> DrawAdditiveType(int type, DecimalCard& card, in
 std::optional<DecimalCandidate> DrawMultiplicationType(int type, DecimalCard& card, int slot);
 std::optional<DecimalCandidate> DrawDivisionType(int type, DecimalCard& card, int slot);
 
-// The rule sets of the decimal kinds: all 12 slots of one card, in ascending slot order.
-void FillDecimalAdditionSlots(DecimalCard& card, DecimalOperands& table);                // 1
-void FillDecimalSubtractionSlots(DecimalCard& card, DecimalOperands& table);             // 2
-void FillDecimalAdditionSubtractionSlots(DecimalCard& card, DecimalOperands& table);     // 3
-void FillDecimalMultiplicationSlots(DecimalCard& card, DecimalOperands& table);          // 4
-void FillDecimalDivisionSlots(DecimalCard& card, DecimalOperands& table);                // 5
-void FillDecimalMultiplicationDivisionSlots(DecimalCard& card, DecimalOperands& table);  // 6
-void FillDecimalAllOperationsSlots(DecimalCard& card, DecimalOperands& table);           // 7
-
-// The kind table's decimal rule set; nullptr for a kind outside 1..kKindCount.
-DecimalRuleSet DecimalRuleSetFor(int kind);
+// A decimal card of the kind: all 12 slots, in ascending slot order, each drawn by the type
+// its plan gives it.
+void FillDecimalSlots(const KindFacts& kind, DecimalCard& card, DecimalOperands& table);
 
 }  // namespace vertikon

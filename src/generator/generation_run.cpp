@@ -9,6 +9,8 @@
 #include "card_notation.h"
 #include "decimal_rules.h"
 #include "integer_text.h"
+#include "memory_pane.h"
+#include "random_source.h"
 
 namespace vertikon {
 
@@ -57,15 +59,15 @@ Card CardOf(CardModel& model, OperationKind kind, NumberType numberType) {
 
 void RequireCardNumberInRange(const char* which, std::int32_t card) {
   if (card < kLowestCardNumber || card > kHighestCardNumber)
-    throw std::invalid_argument(std::string(which) + " номер карточки " + IntToStr(card) +
-                                " вне диапазона " + IntToStr(kLowestCardNumber) + ".." +
-                                IntToStr(kHighestCardNumber) + ".");
+    throw CardNumberError(std::string(which) + " номер карточки " + IntToStr(card) +
+                          " вне диапазона " + IntToStr(kLowestCardNumber) + ".." +
+                          IntToStr(kHighestCardNumber) + ".");
 }
 
 }  // namespace
 
 UnsupportedKind::UnsupportedKind(OperationKind kind)
-    : std::runtime_error("Вид действия " + IntToStr(kind) + " не поддерживается.") {}
+    : UserError("Вид действия " + IntToStr(kind) + " не поддерживается.") {}
 
 bool ExampleIsSound(const CardModel& model, OperationKind kind, int slot) {
   const Example& example = model.CurrentExample;
@@ -91,10 +93,10 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
   RequireCardNumberInRange("Конечный", parameters.last);
   const OperationKind kind = parameters.kind;
   const bool integers = parameters.numberType == NumberType::Integers;
+  const KindFacts* facts = FactsOf(kind);
   const RuleSet ruleSet = hooks.ruleSet ? hooks.ruleSet : RuleSetFor(kind);
-  const DecimalRuleSet decimalRuleSet =
-      hooks.decimalRuleSet ? hooks.decimalRuleSet : DecimalRuleSetFor(kind);
-  if (integers ? ruleSet == nullptr : decimalRuleSet == nullptr) throw UnsupportedKind(kind);
+  if (integers ? ruleSet == nullptr : facts == nullptr && hooks.decimalRuleSet == nullptr)
+    throw UnsupportedKind(kind);
 
   cardsPane.SetAlignment(Alignment::Left);
   cardsPane.Clear();
@@ -117,7 +119,10 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
     } else {
       DecimalCard decimalCard(model.RandomDraws().Underlying(), model.MaxNumber(),
                               model.MaxDigits(), card);
-      decimalRuleSet(decimalCard, model.FractionOperandTable);
+      if (hooks.decimalRuleSet)
+        hooks.decimalRuleSet(decimalCard, model.FractionOperandTable);
+      else
+        FillDecimalSlots(*facts, decimalCard, model.FractionOperandTable);
     }
     if (hooks.onCardFilled) hooks.onCardFilled(model);
 
@@ -131,6 +136,14 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
   cardsPane.Enable();
   answers.Enable();
   return {seed};
+}
+
+RunResult HeadlessRun(const RunParameters& parameters, RichTextPane& cards, RichTextPane& answers,
+                      const RunHooks& hooks) {
+  SeededRandom random;
+  CardModel model(random);
+  MemoryProgress progress;
+  return GenerationRun(parameters, model, cards, answers, progress, hooks);
 }
 
 }  // namespace vertikon

@@ -37,7 +37,7 @@ struct RunHooks {
   std::function<void(const CardModel&)> onCardFilled;
   // Called with each card once it is in the panes: every other output renders these.
   std::function<void(const Card&)> onCard;
-  // Replace the kind's rule sets (tests).
+  // Replace the kind's rule set and decimal plan (tests).
   RuleSet ruleSet = nullptr;
   DecimalRuleSet decimalRuleSet = nullptr;
 };
@@ -47,15 +47,28 @@ struct RunResult {
 };
 
 // Thrown for a kind that has no rule set.
-class UnsupportedKind : public std::runtime_error {
+class UnsupportedKind : public UserError {
  public:
   explicit UnsupportedKind(OperationKind kind);
 };
 
-// Throws std::invalid_argument, before anything is written, for a first or last card number
-// outside kLowestCardNumber..kHighestCardNumber.
+// Thrown, before anything is written, for a first or last card number outside
+// kLowestCardNumber..kHighestCardNumber.
+class CardNumberError : public UserError {
+ public:
+  using UserError::UserError;
+};
+
+// Throws CardNumberError for a card number out of range, UnsupportedKind for a kind without
+// a rule set, and the errors of the draws (ConversionError for an unchosen maximum).
 RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichTextPane& cards,
                         RichTextPane& answers, ProgressSink& progress, const RunHooks& hooks = {});
+
+// A run without a window: its own seeded draws and card model and a progress nobody
+// watches. What the tool, the series replay, the benchmarks and the tests run; the
+// parameters, the hooks and the errors are those of GenerationRun.
+RunResult HeadlessRun(const RunParameters& parameters, RichTextPane& cards, RichTextPane& answers,
+                      const RunHooks& hooks = {});
 
 // Whether the current example is one a card may show: no operand or result beyond
 // MaxNumber, no division with a remainder; for decimal fractions also no result of more

@@ -6,7 +6,7 @@
 namespace vertikon {
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid integer value") {}
+    : UserError("'" + std::string(text) + "' is not a valid integer value") {}
 
 std::int32_t StrToInt(std::string_view text) {
   std::string_view digits = text;

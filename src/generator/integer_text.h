@@ -7,9 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "user_error.h"
+
 namespace vertikon {
 
-class ConversionError : public std::runtime_error {
+// The run-time library's own text, in English as the program has always shown it.
+class ConversionError : public UserError {
  public:
   explicit ConversionError(std::string_view text);
 };

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "decimal_rules.h"
+#include "kind_descriptions.h"
 #include "rule_sets.h"
 #include "slot_names.h"
 
@@ -34,24 +34,98 @@ constexpr std::array<Operation, kSlotCount> Quarters(Operation a, Operation b, O
   return slots;
 }
 
+// The decimal plans: the example type of each slot (S, P, Q: the additive, multiplication and
+// division types). An additive type in a subtraction slot is printed as a - b.
+constexpr PlannedType S(int type) { return {DecimalFamily::Additive, type}; }
+constexpr PlannedType P(int type) { return {DecimalFamily::Multiplication, type}; }
+constexpr PlannedType Q(int type) { return {DecimalFamily::Division, type}; }
+
+constexpr DecimalPlan kAdditivePlan = {S(1), S(2), S(3), S(4),  S(5),  S(6),
+                                       S(7), S(8), S(9), S(10), S(11), S(12)};
+constexpr DecimalPlan kAdditionSubtractionPlan = {S(1), S(3), S(4), S(6), S(8),  S(10),
+                                                  S(2), S(5), S(7), S(9), S(11), S(12)};
+constexpr DecimalPlan kMultiplicationPlan = {P(1), P(2), P(3), P(4),  P(5),  P(6),
+                                             P(7), P(8), P(9), P(10), P(11), P(12)};
+constexpr DecimalPlan kDivisionPlan = {Q(1), Q(2), Q(3), Q(4),  Q(5),  Q(6),
+                                       Q(7), Q(8), Q(9), Q(10), Q(11), Q(12)};
+constexpr DecimalPlan kMultiplicationDivisionPlan = {P(1), P(2), P(5), P(6), P(9), P(12),
+                                                     Q(1), Q(2), Q(5), Q(7), Q(9), Q(11)};
+constexpr DecimalPlan kAllOperationsPlan = {S(3), S(6), S(10), S(4), S(8), S(12),
+                                            P(2), P(6), P(12), Q(2), Q(7), Q(11)};
+
+namespace d = kind_descriptions;
+
 constexpr KindFacts kKinds[] = {
-    {"Сложение", EverySlot(Add), FillAdditiveSlots, FillDecimalAdditionSlots, "С",
-     &kAdditionSlotNames, &kDecimalAdditionSlotNames},
-    {"Вычитание", EverySlot(Subtract), FillAdditiveSlots, FillDecimalSubtractionSlots, "В",
-     &kSubtractionSlotNames, &kDecimalSubtractionSlotNames},
-    {"Сложение и вычитание", Halves(Add, Subtract), FillAdditionSubtractionSlots,
-     FillDecimalAdditionSubtractionSlots, "СВ", &kAdditionSubtractionSlotNames,
-     &kDecimalAdditionSubtractionSlotNames},
-    {"Умножение", EverySlot(Multiply), FillMultiplicationSlots, FillDecimalMultiplicationSlots, "У",
-     &kMultiplicationSlotNames, &kDecimalMultiplicationSlotNames},
-    {"Деление", EverySlot(Divide), FillDivisionSlots, FillDecimalDivisionSlots, "Д",
-     &kDivisionSlotNames, &kDecimalDivisionSlotNames},
-    {"Умножение и деление", Halves(Multiply, Divide), FillMultiplicationDivisionSlots,
-     FillDecimalMultiplicationDivisionSlots, "УД", &kMultiplicationDivisionSlotNames,
-     &kDecimalMultiplicationDivisionSlotNames},
-    {"Все действия", Quarters(Add, Subtract, Multiply, Divide), FillAllOperationsSlots,
-     FillDecimalAllOperationsSlots, "АДс", &kAllOperationsSlotNames,
-     &kDecimalAllOperationsSlotNames},
+    {.name = "Сложение",
+     .nameInSentence = "сложение",
+     .slotOperations = EverySlot(Add),
+     .ruleSet = FillAdditiveSlots,
+     .decimalPlan = kAdditivePlan,
+     .integerDescription = d::kIntegersAddition,
+     .decimalDescription = d::kDecimalsAddition,
+     .fileLetters = "С",
+     .slotNames = &kAdditionSlotNames,
+     .decimalSlotNames = &kDecimalAdditionSlotNames},
+    {.name = "Вычитание",
+     .nameInSentence = "вычитание",
+     .slotOperations = EverySlot(Subtract),
+     .ruleSet = FillAdditiveSlots,
+     .decimalPlan = kAdditivePlan,
+     .integerDescription = d::kIntegersSubtraction,
+     .decimalDescription = d::kDecimalsSubtraction,
+     .fileLetters = "В",
+     .slotNames = &kSubtractionSlotNames,
+     .decimalSlotNames = &kDecimalSubtractionSlotNames},
+    {.name = "Сложение и вычитание",
+     .nameInSentence = "сложение и вычитание",
+     .slotOperations = Halves(Add, Subtract),
+     .ruleSet = FillAdditionSubtractionSlots,
+     .decimalPlan = kAdditionSubtractionPlan,
+     .integerDescription = d::kIntegersAdditionSubtraction,
+     .decimalDescription = d::kDecimalsAdditionSubtraction,
+     .fileLetters = "СВ",
+     .slotNames = &kAdditionSubtractionSlotNames,
+     .decimalSlotNames = &kDecimalAdditionSubtractionSlotNames},
+    {.name = "Умножение",
+     .nameInSentence = "умножение",
+     .slotOperations = EverySlot(Multiply),
+     .ruleSet = FillMultiplicationSlots,
+     .decimalPlan = kMultiplicationPlan,
+     .integerDescription = d::kIntegersMultiplication,
+     .decimalDescription = d::kDecimalsMultiplication,
+     .fileLetters = "У",
+     .slotNames = &kMultiplicationSlotNames,
+     .decimalSlotNames = &kDecimalMultiplicationSlotNames},
+    {.name = "Деление",
+     .nameInSentence = "деление",
+     .slotOperations = EverySlot(Divide),
+     .ruleSet = FillDivisionSlots,
+     .decimalPlan = kDivisionPlan,
+     .integerDescription = d::kIntegersDivision,
+     .decimalDescription = d::kDecimalsDivision,
+     .fileLetters = "Д",
+     .slotNames = &kDivisionSlotNames,
+     .decimalSlotNames = &kDecimalDivisionSlotNames},
+    {.name = "Умножение и деление",
+     .nameInSentence = "умножение и деление",
+     .slotOperations = Halves(Multiply, Divide),
+     .ruleSet = FillMultiplicationDivisionSlots,
+     .decimalPlan = kMultiplicationDivisionPlan,
+     .integerDescription = d::kIntegersMultiplicationDivision,
+     .decimalDescription = d::kDecimalsMultiplicationDivision,
+     .fileLetters = "УД",
+     .slotNames = &kMultiplicationDivisionSlotNames,
+     .decimalSlotNames = &kDecimalMultiplicationDivisionSlotNames},
+    {.name = "Все действия",
+     .nameInSentence = "все действия",
+     .slotOperations = Quarters(Add, Subtract, Multiply, Divide),
+     .ruleSet = FillAllOperationsSlots,
+     .decimalPlan = kAllOperationsPlan,
+     .integerDescription = d::kIntegersAllOperations,
+     .decimalDescription = d::kDecimalsAllOperations,
+     .fileLetters = "АДс",
+     .slotNames = &kAllOperationsSlotNames,
+     .decimalSlotNames = &kDecimalAllOperationsSlotNames},
 };
 static_assert(std::size(kKinds) == kKindCount);
 
@@ -75,6 +149,11 @@ Operation OperationOf(OperationKind kind, int slot) { return FactsOf(kind)->Oper
 RuleSet RuleSetFor(OperationKind kind) {
   const KindFacts* facts = FactsOf(kind);
   return facts ? facts->ruleSet : nullptr;
+}
+
+DescriptionLines KindDescription(OperationKind kind, NumberType numberType) {
+  const KindFacts* facts = FactsOf(kind);
+  return facts ? facts->Description(numberType) : DescriptionLines{};
 }
 
 }  // namespace vertikon

@@ -1,8 +1,9 @@
 #pragma once
 // The operation kinds and everything that differs from kind to kind: the name on the
-// radio button, the operation of each slot, the rule sets that fill a card of integers and
-// one of decimal fractions, the letters of the file names. One row per kind in operation_kinds.cpp;
-// every other place reads it.
+// radio button, the operation of each slot, the rule set that fills a card of integers and
+// the plan of a card of decimal fractions, the descriptions of both number types, the
+// letters of the file names. One row per kind in operation_kinds.cpp; every other place
+// reads it, and a new kind is a new row.
 
 #include <array>
 #include <cstdint>
@@ -26,8 +27,16 @@ inline constexpr OperationKind kMultiplicationDivision = 6;
 inline constexpr OperationKind kAllOperations = 7;
 inline constexpr int kKindCount = 7;
 
-// NumberType, stored as TypNumber in the settings.
+// NumberType, stored as TypNumber in the settings: its values are the stored ones.
 enum class NumberType : std::int32_t { Integers = 1, DecimalFractions = 2 };
+
+// The settings' TypNumber of a number type, and the number type of a stored TypNumber:
+// integers for 1, decimal fractions for anything else.
+constexpr std::int32_t TypNumberOf(NumberType type) { return static_cast<std::int32_t>(type); }
+constexpr NumberType NumberTypeOfTypNumber(std::int32_t typNumber) {
+  return typNumber == TypNumberOf(NumberType::Integers) ? NumberType::Integers
+                                                        : NumberType::DecimalFractions;
+}
 
 enum class Operation { Add, Subtract, Multiply, Divide };
 
@@ -39,16 +48,30 @@ using RuleSet = void (*)(const RuleContext& context);
 // holds the printed pair (a, -b).
 using DecimalOperands = std::array<std::array<std::int64_t, 2>, kSlotCount>;
 class DecimalCard;
-// The contract of a decimal rule set: decimal_rules.h.
+// What fills a decimal card in place of its kind's plan (tests): decimal_rules.h.
 using DecimalRuleSet = void (*)(DecimalCard& card, DecimalOperands& table);
 // A short Russian name of each slot's special case: slot_names.h.
 using SlotNames = std::array<std::string_view, kSlotCount>;
 
+// A decimal card's plan: the example type of each slot, one of twelve types of a family
+// (decimal_additive, decimal_multiplication, decimal_division). Slot s at index s - 1.
+enum class DecimalFamily : std::uint8_t { Additive, Multiplication, Division };
+struct PlannedType {
+  DecimalFamily family;
+  int type;  // 1..12 of its family
+};
+using DecimalPlan = std::array<PlannedType, kSlotCount>;
+
+using DescriptionLines = std::span<const std::string_view>;
+
 struct KindFacts {
-  std::string_view name;  // the radio button's text, UTF-8
+  std::string_view name;            // the radio button's text, UTF-8
+  std::string_view nameInSentence;  // the same within a sentence: "сложение и вычитание"
   std::array<Operation, kSlotCount> slotOperations;
-  RuleSet ruleSet;
-  DecimalRuleSet decimalRuleSet;
+  RuleSet ruleSet;  // fills a card of integers
+  DecimalPlan decimalPlan;
+  DescriptionLines integerDescription;  // the cards pane's lines while the kind is chosen
+  DescriptionLines decimalDescription;
   std::string_view fileLetters;  // the kind's part of a file name: "С", "УД", "АДс"...
   // The names of the slots' special cases, of the integer plan and of the decimal one.
   const SlotNames* slotNames;
@@ -56,6 +79,12 @@ struct KindFacts {
 
   Operation OperationOf(int slot) const {
     return slotOperations[static_cast<std::size_t>(slot - 1)];
+  }
+  PlannedType PlannedTypeOf(int slot) const {
+    return decimalPlan[static_cast<std::size_t>(slot - 1)];
+  }
+  DescriptionLines Description(NumberType numberType) const {
+    return numberType == NumberType::Integers ? integerDescription : decimalDescription;
   }
   // "СЦЧ", "УДДД", ...: the letters of the kind and of the number type.
   std::string Abbreviation(NumberType numberType) const;
@@ -70,5 +99,7 @@ const KindFacts* FactsOf(OperationKind kind);
 Operation OperationOf(OperationKind kind, int slot);
 // The rule set of a kind; nullptr for a kind without one.
 RuleSet RuleSetFor(OperationKind kind);
+// The description of a kind for a number type; empty for a kind outside 1..kKindCount.
+DescriptionLines KindDescription(OperationKind kind, NumberType numberType = NumberType::Integers);
 
 }  // namespace vertikon

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "user_error.h"
+
 namespace vertikon {
 
 struct TextStyle {
@@ -48,10 +50,11 @@ class RichTextPane {
   virtual void Enable() = 0;
 };
 
-// The gauge refuses a maximum below its minimum 0 with this error.
-class RangeError : public std::runtime_error {
+// The gauge refuses a maximum below its minimum 0 with this error: the gauge's own text, in
+// English as the program has always shown it.
+class RangeError : public UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using UserError::UserError;
 };
 
 // Throws RangeError "Value must be between 1 and 2147483647" for a negative maximum.

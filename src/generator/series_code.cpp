@@ -15,9 +15,19 @@ namespace {
 constexpr std::string_view kAlphabet = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 constexpr int kBase = 32;
 constexpr int kBitsPerSymbol = 5;
-constexpr std::array<std::int32_t, 5> kMaxima = {100, 1000, 10000, 100000, 1000000};
+constexpr auto& kMaxima = kMaxNumbers;
 // Version, kind, maximum and first card take five symbols; a seed one to thirteen.
 constexpr std::size_t kFieldSymbols = 5;
+// The four symbols after the first pack (kind - 1, maximum's index, first card - 1) into
+// 20 bits: 14 for the card, 3 for the maximum, the rest for the kind. A kind, a maximum
+// or a card number more must not spill into the next field or past the 20 bits.
+constexpr int kCardSlots = 16384;
+constexpr int kMaximumSlots = 8;
+static_assert(kHighestCardNumber <= kCardSlots, "the card numbers fit their 14 bits");
+static_assert(kMaxima.size() <= std::size_t{kMaximumSlots}, "the maxima fit their 3 bits");
+static_assert(std::int64_t{kKindCount} * kMaximumSlots * kCardSlots <=
+                  std::int64_t{1} << (kBitsPerSymbol * (kFieldSymbols - 1)),
+              "the kinds fit the bits the four field symbols leave them");
 constexpr std::size_t kMaxSeedSymbols = 13;
 constexpr std::size_t kShortest = kFieldSymbols + 1 + 1;
 constexpr std::size_t kLongest = kFieldSymbols + kMaxSeedSymbols + 2;
@@ -196,7 +206,8 @@ std::string EncodeSeries(const Series& series) {
     throw SeriesCodeError("Номер карточки " + IntToStr(series.first) + " вне диапазона " +
                           IntToStr(kLowestCardNumber) + ".." + IntToStr(kHighestCardNumber));
   const auto fields = static_cast<std::uint32_t>(
-      ((series.kind - 1) * 8 + MaxIndexOf(series.maxNumber)) * 16384 + (series.first - 1));
+      ((series.kind - 1) * kMaximumSlots + MaxIndexOf(series.maxNumber)) * kCardSlots +
+      (series.first - 1));
   if (series.version < 0 || series.version >= kVersionCount)
     throw SeriesCodeError("Версия розыгрыша " + IntToStr(series.version) + " вне диапазона 0.." +
                           IntToStr(kVersionCount - 1));
@@ -232,9 +243,9 @@ Series DecodeSeries(std::string_view code) {
   std::uint32_t fields = 0;
   for (std::size_t i = 1; i < kFieldSymbols; ++i)
     fields = fields << kBitsPerSymbol | static_cast<std::uint32_t>(symbols[i]);
-  const auto kindIndex = static_cast<int>(fields / 16384 / 8);
-  const auto maxIndex = static_cast<std::size_t>(fields / 16384 % 8);
-  const auto first = static_cast<std::int32_t>(fields % 16384) + 1;
+  const auto kindIndex = static_cast<int>(fields / kCardSlots / kMaximumSlots);
+  const auto maxIndex = static_cast<std::size_t>(fields / kCardSlots % kMaximumSlots);
+  const auto first = static_cast<std::int32_t>(fields % kCardSlots) + 1;
   const std::size_t seedSymbols = symbols.size() - kFieldSymbols;
   // A 13th symbol carries only the seed's top four bits.
   const bool seedFits =
@@ -286,14 +297,11 @@ void ReplayEachCard(const Series& series, std::int32_t to,
   parameters.maxNumberText = IntToStr(series.maxNumber);
   parameters.seed = series.seed;
   parameters.numberType = series.numberType;
-  SeededRandom random;
-  CardModel model(random);
   DiscardingPane cards;
   DiscardingPane answers;
-  MemoryProgress progress;
   RunHooks hooks;
   hooks.onCard = onCard;
-  GenerationRun(parameters, model, cards, answers, progress, hooks);
+  HeadlessRun(parameters, cards, answers, hooks);
 }
 
 }  // namespace vertikon

@@ -53,9 +53,9 @@ struct Series {
 };
 
 // A code that cannot be read; the message, in Russian, says why.
-class SeriesCodeError : public std::runtime_error {
+class SeriesCodeError : public UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using UserError::UserError;
 };
 
 // The code of the second form. Throws SeriesCodeError for a version outside

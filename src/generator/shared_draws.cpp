@@ -25,7 +25,8 @@ std::size_t MaxDigitsRow(const RuleContext& context) {
   const std::int32_t digits = context.MaxDigits();
   if (digits < kFewestMaxDigits || digits > kMostMaxDigits) {
     static_cast<void>(context.MaxNumber());  // throws ConversionError for the empty text
-    throw std::out_of_range("no plan for the maximum " + context.maxNumber.Text());
+    throw UserError("Для максимального числа " + context.maxNumber.Text() +
+                    " у карточек нет плана.");
   }
   return static_cast<std::size_t>(digits - kFewestMaxDigits);
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rotations.h"
 #include "rule_sets.h"
 
 namespace vertikon {
@@ -46,20 +47,6 @@ std::size_t MaxDigitsRow(const RuleContext& context);
 std::int32_t Lookup(const MaxDigitsTable& table, const RuleContext& context,
                     std::int32_t shift = 0);
 
-// Signs of (first, second) operand, +1 or -1.
-struct Signs {
-  std::int32_t first;
-  std::int32_t second;
-};
-
-inline constexpr Signs kPlusPlus{1, 1};
-inline constexpr Signs kPlusMinus{1, -1};
-inline constexpr Signs kMinusPlus{-1, 1};
-inline constexpr Signs kMinusMinus{-1, -1};
-
-// Each combination once, in the order of the addition and multiplication plans.
-inline constexpr std::array<Signs, 4> kSignCombinations = {kPlusPlus, kPlusMinus, kMinusPlus,
-                                                           kMinusMinus};
 // The patterns of the division and mixed plans: 0 (+,+), 1 (-,-), 2 (-,+), 3 (+,-).
 inline constexpr std::array<Signs, 4> kSignPatterns = {kPlusPlus, kMinusMinus, kMinusPlus,
                                                        kPlusMinus};

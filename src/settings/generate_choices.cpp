@@ -26,8 +26,7 @@ GenerateChoices ChoicesAtStart(const Parameters& parameters, int kind) {
   const std::int32_t index = parameters.MaxNumberIndex;
   if (index >= 0 && static_cast<std::size_t>(index) < kMaxNumberTexts.size())
     choices.maxNumberText = kMaxNumberTexts[static_cast<std::size_t>(index)];
-  choices.numberType =
-      parameters.TypNumber == 1 ? NumberType::Integers : NumberType::DecimalFractions;
+  choices.numberType = NumberTypeOfTypNumber(parameters.TypNumber);
   return choices;
 }
 

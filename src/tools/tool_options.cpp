@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "card_model.h"
@@ -33,9 +35,9 @@ constexpr std::string_view kUsageOptions =
     "                 с --first и --last\n"
     "                 даёт карточки этой серии с такими номерами\n"
     "  --sheets FILE.pdf  листы для класса в PDF (-: стандартный вывод); карточки\n"
-    "                 и ответы тогда выводятся, только если заданы --cards и --answers\n"
-    "  --per-sheet N  карточек на листе: 1, 2, 4, 6 или 8 (6)\n"
-    "  --font-size P  размер шрифта карточек: 12, 14, 16, 18, 20, 24, 28 или auto (auto)\n"
+    "                 и ответы тогда выводятся, только если заданы --cards и --answers\n";
+// After the choices of --per-sheet and --font-size, which come from the sheets' options.
+constexpr std::string_view kUsageSheetFlags =
     "  --no-blanks    без пропуска для ответа после примеров\n"
     "  --no-name-line без строки для фамилии и класса\n"
     "  --no-cut-lines без линий разреза\n"
@@ -60,27 +62,12 @@ std::size_t Columns(std::string_view utf8) {
   return columns;
 }
 
-// The radio buttons' names start with a capital; in a list they are written in lower case.
-// Only Cyrillic capitals occur.
-std::string LowerFirstLetter(std::string_view name) {
-  std::string lower(name);
-  if (lower.size() < 2 || static_cast<unsigned char>(lower[0]) != 0xD0U) return lower;
-  const auto second = static_cast<unsigned char>(lower[1]);
-  if (second >= 0x90U && second <= 0x9FU) {  // А..П
-    lower[1] = static_cast<char>(second + 0x20U);
-  } else if (second >= 0xA0U && second <= 0xAFU) {  // Р..Я
-    lower[0] = static_cast<char>(0xD1U);
-    lower[1] = static_cast<char>(second - 0x20U);
-  }
-  return lower;
-}
-
 // "1 сложение, 2 вычитание, ...", wrapped between kinds; the default follows the list.
 std::string KindOptionUsage() {
   std::string usage = "  --kind K       вид действия:";
   std::size_t column = Columns(usage);
   for (int kind = 1; kind <= kKindCount; ++kind) {
-    std::string item = std::to_string(kind) + " " + LowerFirstLetter(FactsOf(kind)->name) +
+    std::string item = std::to_string(kind) + " " + std::string(FactsOf(kind)->nameInSentence) +
                        (kind < kKindCount ? "," : "");
     if (column + 1 + Columns(item) > kUsageWidth) {
       usage += "\n" + std::string(kUsageIndent - 1, ' ');
@@ -98,6 +85,16 @@ std::string MaximaList(std::string_view lastSeparator) {
   for (const std::string_view maximum : kMaxNumberTexts) {
     if (!list.empty()) list += maximum == kMaxNumberTexts.back() ? lastSeparator : ", ";
     list += maximum;
+  }
+  return list;
+}
+
+// "1, 2, 4, 6 или 8": the choices of a sheets' option, the last after lastSeparator.
+std::string ChoicesList(std::span<const int> choices, std::string_view lastSeparator) {
+  std::string list;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (i > 0) list += i + 1 == choices.size() ? lastSeparator : ", ";
+    list += std::to_string(choices[i]);
   }
   return list;
 }
@@ -179,13 +176,14 @@ void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value val
     const std::string& text = value();
     sheets.cardsPerSheet = ParseNumber<int>(option, text);
     if (!IsCardsPerSheetChoice(sheets.cardsPerSheet))
-      throw UsageError("vertikon-cards: карточек на листе " + text + " - не 1, 2, 4, 6 или 8");
+      throw UsageError("vertikon-cards: карточек на листе " + text + " - не " +
+                       ChoicesList(kCardsPerSheetChoices, " или "));
   } else if (option == "--font-size") {
     const std::string& text = value();
     sheets.fontSize = text == "auto" ? 0 : ParseNumber<int>(option, text);
     if (text != "auto" && !IsFontSizeChoice(sheets.fontSize))
-      throw UsageError("vertikon-cards: размер шрифта " + text +
-                       " не из списка 12, 14, 16, 18, 20, 24, 28, auto");
+      throw UsageError("vertikon-cards: размер шрифта " + text + " не из списка " +
+                       ChoicesList(kFontSizeChoices, ", ") + ", auto");
   } else if (option == "--paper") {
     const std::string& text = value();
     const std::size_t comma = text.find(',');
@@ -228,6 +226,11 @@ std::string ToolUsage() {
   usage += "  --max M        максимальное число: " + MaximaList(" или ") + " (" +
            std::string(kMaxNumberTexts.front()) + ")\n";
   usage += kUsageOptions;
+  usage += "  --per-sheet N  карточек на листе: " + ChoicesList(kCardsPerSheetChoices, " или ") +
+           " (" + std::to_string(SheetOptions{}.cardsPerSheet) + ")\n";
+  usage += "  --font-size P  размер шрифта карточек: " + ChoicesList(kFontSizeChoices, ", ") +
+           " или auto (auto)\n";
+  usage += kUsageSheetFlags;
   return usage;
 }
 

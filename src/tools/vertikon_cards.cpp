@@ -2,6 +2,7 @@
 // format that each file's name asks for: the RTF document the window saves for a name
 // ending in .rtf, the panes' text otherwise.
 
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -10,13 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "../generator/card_notation.h"
 #include "../generator/generation_run.h"
 #include "../generator/integer_text.h"
 #include "../generator/memory_pane.h"
 #include "../output/atomic_file.h"
 #include "../output/document_format.h"
 #include "../output/file_access.h"
-#include "series_code.h"
+#include "run_record.h"
 #include "tool_class.h"
 #include "tool_options.h"
 #include "tool_sheets.h"
@@ -25,23 +27,20 @@ namespace {
 
 using namespace vertikon;
 
-// "CARD: a1 b1; a2 b2; ...; a12 b12"; decimal fractions in their written form ("3,25 -0,5"),
-// a subtraction slot as the pair it prints.
-void AppendSlotLine(std::string& out, const CardModel& model) {
-  AppendInt(out, model.CardNumber);
+// "CARD: a1 b1; a2 b2; ...; a12 b12": each slot's operands in slot order, as the card prints
+// them ("3,25 -0,5" for decimal fractions; a subtraction slot as the pair it prints).
+void AppendSlotLine(std::string& out, const Card& card) {
+  std::array<const CardExample*, kSlotCount> bySlot{};
+  for (const CardExample& example : card.examples)
+    bySlot[static_cast<std::size_t>(example.slot - 1)] = &example;
+  AppendInt(out, card.number);
   out += ':';
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const auto& fractions = model.FractionOperandTable[static_cast<std::size_t>(slot - 1)];
-    for (int operand = 0; operand < 2; ++operand) {
-      out += ' ';
-      if (model.Integers()) {
-        const OperandPair& pair = model.OperandTable[slot];
-        AppendInt(out, operand == 0 ? pair.first : pair.second);
-      } else {
-        AppendDecimal(out, {fractions[static_cast<std::size_t>(operand)]});
-      }
-    }
-    if (slot < kSlotCount) out += ';';
+  for (const CardExample* example : bySlot) {
+    out += ' ';
+    out += ValueText(example->first);
+    out += ' ';
+    out += ValueText(example->second);
+    if (example != bySlot.back()) out += ';';
   }
   out += '\n';
 }
@@ -116,27 +115,15 @@ class CardsFromPane final : public RichTextPane {
   bool open_;
 };
 
-// The cards kept from keepFrom on, and the panes opened just before that card.
-void KeepCardsFrom(RunHooks& hooks, const ToolOptions& options, std::vector<CardsFromPane*> panes,
-                   std::vector<Card>& kept) {
-  const bool wantCards = !options.sheetsPath.empty();
-  if (!wantCards && options.keepFrom == options.first) return;
-  hooks.onCard = [&options, panes, &kept, wantCards](const Card& card) {
-    if (card.number + 1 == options.keepFrom)
-      for (CardsFromPane* pane : panes) pane->Open();
-    if (wantCards && card.number >= options.keepFrom) kept.push_back(card);
-  };
-}
-
-ToolSheets SheetsOf(const ToolOptions& options, std::vector<Card>&& cards,
-                    const std::string& seriesCode) {
+ToolSheets SheetsOf(const ToolOptions& options, const RunRecord& record,
+                    std::vector<Card>&& cards) {
   ToolSheets sheets;
   sheets.cards = std::move(cards);
   sheets.options = options.sheetOptions;
-  sheets.seriesCode = seriesCode;
-  sheets.kind = options.kind;
-  sheets.maxNumber = StrToInt(options.maxNumber);
-  sheets.numberType = options.numberType;
+  sheets.seriesCode = record.seriesCode;
+  sheets.kind = record.series.kind;
+  sheets.maxNumber = record.series.maxNumber;
+  sheets.numberType = record.GetNumberType();
   return sheets;
 }
 
@@ -156,11 +143,8 @@ void NameTheCards(ToolSheets& sheets, const std::optional<ToolClass>& toolClass)
 }
 
 int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
-  SeededRandom random;
-  CardModel model(random);
   MemoryPane cards;
   MemoryPane answers;
-  MemoryProgress progress;
   RunParameters parameters;
   parameters.kind = options.kind;
   parameters.first = options.first;
@@ -169,22 +153,27 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   parameters.numberType = options.numberType;
   parameters.seed = options.seed;
 
-  std::string slotLines;
-  RunHooks hooks;
-  if (options.slots)
-    hooks.onCardFilled = [&](const CardModel& m) {
-      if (m.CardNumber >= options.keepFrom) AppendSlotLine(slotLines, m);
-    };
+  // The cards before keepFrom are drawn and dropped (--series --first N): the panes open
+  // just before card keepFrom, the slots and the sheets take it and the cards after it.
   const bool openFromStart = options.keepFrom == options.first;
   CardsFromPane keptCards(cards, openFromStart);
   CardsFromPane keptAnswers(answers, openFromStart);
+  std::string slotLines;
   std::vector<Card> sheetCards;
-  KeepCardsFrom(hooks, options, {&keptCards, &keptAnswers}, sheetCards);
-  const RunResult result =
-      GenerationRun(parameters, model, keptCards, keptAnswers, progress, hooks);
-  const std::string seriesCode = EncodeSeries(SeriesOf(parameters, result.seed));
+  RunHooks hooks;
+  hooks.onCard = [&](const Card& card) {
+    if (card.number + 1 == options.keepFrom) {
+      keptCards.Open();
+      keptAnswers.Open();
+    }
+    if (card.number < options.keepFrom) return;
+    if (options.slots) AppendSlotLine(slotLines, card);
+    if (!options.sheetsPath.empty()) sheetCards.push_back(card);
+  };
+  const RunRecord record =
+      RecordOf(parameters, HeadlessRun(parameters, keptCards, keptAnswers, hooks));
   // Without its code the series cannot be printed again: no output goes without it.
-  std::cerr << "Серия: " << seriesCode << '\n';
+  std::cerr << "Серия: " << record.seriesCode << '\n';
   if (!std::cerr) throw FileWriteError("Не удалось записать стандартный поток ошибок");
 
   if (options.slots) {
@@ -195,7 +184,7 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   // Files first, so a failed file write leaves standard output without half a result.
   const std::string cardText = PaneOutput(options.cardsPath, cards);
   const std::string answerText = PaneOutput(options.answersPath, answers);
-  ToolSheets sheets = SheetsOf(options, std::move(sheetCards), seriesCode);
+  ToolSheets sheets = SheetsOf(options, record, std::move(sheetCards));
   NameTheCards(sheets, toolClass);
   const std::string sheetsPdf = options.sheetsPath.empty() ? "" : ToolSheetsPdf(sheets);
   std::vector<FileBytes> files;
@@ -209,7 +198,7 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   FlushStandardOutput();
   // Once the sheets are out, as the window records a work once they are saved.
   if (toolClass && !options.dataPath.empty())
-    RecordToolClassWork(options.dataPath, *toolClass, seriesCode, ToolSheetsTitle(sheets),
+    RecordToolClassWork(options.dataPath, *toolClass, record.seriesCode, ToolSheetsTitle(sheets),
                         options.keepFrom);
   return 0;
 }

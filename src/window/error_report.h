@@ -4,6 +4,7 @@
 // Tests replace the report to read the message without a blocking dialog.
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 class QWidget;
@@ -21,6 +22,13 @@ template <class Handler>
 void Guarded(QWidget* parent, Handler&& handler) noexcept;
 
 void ReportCurrentException(QWidget* parent) noexcept;
+
+// What the user is told of an error: the message of a UserError as it is, of anything else
+// (a fault of the program, whose text is internal) a sentence of the window's own.
+QString UserMessageOf(const std::exception& error);
+inline constexpr char kProgramFaultMessage[] =
+    "Внутренняя ошибка программы: действие прервано. То, что уже видно в окне, осталось.";
+inline constexpr char kOutOfMemoryMessage[] = "Не хватило памяти: действие прервано.";
 
 template <class Handler>
 void Guarded(QWidget* parent, Handler&& handler) noexcept {

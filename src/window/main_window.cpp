@@ -143,8 +143,6 @@ constexpr auto kOperationButtons = std::to_array<QRadioButton * TForm1::*>(
      &TForm1::RadioButton5, &TForm1::RadioButton6, &TForm1::RadioButton7});
 static_assert(kOperationButtons.size() == kKindCount, "one radio button per operation kind");
 
-std::int32_t TypNumberOf(NumberType type) { return static_cast<std::int32_t>(type); }
-
 // What a screen reader says of the controls whose caption is elsewhere or missing. A
 // button's tooltip is its description unless one is set. A label's buddy is the control it
 // labels; the panes take their names from their titles, which change with the window's
@@ -361,7 +359,7 @@ void TForm1::FormCreate() {
                                  : -1);
   SpinEdit1->setText(QString::number(parameters_.BegNumber));
   SpinEdit2->setText(QString::number(parameters_.EndNumber));
-  if (parameters_.TypNumber == TypNumberOf(NumberType::Integers))
+  if (NumberTypeOfTypNumber(parameters_.TypNumber) == NumberType::Integers)
     RadioButton8->setChecked(true);
   else
     RadioButton9->setChecked(true);
@@ -455,15 +453,13 @@ void TForm1::BitBtn1Click() {
     choices.numberType = SelectedNumberType();
     RunParameters parameters = RunParametersOf(choices);
     parameters.seed = runSeed_;
-    // The sheets get the run's cards by replaying its series when they are asked for, so
-    // that a run pays nothing for them.
-    SheetsRun run{{}, {}, parameters.first, parameters.last};
+    std::optional<RunRecord> record;
     // Presented after an error too: what the run wrote before it stays visible.
     WriteInBatch(*RichEdit1, *RichEdit2, [&] {
       const RunResult result = GenerationRun(parameters, model_, *RichEdit1, *RichEdit2, *Gauge1);
-      run.series = SeriesOf(parameters, result.seed);
+      record = RecordOf(parameters, result);
     });
-    lastRun_ = std::move(run);
+    lastRun_ = std::move(record);
     BitBtn2->setEnabled(true);
     BitBtn3->setEnabled(true);
     BitBtn4->setEnabled(true);
@@ -507,7 +503,12 @@ void TForm1::BitBtn4Click() {
       sheetsDialog_->raise();
       return;
     }
-    auto* dialog = new SheetsDialog(lastRun_, sheetOptions_, this, saveDialogs_, choosePrinter_);
+    if (!lastRun_) return;
+    // The sheets get the run's cards by replaying its series when they are asked for, so
+    // that a run pays nothing for them.
+    SheetsRun run{{}, lastRun_->series, lastRun_->First(), lastRun_->Last()};
+    auto* dialog =
+        new SheetsDialog(std::move(run), sheetOptions_, this, saveDialogs_, choosePrinter_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QObject::destroyed, this, [this, dialog] {
       if (sheetsDialog_ == dialog) sheetsDialog_ = nullptr;
@@ -521,7 +522,7 @@ void TForm1::BitBtn5Click() {
   Guarded(this, [this] {
     if (markingDialog_ == nullptr) markingDialog_ = new MarkingDialog(this, saveDialogs_);
     // The cards in the panes are the ones most likely to come back for marking.
-    if (BitBtn4->isEnabled()) markingDialog_->PrepareSeries(lastRun_.series);
+    if (BitBtn4->isEnabled() && lastRun_) markingDialog_->PrepareSeries(lastRun_->series);
     markingDialog_->show();
     markingDialog_->raise();
     markingDialog_->activateWindow();

@@ -35,6 +35,7 @@
 #include "marking_dialog.h"
 #include "output.h"
 #include "random_source.h"
+#include "run_record.h"
 #include "settings_file.h"
 #include "sheets_dialog.h"
 
@@ -83,6 +84,8 @@ class TForm1 : public QWidget {
   // Seeds the next runs with a fixed seed instead of the clock (tests, benchmarks).
   void SetRunSeed(std::optional<std::uint64_t> seed) { runSeed_ = seed; }
   const Parameters& CurrentParameters() const { return parameters_; }
+  // The last run that ended; none before the first.
+  const std::optional<RunRecord>& LastRun() const { return lastRun_; }
   QString SettingsPath() const { return settingsPath_; }
 
   // The controls, by the names they have always had.
@@ -182,7 +185,7 @@ class TForm1 : public QWidget {
   QString settingsPath_;
   std::optional<std::uint64_t> runSeed_;
   SheetOptions sheetOptions_;
-  SheetsRun lastRun_;  // the cards of the last run that ended, for the sheets
+  std::optional<RunRecord> lastRun_;  // the last run that ended: the sheets and the marking
   SheetsDialog* sheetsDialog_ = nullptr;
   MarkingDialog* markingDialog_ = nullptr;
   AnchorLayout* anchors_ = nullptr;

@@ -40,7 +40,9 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
 // Characters around which Qt breaks a line only at a blank, whatever their neighbours
 // (digits, letters, the no-break space, the signs and brackets of the cards). A hyphen
 // before a letter and a closing bracket before an opening one are break points of their
-// own, so they are left to Qt.
+// own, so they are left to Qt. So is a word with a decimal comma that has to move to the
+// next line: after "12) " Qt may break "(-53,046)" after its comma, so whether it does
+// depends on what stands before the word.
 bool BreaksOnlyAtBlanks(char32_t point) {
   if ((point >= U'0' && point <= U'9') || (point >= U'A' && point <= U'Z') ||
       (point >= U'a' && point <= U'z') || (point >= 0x410 && point <= 0x44F))
@@ -148,6 +150,7 @@ int PaneLayout::LinesByAdvances(int paragraph) const {
   qreal lineWidth = 0;  // up to the end of the last blank on the line
   qreal word = 0;
   qreal overhang = 0;
+  bool wordHasComma = false;
   bool lineHasText = false;
   char32_t previous = 0;
   // Places the word ended before a blank or the paragraph's end; false when unsure.
@@ -156,13 +159,14 @@ int PaneLayout::LinesByAdvances(int paragraph) const {
     if (word + overhang > width - kBreakTolerance) return false;  // Qt breaks inside it
     const qreal withWord = lineWidth + word + overhang;
     if (lineHasText && withWord > width - kBreakTolerance) {
-      if (lineWidth + word <= width + kBreakTolerance) return false;
+      if (wordHasComma || lineWidth + word <= width + kBreakTolerance) return false;
       ++lines;
       lineWidth = 0;
     }
     lineWidth += word;
     lineHasText = true;
     word = 0;
+    wordHasComma = false;
     return true;
   };
   for (std::size_t r = firstRun_[static_cast<std::size_t>(paragraph)];
@@ -181,6 +185,7 @@ int PaneLayout::LinesByAdvances(int paragraph) const {
       } else {
         word += metrics.advance[point];
         overhang = metrics.overhang[point];
+        wordHasComma = wordHasComma || point == U',';
       }
     }
   }

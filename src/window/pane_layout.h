@@ -63,6 +63,11 @@ class PaneLayout {
   // wrapped line keeps the blank it was broken at).
   QStringList LaidOutLines() const;
 
+  // The lines of the paragraph from the characters' advances, as Qt would break it; 0 where
+  // that cannot be told for certain (a word within half a pixel of the width, a break point
+  // inside a word) and LineCount has asked Qt instead.
+  int LinesByAdvances(int paragraph) const;
+
  private:
   struct Run {
     std::string_view text;
@@ -78,7 +83,6 @@ class PaneLayout {
   void Index();
   void Measure();
   void MeasureFont();
-  int LinesByAdvances(int paragraph) const;
   int LinesByQt(int paragraph) const;
   qreal TextWidth() const { return width_ - 2 * kMargin; }
 

@@ -319,7 +319,7 @@ void SheetsDialog::Refresh() {
   } catch (const std::exception& error) {
     document_.cards.clear();
     document_.pupilNames.clear();
-    Message->setText(QString::fromUtf8(error.what()));
+    Message->setText(UserMessageOf(error));
   }
   SavePdf->setEnabled(ready_);
   PrintSheetsButton->setEnabled(ready_);
@@ -339,7 +339,10 @@ void SheetsDialog::NameTheCards() {
   const std::int32_t to = ToCard->value();
   try {
     plan_ = PlanClassCards(from, to, journal_->StudentsOf(classId));
-  } catch (const std::runtime_error& error) {  // JournalError, ClassCardsError
+  } catch (const JournalError& error) {
+    ClassMessage->setText(QString::fromUtf8(error.what()));
+    return;
+  } catch (const ClassCardsError& error) {
     ClassMessage->setText(QString::fromUtf8(error.what()));
     return;
   }

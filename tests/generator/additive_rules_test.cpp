@@ -230,11 +230,10 @@ std::string CheckAdditionSubtractionCard(const Sweep& s) {
 }
 
 TEST(AdditiveRulesSweep, EveryCardOfEveryMaximumFollowsItsPlan) {
-  const char* maxima[] = {"100", "1000", "10000", "100000", "1000000"};
   for (const std::uint64_t seed : {1u, 2u}) {
     SeededRandom random(seed);
     CardModel model(random);
-    for (const char* maxText : maxima) {
+    for (const std::string_view maxText : kMaxNumberTexts) {
       model.SetMaxNumberText(maxText);
       struct Plan {
         const char* name;

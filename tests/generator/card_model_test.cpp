@@ -225,7 +225,12 @@ TEST_F(CardModelTest, AKindOutsideTheListLeavesZerosAndTheLastSign) {
 
 TEST_F(CardModelTest, DivisionByZeroIsAnErrorNotACrash) {
   model.OperandTable[1] = {3, 0};
-  EXPECT_THROW(model.EvaluateExample(5, 1), std::domain_error);
+  try {
+    model.EvaluateExample(5, 1);
+    FAIL() << "no error";
+  } catch (const UserError& error) {
+    EXPECT_STREQ(error.what(), "В примере деление на ноль.");
+  }
 }
 
 TEST(DigitHelpers, CountAndFindZeros) {

@@ -17,8 +17,6 @@
 namespace vertikon {
 namespace {
 
-constexpr const char* kMaxima[] = {"100", "1000", "10000", "100000", "1000000"};
-
 // Decimal fractions: within the maximum, and every result exact in thousandths.
 std::string CheckDecimalExamplesSound(int kind, const testing::CardSnapshot& s, std::int64_t max) {
   const std::int64_t limit = max * 1000;
@@ -50,13 +48,12 @@ class CardSpace : public ::testing::TestWithParam<std::tuple<int, NumberType>> {
 
 TEST_P(CardSpace, EveryCardOfTheKindIsSoundAndLaidOut) {
   const auto [kind, numberType] = GetParam();
-  for (const char* maxText : kMaxima) {
-    SeededRandom random;
-    CardModel model(random);
+  for (const std::string_view maxText : kMaxNumberTexts) {
     MemoryPane cards, answers;
-    const RunParameters parameters{
-        kind, 1, 9999, maxText, numberType, static_cast<std::uint64_t>(kind) * 1000003u};
-    const auto snapshots = testing::RunAndSnapshot(parameters, model, cards, answers);
+    const RunParameters parameters{kind,       1,
+                                   9999,       std::string(maxText),
+                                   numberType, static_cast<std::uint64_t>(kind) * 1000003u};
+    const auto snapshots = testing::RunAndSnapshot(parameters, cards, answers);
     ASSERT_EQ(snapshots.size(), 9999u);
     for (const auto& snapshot : snapshots) {
       const std::string problem = CheckExamplesSound(kind, snapshot, StrToInt(maxText));

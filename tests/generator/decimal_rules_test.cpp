@@ -396,7 +396,7 @@ class DecimalCardSpace : public ::testing::TestWithParam<int> {};
 
 TEST_P(DecimalCardSpace, EverySlotHoldsItsTypeAndTheLimits) {
   const int kind = GetParam();
-  const DecimalRuleSet fill = DecimalRuleSetFor(kind);
+  const KindFacts& facts = *FactsOf(kind);
   for (const Maximum& max : kMaxima) {
     for (const std::uint64_t seed : kSeeds) {
       SeededRandom random(seed);
@@ -404,7 +404,7 @@ TEST_P(DecimalCardSpace, EverySlotHoldsItsTypeAndTheLimits) {
         DecimalCard context(random, max.value,
                             static_cast<std::int32_t>(std::string(max.text).size()), card);
         DecimalOperands table{};
-        fill(context, table);
+        FillDecimalSlots(facts, context, table);
         const std::string problem = CheckCard(kind, max, card, table);
         ASSERT_EQ(problem, "") << "max " << max.text << ", seed " << seed << ", card " << card;
       }
@@ -416,7 +416,7 @@ TEST_P(DecimalCardSpace, EverySlotHoldsItsTypeAndTheLimits) {
 // every residue of the card number.
 TEST_P(DecimalCardSpace, EveryDrawAcceptsOneTryInAHundred) {
   const int kind = GetParam();
-  const DecimalRuleSet fill = DecimalRuleSetFor(kind);
+  const KindFacts& facts = *FactsOf(kind);
   for (const Maximum& max : kMaxima) {
     std::array<SlotTries, kResidues> tries{};
     std::array<std::int64_t, kResidues> cards{};
@@ -428,7 +428,7 @@ TEST_P(DecimalCardSpace, EveryDrawAcceptsOneTryInAHundred) {
                             static_cast<std::int32_t>(std::string(max.text).size()), card,
                             &tries[residue]);
         DecimalOperands table{};
-        fill(context, table);
+        FillDecimalSlots(facts, context, table);
         ++cards[residue];
       }
     }
@@ -450,12 +450,12 @@ class StuckRandom final : public RandomSource {
 };
 
 TEST(DecimalCardDraws, ASlotThatFindsNoNewMagnitudeRepeatsOneRatherThanHang) {
-  for (int kind = 1; kind <= 7; ++kind) {
+  for (int kind = 1; kind <= kKindCount; ++kind) {
     StuckRandom random;
     SlotTries tries{};
     DecimalCard card(random, 1000, 4, 1, &tries);
     DecimalOperands table{};
-    DecimalRuleSetFor(kind)(card, table);
+    FillDecimalSlots(*FactsOf(kind), card, table);
     EXPECT_EQ(*std::max_element(tries.begin(), tries.end()), 100000) << "kind " << kind;
     for (int slot = 1; slot <= 12; ++slot) {
       const auto& cells = table[static_cast<std::size_t>(slot - 1)];

@@ -2,12 +2,11 @@
 // exact product and quotient with their refusals.
 
 #include "decimal.h"
+#include "operation_kinds.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-
-#include "decimal_descriptions.h"
 
 namespace vertikon {
 namespace {
@@ -116,13 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DecimalKindDescription, SpeaksOfDecimalFractionsForEveryKindAndOfNothingElse) {
-  for (int kind = 1; kind <= 7; ++kind) {
-    const auto lines = DecimalKindDescription(kind);
+  for (int kind = 1; kind <= kKindCount; ++kind) {
+    const auto lines = KindDescription(kind, NumberType::DecimalFractions);
     ASSERT_FALSE(lines.empty()) << "kind " << kind;
     EXPECT_NE(lines.front().find("десятичн"), std::string_view::npos) << "kind " << kind;
   }
-  EXPECT_TRUE(DecimalKindDescription(0).empty());
-  EXPECT_TRUE(DecimalKindDescription(8).empty());
+  EXPECT_TRUE(KindDescription(0, NumberType::DecimalFractions).empty());
+  EXPECT_TRUE(KindDescription(kKindCount + 1, NumberType::DecimalFractions).empty());
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ TEST_P(DecimalWorkedCard, ReplaysItsDrawsIntoTheExpectedOperands) {
   worked.script(script);
   DecimalCard card(random, 1000, 4, 1);
   Pairs table{};
-  DecimalRuleSetFor(worked.kind)(card, table);
+  FillDecimalSlots(*FactsOf(worked.kind), card, table);
   EXPECT_EQ(table, worked.expected);
   EXPECT_EQ(random.Remaining(), 0u);
 }

@@ -158,7 +158,7 @@ TEST_F(GenerationRunTest, CardNumbersOutsideTheRangeAreRefusedBeforeAnythingIsWr
     try {
       Run(kAddition, c.first, c.last);
       ADD_FAILURE() << "no error";
-    } catch (const std::invalid_argument& error) {
+    } catch (const CardNumberError& error) {
       EXPECT_STREQ(error.what(), c.message);
     }
     EXPECT_EQ(cards.Lines(), std::vector<std::string>{"описание"});
@@ -311,18 +311,15 @@ namespace {
 // range, several seeds, integers and decimal fractions: the layout recomputed independently
 // from each card's table.
 TEST(GenerationRunLayout, EveryCardIsLaidOutByTheNotationRules) {
-  const char* maxima[] = {"100", "1000", "10000", "100000", "1000000"};
   for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions})
     for (int kind = 1; kind <= kKindCount; ++kind) {
       if (RuleSetFor(kind) == nullptr) continue;
-      for (const char* maxText : maxima) {
+      for (const std::string_view maxText : kMaxNumberTexts) {
         for (const auto& [first, last, seed] :
              {std::tuple{1, 240, 1u}, std::tuple{9900, 9999, 2u}, std::tuple{4000, 4011, 3u}}) {
-          SeededRandom random;
-          CardModel model(random);
           MemoryPane cards, answers;
-          const RunParameters parameters{kind, first, last, maxText, numberType, seed};
-          const auto snapshots = testing::RunAndSnapshot(parameters, model, cards, answers);
+          const RunParameters parameters{kind, first, last, std::string(maxText), numberType, seed};
+          const auto snapshots = testing::RunAndSnapshot(parameters, cards, answers);
           ASSERT_EQ(snapshots.size(), static_cast<std::size_t>(last - first + 1));
           const std::string problem = testing::CheckRunLayout(kind, snapshots, cards, answers);
           ASSERT_EQ(problem, "") << "kind " << kind << ", max " << maxText << ", seed " << seed

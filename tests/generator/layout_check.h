@@ -25,8 +25,8 @@ struct CardSnapshot {
 };
 
 // Runs cards first..last and keeps each card's table and order.
-inline std::vector<CardSnapshot> RunAndSnapshot(const RunParameters& parameters, CardModel& model,
-                                                MemoryPane& cards, MemoryPane& answers) {
+inline std::vector<CardSnapshot> RunAndSnapshot(const RunParameters& parameters, MemoryPane& cards,
+                                                MemoryPane& answers) {
   std::vector<CardSnapshot> snapshots;
   RunHooks hooks;
   hooks.onCardFilled = [&](const CardModel& m) {
@@ -35,8 +35,7 @@ inline std::vector<CardSnapshot> RunAndSnapshot(const RunParameters& parameters,
       snapshot.order[static_cast<std::size_t>(p - 1)] = m.ExampleOrder[p];
     snapshots.push_back(snapshot);
   };
-  MemoryProgress progress;
-  GenerationRun(parameters, model, cards, answers, progress, hooks);
+  HeadlessRun(parameters, cards, answers, hooks);
   return snapshots;
 }
 

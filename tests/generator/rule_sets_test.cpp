@@ -25,7 +25,7 @@ TEST(RuleSetFor, EveryKindHasItsRuleSet) {
   };
   for (const Case& c : cases) EXPECT_EQ(RuleSetFor(c.kind), c.expected) << "kind " << c.kind;
   EXPECT_EQ(RuleSetFor(0), nullptr);
-  EXPECT_EQ(RuleSetFor(8), nullptr);
+  EXPECT_EQ(RuleSetFor(kKindCount + 1), nullptr);
 }
 
 // An unchosen max-number list leaves its text empty; each rule set must fail before it draws

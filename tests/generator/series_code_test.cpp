@@ -27,7 +27,7 @@ TEST(SeriesCode, EveryNumberTypeKindMaximumAndSeedSizeComesBackFromItsCode) {
   const std::vector<std::uint64_t> seeds = {
       0, 1, 31, 32, (std::uint64_t{1} << 40) - 1, 7, ~std::uint64_t{0}, std::uint64_t{1} << 63};
   for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions})
-    for (int kind = 1; kind <= 7; ++kind)
+    for (int kind = 1; kind <= kKindCount; ++kind)
       for (const std::int32_t maximum : {100, 1000, 10000, 100000, 1000000})
         for (const std::int32_t first : {1, 2, 17, 5000, 9999})
           for (const std::uint64_t seed : seeds) {
@@ -116,7 +116,7 @@ void ExpectRefused(const std::string& typo, const Series& series, bool sameAllow
 TEST(SeriesCode, EveryChangeSwapInsertionAndDeletionOfOneCharacterIsRefused) {
   std::vector<Series> sample;
   for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions})
-    for (int kind = 1; kind <= 7; ++kind)
+    for (int kind = 1; kind <= kKindCount; ++kind)
       for (const std::int32_t maximum : {100, 1000, 10000, 100000, 1000000})
         for (const std::uint64_t seed :
              {std::uint64_t{0}, std::uint64_t{7}, std::uint64_t{1023}, std::uint64_t{404243120337},
@@ -219,18 +219,15 @@ struct HookedRun {
 HookedRun RunWithHook(int kind, std::int32_t first, std::int32_t last, const std::string& maximum,
                       std::uint64_t seed, NumberType numberType = NumberType::Integers) {
   HookedRun run;
-  SeededRandom random;
-  CardModel model(random);
-  MemoryProgress progress;
   RunParameters parameters{kind, first, last, maximum, numberType, seed};
   RunHooks hooks;
   hooks.onCard = [&](const Card& card) { run.cards.push_back(card); };
-  GenerationRun(parameters, model, run.panes.cards, run.panes.answers, progress, hooks);
+  HeadlessRun(parameters, run.panes.cards, run.panes.answers, hooks);
   return run;
 }
 
 TEST(CardNotation, GivesThePanesCardsRunForRunAndStyleForStyle) {
-  for (int kind = 1; kind <= 7; ++kind) {
+  for (int kind = 1; kind <= kKindCount; ++kind) {
     const HookedRun run = RunWithHook(kind, 9, 14, "1000000", 77);
     testing::GeneratedCards plain;
     testing::Generate(plain, kind, 9, 14, "1000000", 77);

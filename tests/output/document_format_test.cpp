@@ -69,7 +69,7 @@ std::vector<PaneCase> PaneCases() {
   restyled.SetCaretStyle(kRegular);
   restyled.InsertAtCaret("z\tw\r\n");
   cases.push_back({"StyleChangesAndATab", restyled});
-  for (int kind = 1; kind <= 7; ++kind) {
+  for (int kind = 1; kind <= kKindCount; ++kind) {
     testing::GeneratedCards run;
     testing::Generate(run, kind, 9990, 9999, "1000000");
     cases.push_back({"GeneratedCards", run.cards});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "card_notation.h"
 #include "file_faults.h"
 #include "tool_fixture.h"
 #include "tool_options.h"
@@ -78,36 +80,21 @@ TEST_F(VertikonCardsTest, SlotsPrintsEachCardsOperandTable) {
   EXPECT_FALSE(std::getline(in, line));
 }
 
-// "(+3,25)", "(-0,5)", "+12", "0" -> "3,25", "-0,5", "12", "0".
-std::string Unwrapped(std::string operand) {
-  if (operand.starts_with('(')) operand = operand.substr(1, operand.size() - 2);
-  if (operand.starts_with('+')) operand.erase(0, 1);
-  return operand;
-}
-
 // The pairs a card's examples print, "a b" each, sorted: a card prints its slots shuffled.
-std::multiset<std::string> PrintedPairs(const std::string& cards, std::size_t cardAt) {
-  std::istringstream in(cards);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+std::multiset<std::string> PrintedPairs(const Card& card) {
   std::multiset<std::string> pairs;
-  for (std::size_t p = 1; p <= 12; ++p) {
-    std::string example = lines.at(cardAt * 14 + p);
-    example = example.substr(example.find(") ") + 2);
-    example.pop_back();  // ; or .
-    const std::size_t sign = example.find(" - ");
-    pairs.insert(Unwrapped(example.substr(0, sign)) + " " + Unwrapped(example.substr(sign + 3)));
-  }
+  for (const CardExample& example : card.examples)
+    pairs.insert(ValueText(example.first) + " " + ValueText(example.second));
   return pairs;
 }
 
 TEST_F(VertikonCardsTest, SlotsWriteDecimalsAsTheCardsPrintThem) {
   const std::string run = "--kind 2 --numbers decimals --first 4 --last 5 --max 1000 --seed 9";
   const Outcome slots = Run(run + " --slots");
-  const Outcome cards = Run(run + " --answers " + (dir / "answers.txt").string());
   ASSERT_EQ(slots.exitCode, 0) << slots.err;
-  ASSERT_EQ(cards.exitCode, 0) << cards.err;
-  EXPECT_EQ(slots.err, cards.err);  // one series
+  const std::size_t at = slots.err.find(' ') + 1;
+  const std::vector<Card> printed =
+      ReplayCards(DecodeSeries(slots.err.substr(at, slots.err.find('\n') - at)), 4, 5);
   std::istringstream in(slots.out);
   std::size_t card = 0;
   for (std::string line; std::getline(in, line); ++card) {
@@ -117,7 +104,7 @@ TEST_F(VertikonCardsTest, SlotsWriteDecimalsAsTheCardsPrintThem) {
     std::istringstream slotsOfCard(line.substr(line.find(": ") + 2));
     for (std::string pair; std::getline(slotsOfCard, pair, ';');)
       pairs.insert(pair.starts_with(' ') ? pair.substr(1) : pair);
-    EXPECT_EQ(pairs, PrintedPairs(cards.out, card)) << line;
+    EXPECT_EQ(pairs, PrintedPairs(printed.at(card))) << line;
   }
   EXPECT_EQ(card, 2u);
   EXPECT_NE(slots.out.find(','), std::string::npos);
@@ -474,16 +461,37 @@ TEST(ToolUsage, ListsEveryKindAndEveryMaximum) {
     EXPECT_NE(usage.find(line), std::string::npos) << usage;
 }
 
+// The manual page lists the kinds and the maxima of the tables, words split over lines as
+// the page wraps them.
+TEST(ManualPage, ListsEveryKindAndEveryMaximum) {
+  std::string page = ReadFile(VERTIKON_MANUAL_PAGE);
+  std::replace(page.begin(), page.end(), '\n', ' ');
+  std::string kinds = "Вид действия:";
+  for (int kind = 1; kind <= kKindCount; ++kind)
+    kinds += " " + std::to_string(kind) + " " + std::string(FactsOf(kind)->nameInSentence) +
+             (kind < kKindCount ? "," : ".");
+  EXPECT_NE(page.find(kinds), std::string::npos) << kinds;
+  std::string maxima = "Максимальное число:";
+  for (std::size_t i = 0; i < kMaxNumberTexts.size(); ++i)
+    maxima += std::string(i == 0                           ? " "
+                          : i + 1 < kMaxNumberTexts.size() ? ", "
+                                                           : " или ") +
+              std::string(kMaxNumberTexts[i]);
+  EXPECT_NE(page.find(maxima + "."), std::string::npos) << maxima;
+}
+
 struct BadArguments {
   const char* name;
   std::vector<std::string> arguments;
-  const char* message;
+  std::string message;
 };
 
 TEST(ParseToolArguments, RefusesBadInputNamingTheValue) {
   const BadArguments cases[] = {
       {"unknown option", {"--colour"}, "vertikon-cards: неизвестный параметр \"--colour\""},
-      {"kind out of range", {"--kind", "0"}, "vertikon-cards: вид действия 0 вне диапазона 1..7"},
+      {"kind out of range",
+       {"--kind", "0"},
+       "vertikon-cards: вид действия 0 вне диапазона 1.." + std::to_string(kKindCount)},
       {"kind not a number",
        {"--kind", "x1"},
        "vertikon-cards: значение \"x1\" параметра --kind не является целым числом"},
@@ -535,7 +543,7 @@ TEST(ParseToolArguments, RefusesBadInputNamingTheValue) {
       ParseToolArguments(c.arguments);
       ADD_FAILURE() << c.name << ": accepted";
     } catch (const UsageError& error) {
-      EXPECT_STREQ(error.what(), c.message) << c.name;
+      EXPECT_EQ(error.what(), c.message) << c.name;
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "gauge.h"
 #include "generated_cards.h"
 #include "generation_run.h"
+#include "run_record.h"
 #include "settings_file.h"
 #include "spin_edit.h"
 #include "status_bar.h"
@@ -229,6 +230,40 @@ TEST_F(MainWindowTest, ReversedCardRangeStopsAtTheGaugeWithItsRangeError) {
   EXPECT_TRUE(w.RichEdit1->Content().paragraphs.empty());
   EXPECT_FALSE(w.BitBtn2->isEnabled());
   EXPECT_EQ(w.StatusBar1->SimpleText().toStdString(), "Нажмите кнопку Сформировать.");
+}
+
+// The window records the run when Generate ends: what it was asked for, its seed and its
+// series code. The fields changed afterwards and a run that failed leave the record alone.
+TEST_F(MainWindowTest, GenerateRecordsTheRunOnceItEnds) {
+  TForm1& w = Window();
+  EXPECT_FALSE(w.LastRun().has_value());
+  w.SetRunSeed(4242);
+  ClickRadio(w.RadioButton9);
+  w.ComboBox1->setCurrentIndex(1);
+  w.SpinEdit1->setText(QStringLiteral("3"));
+  w.SpinEdit2->setText(QStringLiteral("5"));
+  ClickRadio(w.RadioButton4);
+  QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+  ASSERT_TRUE(w.LastRun().has_value());
+  const RunRecord record = *w.LastRun();
+  EXPECT_EQ(record.parameters.kind, kMultiplication);
+  EXPECT_EQ(record.First(), 3);
+  EXPECT_EQ(record.Last(), 5);
+  EXPECT_EQ(record.parameters.maxNumberText, "1000");
+  EXPECT_EQ(record.GetNumberType(), NumberType::DecimalFractions);
+  EXPECT_EQ(record.Seed(), 4242u);
+  EXPECT_EQ(record.seriesCode, EncodeSeries(SeriesOf(record.parameters, 4242)));
+  EXPECT_EQ(DecodeSeries(record.seriesCode), record.series);
+
+  w.SpinEdit1->setText(QStringLiteral("1"));
+  ClickRadio(w.RadioButton8);
+  ClickRadio(w.RadioButton2);
+  EXPECT_EQ(w.LastRun()->seriesCode, record.seriesCode) << "the fields are not the record";
+  w.SpinEdit1->setText(QStringLiteral("5"));
+  w.SpinEdit2->setText(QStringLiteral("3"));
+  QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+  EXPECT_EQ(errors_, std::vector<std::string>{"Value must be between 1 and 2147483647"});
+  EXPECT_EQ(w.LastRun()->seriesCode, record.seriesCode) << "a failed run records nothing";
 }
 
 TEST_F(MainWindowTest, LastOneBelowFirstGivesEmptyEnabledPanesAndDone) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cmath>
 
 #include "descriptions.h"
 #include "generated_cards.h"
@@ -52,33 +54,95 @@ MemoryPane Lines(std::span<const std::string_view> lines, Alignment alignment) {
 constexpr int kWidths[] = {120, 200, 278, 331, 420, 560, 787, 1250};
 
 TEST(PaneLayoutTest, LinesAndHeightsAreThoseOfQtForEveryKindMaximumAndWidth) {
-  const char* const maxima[] = {"100", "1000", "10000", "100000", "1000000"};
-  for (int kind = 1; kind <= 7; ++kind) {
-    for (const char* maxNumber : maxima) {
-      testing::GeneratedCards run;
-      testing::Generate(run, kind, 1, 12, maxNumber, static_cast<std::uint64_t>(kind) * 31);
-      for (const MemoryPane* pane : {&run.cards, &run.answers}) {
-        PaneLayout layout;
-        layout.SetFont(PaneFont());
-        layout.SetContent(*pane);
-        for (int width : kWidths) {
-          SCOPED_TRACE(::testing::Message()
-                       << "kind " << kind << " max " << maxNumber << " width " << width
-                       << (pane == &run.cards ? " cards" : " answers"));
-          layout.SetWidth(width);
-          for (int paragraph = 0; paragraph < layout.ParagraphCount(); ++paragraph)
-            ASSERT_EQ(layout.LineCount(paragraph), layout.Layout(paragraph)->lineCount())
-                << paragraph << ": " << layout.Text(paragraph).toStdString();
-          EXPECT_EQ(layout.Height(), DocumentOf(*pane, width)->size().height());
+  for (const NumberType numberType : {NumberType::Integers, NumberType::DecimalFractions})
+    for (int kind = 1; kind <= kKindCount; ++kind) {
+      for (const std::string_view maxNumber : kMaxNumberTexts) {
+        testing::GeneratedCards run;
+        testing::Generate(run, kind, 1, 12, std::string(maxNumber),
+                          static_cast<std::uint64_t>(kind) * 31, numberType);
+        for (const MemoryPane* pane : {&run.cards, &run.answers}) {
+          PaneLayout layout;
+          layout.SetFont(PaneFont());
+          layout.SetContent(*pane);
+          for (int width : kWidths) {
+            SCOPED_TRACE(::testing::Message()
+                         << "kind " << kind << " max " << maxNumber << " width " << width
+                         << (pane == &run.cards ? " cards" : " answers")
+                         << (numberType == NumberType::Integers ? "" : ", decimals"));
+            layout.SetWidth(width);
+            for (int paragraph = 0; paragraph < layout.ParagraphCount(); ++paragraph)
+              ASSERT_EQ(layout.LineCount(paragraph), layout.Layout(paragraph)->lineCount())
+                  << paragraph << ": " << layout.Text(paragraph).toStdString();
+            EXPECT_EQ(layout.Height(), DocumentOf(*pane, width)->size().height());
+          }
         }
       }
+    }
+}
+
+// Every width in whole pixels, for paragraphs that meet each thing the layout must get right
+// without asking Qt: the overhang of italic and bold glyphs at the line's end, widths within
+// a hair of a word's end, and the break points Qt finds inside a word (a hyphen before a
+// letter, a closing bracket before an opening one), where only Qt may break the line.
+TEST(PaneLayoutTest, EveryWidthBreaksAsQtBreaks) {
+  testing::GeneratedCards integers;
+  testing::Generate(integers, kAllOperations, 9995, 9999, "1000000", 5);
+  testing::GeneratedCards decimals;
+  testing::Generate(decimals, kAllOperations, 9995, 9999, "1000000", 5,
+                    NumberType::DecimalFractions);
+  MemoryPane words;
+  for (const TextStyle style :
+       {kRegular, TextStyle{true, false}, TextStyle{false, true}, TextStyle{true, true}}) {
+    words.SetCaretStyle(style);
+    // Long paragraphs, so that where Qt breaks inside a word it takes fewer lines.
+    for (const char* word :
+         {"Вариант 12.345. Wf Vf ff", "(-5)(+7) (1)(2)(3)", "а-бв вг-д-е", "1 22 333 4444 55555"}) {
+      for (int repeat = 0; repeat < 12; ++repeat) {
+        words.InsertAtCaret(word);
+        words.InsertAtCaret(" ");
+      }
+      words.InsertAtCaret(word);
+      words.InsertAtCaret("\r\n");
+    }
+  }
+  for (const MemoryPane* pane :
+       {&integers.cards, &integers.answers, &decimals.cards, &decimals.answers, &words}) {
+    PaneLayout layout;
+    layout.SetFont(PaneFont());
+    layout.SetContent(*pane);
+    for (int width = 24; width <= 640; ++width) {
+      layout.SetWidth(width);
+      for (int paragraph = 0; paragraph < layout.ParagraphCount(); ++paragraph)
+        ASSERT_EQ(layout.LineCount(paragraph), layout.Layout(paragraph)->lineCount())
+            << "width " << width << ", " << layout.Text(paragraph).toStdString();
     }
   }
 }
 
+// Qt's own sums of the advances may round otherwise than the layout's: a line that ends
+// within half a pixel of the width is left to Qt, and one clearly inside it is not.
+TEST(PaneLayoutTest, ALineWithinHalfAPixelOfTheWidthIsLeftToQt) {
+  MemoryPane pane;
+  pane.AppendLine("00000 0000");
+  PaneLayout layout;
+  layout.SetFont(PaneFont());
+  layout.SetContent(pane);
+  const qreal words = QFontMetricsF(PaneFont()).horizontalAdvance(QStringLiteral("00000 0000"));
+  const int exact = static_cast<int>(std::ceil(words));
+  ASSERT_LT(exact - words, 0.5) << "the words should end within half a pixel of a whole width";
+  const int margins = 2 * PaneLayout::kMargin;
+  layout.SetWidth(exact + margins);
+  EXPECT_EQ(layout.LinesByAdvances(0), 0) << "at the width of the words";
+  EXPECT_EQ(layout.LineCount(0), layout.Layout(0)->lineCount());
+  layout.SetWidth(exact + margins + 1);
+  EXPECT_EQ(layout.LinesByAdvances(0), 1) << "a pixel wider";
+  layout.SetWidth(exact + margins - 1);
+  EXPECT_EQ(layout.LinesByAdvances(0), 2) << "a pixel narrower";
+}
+
 TEST(PaneLayoutTest, TheIntroAndTheDescriptionsWrapAsQtWrapsThem) {
   std::vector<MemoryPane> panes{Lines(IntroText(), Alignment::Center)};
-  for (int kind = 1; kind <= 7; ++kind)
+  for (int kind = 1; kind <= kKindCount; ++kind)
     panes.push_back(Lines(KindDescription(kind), Alignment::Center));
   for (const MemoryPane& pane : panes) {
     PaneLayout layout;

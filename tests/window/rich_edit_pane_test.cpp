@@ -63,11 +63,8 @@ class PanePairTest : public testing::Test {
 
   static std::string RunInto(RichTextPane& cards, RichTextPane& answers,
                              const RunParameters& parameters, const RunHooks& hooks) {
-    SeededRandom random;
-    CardModel model(random);
-    MemoryProgress progress;
     try {
-      GenerationRun(parameters, model, cards, answers, progress, hooks);
+      HeadlessRun(parameters, cards, answers, hooks);
       return "";
     } catch (const std::exception& error) {
       return error.what();
@@ -296,6 +293,18 @@ TEST_F(PanePairTest, ShiftWithTheArrowHomeAndEndKeysSelectsFromWhereTheClickWas)
       {"to the end of the text",
        {{ctrlShift, Qt::Key_End}},
        "Вариант 1.1.\n1) 12 + 13;\n2) 14 + 15;\n"},
+      {"to the end of the line and back to its start",
+       {{shift, Qt::Key_End}, {shift, Qt::Key_Home}},
+       ""},
+      {"to the start of the next paragraph",
+       {{shift, Qt::Key_Down}, {shift, Qt::Key_End}, {shift, Qt::Key_Home}},
+       "Вариант 1.1.\n"},
+      {"to the start of the paragraph from its middle",
+       {{shift, Qt::Key_Down},
+        {shift, Qt::Key_Right},
+        {shift, Qt::Key_Right},
+        {shift, Qt::Key_Home}},
+       "Вариант 1.1.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,16 +1,82 @@
 #pragma once
-// Per operation kind, the lines that describe the example types every decimal card of that
-// kind holds, for the cards pane. Each line is a paragraph of its own. UTF-8.
+// The lines that describe, per operation kind and number type, the example types every card
+// of that kind holds, for the cards pane. Each line is a paragraph of its own. UTF-8. The
+// kind table (operation_kinds.cpp) points each kind's row at its two descriptions.
 
-#include <array>
-#include <span>
 #include <string_view>
 
-namespace vertikon {
+namespace vertikon::kind_descriptions {
 
-namespace decimal_descriptions {
+inline constexpr std::string_view kIntegersAddition[] = {
+    "Сложение положительных и отрицательных чисел:",
+    "- сложение положительного/отрицательного числа с нулем;",
+    "- сложение положительных и отрицательных чисел с нулевой суммой;",
+    "- сложение положительных/отрицательных чисел",
+    "с положительным/отрицательным результатом;",
+    "- сложение положительных/отрицательных чисел с результатом,",
+    "модуль которого равен максимальному числу.",
+};
 
-inline constexpr std::string_view kAddition[] = {
+inline constexpr std::string_view kIntegersSubtraction[] = {
+    "Вычитание положительных и отрицательных чисел:",
+    "- вычитание нуля из положительного/отрицательного числа;",
+    "- вычитание положительных/отрицательных чисел с нулевым результатом;",
+    "- вычитание из нуля положительного/отрицательного числа;",
+    "- вычитание положительных/отрицательных чисел",
+    "с положительным/отрицательным результатом.",
+};
+
+inline constexpr std::string_view kIntegersAdditionSubtraction[] = {
+    "Сложение и вычитание положительных и отрицательных чисел",
+    "(по 6 примеров на каждое действие):",
+    "- сложение положительного/отрицательного числа с нулем;",
+    "- сложение положительных и отрицательных чисел с нулевой суммой;",
+    "- сложение положительных/отрицательных чисел",
+    "с положительным/отрицательным результатом;",
+    "- вычитание нуля из положительного/отрицательного числа;",
+    "- вычитание из нуля положительного/отрицательного числа;",
+    "- вычитание положительных/отрицательных чисел с нулевым результатом;",
+    "- вычитание положительных/отрицательных чисел",
+    "с положительным/отрицательным результатом.",
+};
+
+inline constexpr std::string_view kIntegersMultiplication[] = {
+    "Умножение положительных и отрицательных чисел:",
+    "- умножение положительного/отрицательного числа на 0;",
+    "- умножение положительного/отрицательного числа на 1 и на -1;",
+    "- умножение положительных/отрицательных чисел",
+    "с положительным/отрицательным результатом.",
+};
+
+inline constexpr std::string_view kIntegersDivision[] = {
+    "Деление положительных и отрицательных чисел:",
+    "- деление нуля на положительное/отрицательное число;",
+    "- деление положительного/отрицательного числа на 1 и на -1;",
+    "- деление положительных/отрицательных чисел с одинаковыми модулями;",
+    "- деление положительных/отрицательных чисел",
+    "с положительным/отрицательным результатом.",
+};
+
+inline constexpr std::string_view kIntegersMultiplicationDivision[] = {
+    "Умножение и деление положительных и отрицательных чисел",
+    "(по 6 примеров на каждое действие):",
+    "- умножение положительного/отрицательного числа на 0;",
+    "- умножение положительного/отрицательного числа на 1 или на -1;",
+    "- умножение положительных/отрицательных чисел",
+    "с положительным/отрицательным результатом;",
+    "- деление нуля на положительное/отрицательное число;",
+    "- деление положительного/отрицательного числа на 1 или на -1;",
+    "- деление положительных/отрицательных чисел с одинаковыми модулями;",
+    "- деление положительных/отрицательных чисел",
+    "с положительным/отрицательным результатом.",
+};
+
+inline constexpr std::string_view kIntegersAllOperations[] = {
+    "Все действия с положительными и отрицательными числами",
+    "(по 3 примера на каждое действие).",
+};
+
+inline constexpr std::string_view kDecimalsAddition[] = {
     "Сложение положительных и отрицательных десятичных дробей:",
     "- сложение дробей с разным числом знаков после запятой;",
     "- сложение целого числа и десятичной дроби;",
@@ -26,7 +92,7 @@ inline constexpr std::string_view kAddition[] = {
     "- сложение дробей, меньших единицы по модулю.",
 };
 
-inline constexpr std::string_view kSubtraction[] = {
+inline constexpr std::string_view kDecimalsSubtraction[] = {
     "Вычитание положительных и отрицательных десятичных дробей:",
     "- вычитание дробей с разным числом знаков после запятой;",
     "- вычитание целого числа и десятичной дроби;",
@@ -42,7 +108,7 @@ inline constexpr std::string_view kSubtraction[] = {
     "- вычитание дробей, меньших единицы по модулю.",
 };
 
-inline constexpr std::string_view kAdditionSubtraction[] = {
+inline constexpr std::string_view kDecimalsAdditionSubtraction[] = {
     "Сложение и вычитание положительных и отрицательных десятичных дробей",
     "(по 6 примеров на каждое действие):",
     "- сложение дробей с разным числом знаков после запятой;",
@@ -58,7 +124,7 @@ inline constexpr std::string_view kAdditionSubtraction[] = {
     "- вычитание противоположных чисел.",
 };
 
-inline constexpr std::string_view kMultiplication[] = {
+inline constexpr std::string_view kDecimalsMultiplication[] = {
     "Умножение положительных и отрицательных десятичных дробей:",
     "- умножение дроби на 10, 100, 1000 и на 0,1, 0,01, 0,001;",
     "- умножение дроби на 1 и на -1;",
@@ -73,7 +139,7 @@ inline constexpr std::string_view kMultiplication[] = {
     "- умножение дробей с исчезающим нулем в произведении.",
 };
 
-inline constexpr std::string_view kDivision[] = {
+inline constexpr std::string_view kDecimalsDivision[] = {
     "Деление положительных и отрицательных десятичных дробей:",
     "- деление дроби на 10, 100, 1000 и на 0,1, 0,01, 0,001;",
     "- деление дроби на 1 и на -1;",
@@ -88,7 +154,7 @@ inline constexpr std::string_view kDivision[] = {
     "- деление отрицательных дробей.",
 };
 
-inline constexpr std::string_view kMultiplicationDivision[] = {
+inline constexpr std::string_view kDecimalsMultiplicationDivision[] = {
     "Умножение и деление положительных и отрицательных десятичных дробей",
     "(по 6 примеров на каждое действие):",
     "- умножение дроби на 10, 100, 1000 и на 0,1, 0,01, 0,001;",
@@ -102,24 +168,9 @@ inline constexpr std::string_view kMultiplicationDivision[] = {
     "- деление целых чисел с дробным частным.",
 };
 
-inline constexpr std::string_view kAllOperations[] = {
+inline constexpr std::string_view kDecimalsAllOperations[] = {
     "Все действия с положительными и отрицательными десятичными дробями",
     "(по 3 примера на каждое действие).",
 };
 
-}  // namespace decimal_descriptions
-
-// Kind 1..7; empty for any other kind.
-inline std::span<const std::string_view> DecimalKindDescription(int kind) {
-  // Qualified: the kinds' own constants (kAddition...) share these names.
-  namespace d = decimal_descriptions;
-  static constexpr std::array<std::span<const std::string_view>, 7> kDescriptions = {
-      d::kAddition,       d::kSubtraction, d::kAdditionSubtraction,
-      d::kMultiplication, d::kDivision,    d::kMultiplicationDivision,
-      d::kAllOperations,
-  };
-  if (kind < 1 || kind > static_cast<int>(kDescriptions.size())) return {};
-  return kDescriptions[static_cast<std::size_t>(kind - 1)];
-}
-
-}  // namespace vertikon
+}  // namespace vertikon::kind_descriptions
