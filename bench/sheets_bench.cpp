@@ -1,9 +1,10 @@
 // Time from a series to the sheets PDF on disk: the run's cards drawn again, laid out,
-// painted and written, for 9999 cards (6 a sheet, with the marking table) and for a class
-// of 30. Peak memory is the process's. Then the size «авто» takes for the class of 30, for
-// each paper and number of cards a sheet, of integers and of decimal fractions.
+// painted and written, for 9999 cards (6 a sheet, with the marking table), for a class
+// of 30, and for a class of 40 with each student's name on their card and in the table
+// (every card with its QR code). Peak memory is the process's. Then the size «авто» takes for the
+// class of 30, for each paper and number of cards a sheet, of integers and of decimal fractions.
 // Usage: sheets_bench [kind] [max] [file.pdf]
-// Timing line: sheets_s=X sheets_30_ms=Y peak_mb=Z pages=N
+// Timing line: sheets_s=X sheets_30_ms=Y named_40_ms=W peak_mb=Z pages=N
 
 #include <sys/resource.h>
 
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "series_code.h"
 #include "sheets_painter.h"
@@ -34,10 +36,24 @@ struct Made {
   int pages;
 };
 
-Made MakeSheets(const Series& series, std::int32_t last, const std::string& path) {
+// Names of a class, some long: surname and name as the cards show them.
+std::vector<QString> ClassNames(std::size_t count) {
+  const char* surnames[] = {"Иванов",    "Петрова", "Константинопольский", "Ким",
+                            "Сидоренко", "Ёлкина",  "Белоусов-Заречный",   "Орлова"};
+  const char* names[] = {"Пётр", "Анна", "Александр", "Ли", "Максим", "Мария", "Святослав", "Ева"};
+  std::vector<QString> pupils;
+  for (std::size_t i = 0; i < count; ++i)
+    pupils.push_back(QString::fromUtf8(surnames[i % 8]) + QLatin1Char(' ') +
+                     QString::fromUtf8(names[(i / 8 + i) % 8]));
+  return pupils;
+}
+
+Made MakeSheets(const Series& series, std::int32_t last, const std::string& path,
+                bool named = false) {
   const auto start = Clock::now();
   SheetsDocument document;
   document.cards = ReplayCards(series, series.first, last);
+  if (named) document.pupilNames = ClassNames(document.cards.size());
   const double cardSeconds = Seconds(Clock::now() - start);
   document.seriesCode = QString::fromStdString(EncodeSeries(series));
   document.maxNumber = series.maxNumber;
@@ -96,17 +112,20 @@ int main(int argc, char** argv) {
   double best30 = 1e300;
   for (int round = 0; round < 7; ++round)
     best30 = std::min(best30, MakeSheets(series, 30, path).seconds);
+  double bestNamed40 = 1e300;
+  for (int round = 0; round < 7; ++round)
+    bestNamed40 = std::min(bestNamed40, MakeSheets(series, 40, path, true).seconds);
   const Made full = MakeSheets(series, 9999, path);
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   std::printf(
-      "kind %d, maximum %d: 30 cards %.1f ms (best of 7); 9999 cards %.2f s (%.2f s of them "
-      "drawing the cards), %d pages\n",
-      kind, maximum, best30 * 1000, full.seconds, full.cardSeconds, full.pages);
-  std::printf("sheets_s=%.2f sheets_30_ms=%.1f peak_mb=%.0f pages=%d\n", full.seconds,
-              best30 * 1000, peakMb, full.pages);
+      "kind %d, maximum %d: 30 cards %.1f ms (best of 7); 40 named cards %.1f ms (best of 7); "
+      "9999 cards %.2f s (%.2f s of them drawing the cards), %d pages\n",
+      kind, maximum, best30 * 1000, bestNamed40 * 1000, full.seconds, full.cardSeconds, full.pages);
+  std::printf("sheets_s=%.2f sheets_30_ms=%.1f named_40_ms=%.1f peak_mb=%.0f pages=%d\n",
+              full.seconds, best30 * 1000, bestNamed40 * 1000, peakMb, full.pages);
   PrintAutoSizes(series);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QPrintPreviewWidget>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "sheets_dialog.h"
@@ -14,6 +15,10 @@ int main(int, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
+  // The dialog opens the journal: a journal of the bench's own, unless one is chosen.
+  QTemporaryDir data;
+  if (qEnvironmentVariableIsEmpty("VERTIKON_DATA"))
+    qputenv("VERTIKON_DATA", data.filePath(QStringLiteral("vertikon.sqlite")).toUtf8());
   using namespace vertikon;
   const Series series{7, 1000000, 1, 5};
   SheetsRun run{ReplayCards(series, 1, 9999), series, 1, 9999};

@@ -1,5 +1,6 @@
 #include "qr_code.h"
 
+#include <QList>
 #include <QPainter>
 #include <QRectF>
 #include <qrcodegen.hpp>
@@ -40,9 +41,12 @@ void DrawQrCode(QPainter& painter, QPointF topLeft, double side, const QrMatrix&
   painter.setPen(Qt::NoPen);
   painter.fillRect(QRectF(topLeft, QSizeF(side, side)), Qt::white);
   painter.setBrush(Qt::black);
+  // One call for all the runs: the PDF then fills them in one path.
+  QList<QRectF> rects;
   for (const QrRun& run : DarkRuns(matrix))
-    painter.drawRect(QRectF(origin.x() + run.x * module, origin.y() + run.y * module,
-                            run.length * module, module));
+    rects.append(QRectF(origin.x() + run.x * module, origin.y() + run.y * module,
+                        run.length * module, module));
+  painter.drawRects(rects);
   painter.restore();
 }
 

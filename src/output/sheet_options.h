@@ -4,6 +4,7 @@
 // options read it without Qt Gui.
 
 #include <array>
+#include <cstdint>
 
 namespace vertikon {
 
@@ -19,8 +20,11 @@ struct SheetOptions {
   bool titleLine = true;  // "Все действия, числа до 1 000 000"
   bool dateLine = false;  // "Дата ______" beside the card's header
   bool scoreBox = true;   // "Верно: ___ из 12   Оценка: ___" below the examples
+  bool qrCode = true;     // the card's series and number as a QR code in its corner
   Paper paper = Paper::A4;
   bool landscape = false;
+  // The class whose students' names the cards carry (the journal's id); 0: none.
+  std::int64_t classId = 0;
   friend bool operator==(const SheetOptions&, const SheetOptions&) = default;
 };
 

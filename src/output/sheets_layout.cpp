@@ -193,6 +193,7 @@ struct CardsMeasure {
   double headerDate = 0;   // header and date, beside each other
   double examples = 0;     // example, " = " and closing
   double withAnswers = 0;  // the same and the widest answer with two characters
+  double faults = 0;       // the widest example that is not sound
   double score = 0;        // the score box's text
   int bodyLines = 0;       // at the card's size: title, header, examples, score
 };
@@ -211,6 +212,7 @@ CardsMeasure MeasureCards(const SheetsDocument& document, const UnitWidths& unit
   for (const Card& card : document.cards) {
     const CardWidths widths = WidthsOf(CardTextOf(card), options, unit);
     measure.widest = std::max({measure.widest, widths.header, widths.faults});
+    measure.faults = std::max(measure.faults, widths.faults);
     measure.headerDate = std::max(measure.headerDate, widths.header + date);
     const double example = widths.examples + widths.closing;
     measure.examples = std::max(measure.examples, example);
@@ -219,29 +221,77 @@ CardsMeasure MeasureCards(const SheetsDocument& document, const UnitWidths& unit
   return measure;
 }
 
+// The widest line of examples at a size: example, blank and closing.
+double ExampleLinesWidth(double size, const CardsMeasure& cards, const SheetOptions& options) {
+  const double examples =
+      options.answerBlanks
+          ? std::max(cards.examples * size + kShortestAnswerBlank, cards.withAnswers * size)
+          : cards.examples * size;
+  return std::max(examples, cards.faults * size);
+}
+
+double ScoreBoxWidth(double size, const CardsMeasure& cards, const UnitWidths& unit) {
+  return cards.score * size + 2 * std::max(kScoreRule, unit.Digits(3) * size) +
+         2 * kScoreBoxPadding * size;
+}
+
+// The lines' spacing, in font sizes: the height left is spread between them, up to the
+// loosest spacing.
+double PitchOf(double room, double lines) {
+  return std::clamp(room / lines, kTightestPitch, kLoosestPitch);
+}
+
+// Whether the lines beside the QR code, the card's last ones, end clear of its square.
+// The lines above the examples never stand beside it.
+bool ClearOfQrCode(double size, double pitch, double lines, const CardsMeasure& cards,
+                   const SheetOptions& options, const QRectF& inner, const UnitWidths& unit) {
+  if (!options.qrCode) return true;
+  const double codeTop = inner.bottom() - kQrSide - kQrGap;
+  const double room = inner.width() - kQrSide - kQrGap;
+  const double slot = pitch * size;
+  double bottom = inner.top() + pitch * lines;  // of the last line's slot
+  if (options.scoreBox) {
+    if (bottom <= codeTop) return true;
+    if (ScoreBoxWidth(size, cards, unit) > room) return false;
+    bottom -= slot;
+  }
+  const double examples = ExampleLinesWidth(size, cards, options);
+  for (int line = 0; line < kSlotCount; ++line) {
+    if (bottom <= codeTop) return true;
+    if (examples > room) return false;
+    bottom -= slot;
+  }
+  return bottom <= codeTop;
+}
+
+// The height for the text lines: down to the corner's row, or down to the QR code where
+// the last lines would run into it beside it.
+double TextRoomAt(double size, double lines, const CardsMeasure& cards, const SheetOptions& options,
+                  const QRectF& inner, const TextMeasure& measure, const UnitWidths& unit) {
+  const double beside = inner.height() - measure.unitLineSpacing * CornerSizeAt(size);
+  if (!options.qrCode ||
+      ClearOfQrCode(size, PitchOf(beside, lines), lines, cards, options, inner, unit))
+    return beside;
+  return inner.height() - kQrSide - kQrGap;
+}
+
 // Whether the cards fit their cells at a size, with the tightest spacing.
 bool FitsAt(double size, const CardsMeasure& cards, const SheetOptions& options,
             const QRectF& inner, const TextMeasure& measure, const UnitWidths& unit) {
   const double width = inner.width();
   if (cards.widest * size > width) return false;
   if (options.dateLine && cards.headerDate * size + kDateRule > width) return false;
-  if (options.answerBlanks) {
-    if (cards.examples * size + kShortestAnswerBlank > width || cards.withAnswers * size > width)
-      return false;
-  } else if (cards.examples * size > width) {
-    return false;
-  }
-  if (options.scoreBox && cards.score * size + 2 * std::max(kScoreRule, unit.Digits(3) * size) +
-                                  2 * kScoreBoxPadding * size >
-                              width)
-    return false;
+  if (ExampleLinesWidth(size, cards, options) > width) return false;
+  if (options.scoreBox && ScoreBoxWidth(size, cards, unit) > width) return false;
   // The name line's room is kept whether it is printed or not, so that it never decides
   // the size of the examples.
   const double nameSize = NameLineSizeAt(size);
   const NameLineShape name = NameLineShapeAt(nameSize, width, options.cardsPerSheet, unit);
   if (!name.fits) return false;
+  // With the name line, whose lines push the others down towards the code: the cards
+  // without it then fit at the same size.
   const double lines = name.rows * nameSize + cards.bodyLines * size;
-  return kTightestPitch * lines + measure.unitLineSpacing * CornerSizeAt(size) <= inner.height();
+  return kTightestPitch * lines <= TextRoomAt(size, lines, cards, options, inner, measure, unit);
 }
 
 // Places text and rules along one baseline.
@@ -279,6 +329,7 @@ class LineWriter {
   }
   double X() const { return x_; }
   double Left() const { return origin_.x(); }
+  QPointF Origin() const { return origin_; }
 
   void Finish() {
     line_.fontSize = size_;
@@ -324,15 +375,44 @@ class CardWriter {
   double top_;
 };
 
-void WriteNameLine(CardWriter& writer, const SheetsLayout& layout, const QRectF& inner,
-                   const QString& pupilName) {
+// A pupil's name as it goes on a rule of that length: its size, down to the smallest, and
+// its text, cut short with "…" where even that size is too large.
+struct PupilNameFit {
+  QString text;
+  double size = 0;
+};
+
+PupilNameFit FitPupilName(const QString& name, double lineSize, double length,
+                          const UnitWidths& unit) {
+  const double width = unit.Of(name);
+  if (width * lineSize <= length) return {name, lineSize};
+  const double size = std::max(kSmallestPupilNameSize, length / width);
+  if (width * size <= length) return {name, size};
+  const QString ellipsis(QChar(0x2026));
+  QString text = name;
+  while (!text.isEmpty() && unit.Of(text + ellipsis) * size > length) text.chop(1);
+  return {text.trimmed() + ellipsis, size};
+}
+
+// The pupil's name on the name rule, a blank after its start, on the line's baseline.
+void WritePupilName(DrawnCard& drawn, const QString& pupilName, const LineWriter& line,
+                    double ruleStart, double ruleLength, double lineSize, const UnitWidths& unit) {
+  const double blank = unit.Space() * lineSize;
+  const PupilNameFit fit = FitPupilName(pupilName, lineSize, ruleLength - 2 * blank, unit);
+  LineWriter name(drawn, fit.size, {ruleStart + blank, line.Origin().y()}, unit);
+  name.Text(fit.text);
+  name.Finish();
+}
+
+void WriteNameLine(CardWriter& writer, DrawnCard& drawn, const SheetsLayout& layout,
+                   const QRectF& inner, const QString& pupilName) {
   const double size = layout.nameLineSize;
   const NameLineShape shape =
       NameLineShapeAt(size, inner.width(), layout.options.cardsPerSheet, writer.Unit());
   LineWriter name = writer.NextLine(size);
   name.Text(kNameLabel).Space();
-  const double ruleStart = name.X();
-  if (!pupilName.isEmpty()) name.Space().Text(pupilName).MoveTo(ruleStart);
+  if (!pupilName.isEmpty())
+    WritePupilName(drawn, pupilName, name, name.X(), shape.nameRule, size, writer.Unit());
   name.Rule(shape.nameRule);
   if (shape.rows == 1) {
     name.Space(2).Text(kClassLabel).Space().RuleTo(inner.right());
@@ -457,7 +537,7 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
   drawn.rules.reserve(kSlotCount + 6);
   CardWriter writer(drawn, layout, inner, measure);
   const UnitWidths& unit = writer.Unit();
-  if (options.nameLine) WriteNameLine(writer, layout, inner, pupilName);
+  if (options.nameLine) WriteNameLine(writer, drawn, layout, inner, pupilName);
   if (options.titleLine) {
     LineWriter title = writer.NextLine(size);
     title.Text(CardTitle(card.kind, document.maxNumber, card.numberType), kBold);
@@ -487,13 +567,17 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
   }
   if (options.scoreBox) WriteScoreBox(writer, drawn, size, measure);
 
+  // The label in the corner's row, beside the QR code when there is one.
   const double corner = layout.cornerSize;
+  if (options.qrCode)
+    drawn.corner = QRectF(inner.right() - kQrSide, inner.bottom() - kQrSide, kQrSide, kQrSide);
+  const double labelRight = options.qrCode ? drawn.corner.left() - kQrGap : inner.right();
   const QString label = CornerLabel(document.seriesCode, card.number);
   const double labelWidth = unit.Of(label) * corner;
   const double labelTop = inner.bottom() - measure.unitLineSpacing * corner;
-  drawn.corner =
-      QRectF(inner.right() - labelWidth, labelTop, labelWidth, measure.unitLineSpacing * corner);
-  LineWriter code(drawn, corner, {drawn.corner.left(), labelTop + measure.unitAscent * corner},
+  drawn.label =
+      QRectF(labelRight - labelWidth, labelTop, labelWidth, measure.unitLineSpacing * corner);
+  LineWriter code(drawn, corner, {drawn.label.left(), labelTop + measure.unitAscent * corner},
                   unit);
   code.Text(label);
   code.Finish();
@@ -516,14 +600,27 @@ std::array<double, 1 + kSlotCount> TableColumnWidths(const std::vector<Card>& ca
   return widths;
 }
 
-TableBlock BlockOf(const std::array<double, 1 + kSlotCount>& widths, int firstPosition,
-                   int positionCount) {
+// The width of the column «Ученик» at 10 pt, padding included; 0 without pupils.
+double PupilColumnWidth(const SheetsDocument& document, const UnitWidths& unit) {
+  if (!document.HasPupils()) return 0;
+  double width = unit.Of(kPupilColumnTitle, kBold);
+  for (const QString& name : document.pupilNames) width = std::max(width, unit.Of(name));
+  return width * kTableFontSize + 2 * kTableCellPadding;
+}
+
+TableBlock BlockOf(const std::array<double, 1 + kSlotCount>& widths, double pupilWidth,
+                   int firstPosition, int positionCount) {
   TableBlock block;
   block.firstPosition = firstPosition;
   block.positionCount = positionCount;
+  block.pupilColumn = pupilWidth > 0;
   double x = kSheetMargin;
   block.columnLefts.push_back(x);
   x += widths[0];
+  if (block.pupilColumn) {
+    block.columnLefts.push_back(x);
+    x += pupilWidth;
+  }
   for (int position = firstPosition; position < firstPosition + positionCount; ++position) {
     block.columnLefts.push_back(x);
     x += widths[static_cast<std::size_t>(position)];
@@ -532,20 +629,23 @@ TableBlock BlockOf(const std::array<double, 1 + kSlotCount>& widths, int firstPo
   return block;
 }
 
-void LayOutTable(SheetsLayout& layout, const std::vector<Card>& cards, const TextMeasure& measure) {
+void LayOutTable(SheetsLayout& layout, const SheetsDocument& document, const TextMeasure& measure) {
+  const std::vector<Card>& cards = document.cards;
   const UnitWidths unit(measure);
   const auto widths = TableColumnWidths(cards, unit);
-  double total = 0;
+  const double pupilWidth = PupilColumnWidth(document, unit);
+  double total = pupilWidth;
   for (const double width : widths) total += width;
   SheetOptions tableOptions = layout.options;
   const auto innerWidth = [&] { return PaperSize(tableOptions).width() - 2 * kSheetMargin; };
   if (total > innerWidth()) tableOptions.landscape = true;
   layout.tableLandscape = tableOptions.landscape;
   if (total <= innerWidth()) {
-    layout.tableBlocks = {BlockOf(widths, 1, kSlotCount)};
+    layout.tableBlocks = {BlockOf(widths, pupilWidth, 1, kSlotCount)};
   } else {
     constexpr int kHalf = kSlotCount / 2;
-    layout.tableBlocks = {BlockOf(widths, 1, kHalf), BlockOf(widths, 1 + kHalf, kHalf)};
+    layout.tableBlocks = {BlockOf(widths, pupilWidth, 1, kHalf),
+                          BlockOf(widths, pupilWidth, 1 + kHalf, kHalf)};
   }
   layout.tableWidth = 0;
   for (const TableBlock& block : layout.tableBlocks)
@@ -594,11 +694,9 @@ SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& mea
   layout.nameLineRows =
       NameLineShapeAt(layout.nameLineSize, inner.width(), options.cardsPerSheet, unit).rows;
   layout.cornerSize = CornerSizeAt(size);
-  // The height left is spread between the lines, up to the loosest spacing.
   const double lines =
       (options.nameLine ? layout.nameLineRows * layout.nameLineSize : 0) + cards.bodyLines * size;
-  const double room = inner.height() - measure.unitLineSpacing * layout.cornerSize;
-  layout.pitch = std::clamp(room / lines, kTightestPitch, kLoosestPitch);
+  layout.pitch = PitchOf(TextRoomAt(size, lines, cards, options, inner, measure, unit), lines);
 
   const auto perSheet = static_cast<std::size_t>(layout.cells.size());
   for (std::size_t first = 0; first < document.cards.size(); first += perSheet) {
@@ -607,7 +705,7 @@ SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& mea
       sheet.cards.push_back(i);
     layout.cardSheets.push_back(std::move(sheet));
   }
-  if (options.markingTable && !document.cards.empty()) LayOutTable(layout, document.cards, measure);
+  if (options.markingTable && !document.cards.empty()) LayOutTable(layout, document, measure);
   return layout;
 }
 

@@ -40,6 +40,11 @@ inline constexpr double kShortestClassRule = 15 * kMillimetre;
 inline constexpr double kRoomyNameRule = 60 * kMillimetre;
 inline constexpr double kSmallestNameLineSize = 10;
 inline constexpr double kSmallestCornerSize = 8;
+// The QR code's square, its quiet zone included, and the room kept between it and any text.
+inline constexpr double kQrSide = 12 * kMillimetre;
+inline constexpr double kQrGap = 1 * kMillimetre;
+// A pupil's name too long for the name rule at the name line's size takes a smaller one.
+inline constexpr double kSmallestPupilNameSize = 8;
 
 // A card's sheet text: the notation's, with the true minus sign U+2212 for negative
 // numbers and subtraction (the panes and the RTF keep the hyphen-minus).
@@ -60,6 +65,13 @@ struct SheetsDocument {
   QString seriesCode;
   QString title;  // "Вертикон: сложение, до 1000, карточки 1–30"
   std::int32_t maxNumber = 100;
+  // The pupils' names, one for each card ("" for a card no pupil has), or none at all: the
+  // name lines then stay blank and the marking table has no column «Ученик».
+  std::vector<QString> pupilNames;
+  bool HasPupils() const { return !pupilNames.empty(); }
+  QString PupilOf(std::size_t card) const {
+    return card < pupilNames.size() ? pupilNames[card] : QString();
+  }
 };
 
 QSizeF PaperSize(const SheetOptions& options);  // in points, turned for landscape
@@ -89,12 +101,14 @@ struct DrawnLine {
 };
 
 // A card in its cell: its text lines, the rules to write on (name, class, date, answers,
-// score), the frame of the score box, and the corner box that holds the series code.
+// score), the frame of the score box, the series code's label in the corner and, beside it,
+// the QR code's square.
 struct DrawnCard {
   std::vector<DrawnLine> lines;
   std::vector<QLineF> rules;
   QRectF scoreBox;  // empty without one
-  QRectF corner;
+  QRectF label;     // of the series code and card number
+  QRectF corner;    // the QR code's square, quiet zone included; empty without one
 };
 
 struct CardsSheet {
@@ -106,10 +120,12 @@ struct TableSheet {
   std::size_t rowCount = 0;
 };
 
-// One block of the marking table: the card column and a run of answer columns.
+// One block of the marking table: the card column, the pupil column when the cards have
+// pupils, and a run of answer columns.
 struct TableBlock {
   int firstPosition = 1;  // of its first answer column
   int positionCount = kSlotCount;
+  bool pupilColumn = false;
   std::vector<double> columnLefts;  // of each column and the right edge
 };
 
@@ -137,7 +153,8 @@ struct SheetsLayout {
   int SheetCount() const { return static_cast<int>(cardSheets.size() + tableSheets.size()); }
 };
 
-// The card drawn in its cell. A pupil's name, when given, is written on the name rule.
+// The card drawn in its cell. A pupil's name, when given, is written on the name rule, at a
+// smaller size where it is too long for it (down to kSmallestPupilNameSize, then cut short).
 DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const SheetsLayout& layout,
                       const QRectF& cell, const TextMeasure& measure,
                       const QString& pupilName = {});
@@ -147,6 +164,7 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
 std::array<QString, 1 + kSlotCount> TableRow(const Card& card);
 // The header row: "Карточка", "1)" ... "12)".
 std::array<QString, 1 + kSlotCount> TableHeader();
+inline constexpr char kPupilColumnTitle[] = "Ученик";
 // The top of a block's header row on a sheet of the table.
 double TableBlockTop(const SheetsLayout& layout, const TableSheet& sheet, std::size_t block);
 

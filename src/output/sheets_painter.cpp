@@ -14,9 +14,12 @@
 #include <cmath>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
+#include "card_reference.h"
 #include "operation_kinds.h"
+#include "qr_code.h"
 
 namespace vertikon {
 
@@ -160,16 +163,20 @@ class SheetPainter {
         scale_(device.logicalDpiX() / 72.0),
         measure_(MeasureOn(device)),
         glyphRuns_(painter.paintEngine() != nullptr &&
-                   painter.paintEngine()->type() == QPaintEngine::Pdf) {}
+                   painter.paintEngine()->type() == QPaintEngine::Pdf),
+        series_(SeriesOf(document.seriesCode)) {}
 
   void CardsSheet(const vertikon::CardsSheet& sheet) {
     CutLines();
     for (std::size_t i = 0; i < sheet.cards.size(); ++i) {
-      const DrawnCard card = CardDrawing(document_.cards[sheet.cards[i]], document_, layout_,
-                                         layout_.cells[i], measure_);
-      for (const DrawnLine& line : card.lines) Line(line);
+      const std::size_t index = sheet.cards[i];
+      const Card& card = document_.cards[index];
+      const DrawnCard drawn = CardDrawing(card, document_, layout_, layout_.cells[i], measure_,
+                                          document_.PupilOf(index));
+      for (const DrawnLine& line : drawn.lines) Line(line);
       glyphs_.Draw(painter_);
-      Rules(card);
+      Rules(drawn);
+      QrCode(drawn, card.number);
     }
   }
 
@@ -183,6 +190,21 @@ class SheetPainter {
 
  private:
   QPointF Point(double x, double y) const { return {x * scale_, y * scale_}; }
+
+  // A document of no real series (a layout's sample) has no code to carry.
+  static std::optional<Series> SeriesOf(const QString& code) {
+    try {
+      return DecodeSeries(code.toStdString());
+    } catch (const SeriesCodeError&) {
+      return std::nullopt;
+    }
+  }
+
+  void QrCode(const DrawnCard& drawn, std::int32_t card) {
+    if (drawn.corner.isEmpty() || !series_) return;
+    DrawQrCode(painter_, Point(drawn.corner.left(), drawn.corner.top()),
+               drawn.corner.width() * scale_, QrMatrixOf(QrPayload(*series_, card)));
+  }
 
   void Line(const DrawnLine& line) {
     for (const DrawnRun& run : line.runs)
@@ -209,13 +231,14 @@ class SheetPainter {
   void TableBlock(const vertikon::TableBlock& block, const vertikon::TableSheet& sheet,
                   double top) {
     const double width = block.columnLefts.back() - block.columnLefts.front();
-    const auto cellsOf = [&](const std::array<QString, 1 + kSlotCount>& row) {
+    const auto cellsOf = [&](const std::array<QString, 1 + kSlotCount>& row, const QString& pupil) {
       std::vector<QString> cells{row[0]};
+      if (block.pupilColumn) cells.push_back(pupil);
       for (int p = block.firstPosition; p < block.firstPosition + block.positionCount; ++p)
         cells.push_back(row[static_cast<std::size_t>(p)]);
       return cells;
     };
-    Row(block, cellsOf(TableHeader()), top, kBold);
+    Row(block, cellsOf(TableHeader(), QString::fromUtf8(kPupilColumnTitle)), top, kBold);
     top += layout_.rowHeight;
     painter_.setPen(QPen(Qt::black, 0.5 * scale_));
     painter_.drawLine(Point(kSheetMargin, top), Point(kSheetMargin + width, top));
@@ -224,7 +247,8 @@ class SheetPainter {
         painter_.fillRect(
             QRectF(Point(kSheetMargin, top), QSizeF(width, layout_.rowHeight) * scale_),
             QColor(225, 225, 225));
-      Row(block, cellsOf(TableRow(document_.cards[sheet.firstRow + row])), top, kRegular);
+      const std::size_t card = sheet.firstRow + row;
+      Row(block, cellsOf(TableRow(document_.cards[card]), document_.PupilOf(card)), top, kRegular);
       top += layout_.rowHeight;
     }
   }
@@ -244,8 +268,12 @@ class SheetPainter {
     const double baseline = top + (layout_.rowHeight - measure_.unitLineSpacing * size) / 2 +
                             measure_.unitAscent * size;
     for (std::size_t i = 0; i < cells.size(); ++i) {
+      // Names read from the left; numbers stand in columns by their last digits.
+      const bool name = block.pupilColumn && i == 1;
       const double right = block.columnLefts[i + 1] - kTableCellPadding;
-      Text(cells[i], style, size, {right - measure_.unitWidth(cells[i], style) * size, baseline});
+      const double x = name ? block.columnLefts[i] + kTableCellPadding
+                            : right - measure_.unitWidth(cells[i], style) * size;
+      Text(cells[i], style, size, {x, baseline});
     }
     glyphs_.Draw(painter_);
   }
@@ -269,6 +297,7 @@ class SheetPainter {
   FontCache fonts_;
   GlyphBatches glyphs_{fonts_, scale_};
   QList<QLineF> rules_;
+  std::optional<Series> series_;
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 bool CountedRight(ItemMark mark) { return mark == ItemMark::Right || mark == ItemMark::NotOnCard; }
 
-StudentResult ResultOf(const StudentCard& card, const MarkScale& scale) {
+StudentResult ResultOf(const WorkCard& card, const MarkScale& scale) {
   StudentResult result{card.student, card.cardNumber, false, card.saved, 0, 0};
   result.marked =
       std::any_of(card.saved.begin(), card.saved.end(), [](const auto& item) { return item; });
@@ -36,7 +36,7 @@ struct CaseCount {
   int of = 0;
 };
 
-void CountCases(const StudentCard& card, const StudentResult& result,
+void CountCases(const WorkCard& card, const StudentResult& result,
                 std::map<std::string, CaseCount>& counts) {
   std::map<std::string, bool> wrongByCase;
   for (int position = 1; position <= kSlotCount; ++position) {
@@ -57,11 +57,10 @@ void CountCases(const StudentCard& card, const StudentResult& result,
 
 }  // namespace
 
-WorkResults TallyWork(std::string title, std::span<const StudentCard> cards,
-                      const MarkScale& scale) {
+WorkResults TallyWork(std::string title, std::span<const WorkCard> cards, const MarkScale& scale) {
   WorkResults results{std::move(title), {}, {}};
   std::map<std::string, CaseCount> counts;
-  for (const StudentCard& card : cards) {
+  for (const WorkCard& card : cards) {
     StudentResult result = ResultOf(card, scale);
     if (result.marked && card.card != nullptr) CountCases(card, result, counts);
     results.students.push_back(std::move(result));

@@ -16,7 +16,7 @@
 namespace vertikon {
 
 // One student's card in the work, with what was saved for its items (none: not marked).
-struct StudentCard {
+struct WorkCard {
   std::string student;  // UTF-8, as the class list names them
   std::int32_t cardNumber = 0;
   const Card* card = nullptr;  // nullptr when the card cannot be drawn again
@@ -49,8 +49,7 @@ struct WorkResults {
 };
 
 // An item with nothing saved counts as not answered once the card has any item saved.
-WorkResults TallyWork(std::string title, std::span<const StudentCard> cards,
-                      const MarkScale& scale);
+WorkResults TallyWork(std::string title, std::span<const WorkCard> cards, const MarkScale& scale);
 
 // "✓" (also for an item not on the card, counted right), "✗", "—" for one not answered and
 // "" for one not marked.

@@ -276,10 +276,15 @@ struct SheetFlag {
 };
 
 constexpr SheetFlag kSheetFlags[] = {
-    {"AnswerBlanks", &SheetOptions::answerBlanks}, {"NameLine", &SheetOptions::nameLine},
-    {"CutLines", &SheetOptions::cutLines},         {"MarkingTable", &SheetOptions::markingTable},
-    {"Landscape", &SheetOptions::landscape},       {"TitleLine", &SheetOptions::titleLine},
-    {"DateLine", &SheetOptions::dateLine},         {"ScoreBox", &SheetOptions::scoreBox},
+    {"AnswerBlanks", &SheetOptions::answerBlanks},
+    {"NameLine", &SheetOptions::nameLine},
+    {"CutLines", &SheetOptions::cutLines},
+    {"MarkingTable", &SheetOptions::markingTable},
+    {"Landscape", &SheetOptions::landscape},
+    {"TitleLine", &SheetOptions::titleLine},
+    {"DateLine", &SheetOptions::dateLine},
+    {"ScoreBox", &SheetOptions::scoreBox},
+    {"QrCode", &SheetOptions::qrCode},
 };
 
 }  // namespace
@@ -296,6 +301,7 @@ SheetOptions ReadSheetOptions(const IniText& ini) {
     if (value == 0 || value == 1) sheets.*flag.field = value == 1;
   }
   sheets.paper = ini.ReadInteger(kSheetsSection, "Paper", 0) == 1 ? Paper::Letter : Paper::A4;
+  sheets.classId = std::max(0, ini.ReadInteger(kSheetsSection, "Class", 0));
   return sheets;
 }
 
@@ -305,6 +311,7 @@ void WriteSheetOptions(IniText& ini, const SheetOptions& sheets) {
   for (const SheetFlag& flag : kSheetFlags)
     ini.WriteInteger(kSheetsSection, flag.key, sheets.*flag.field ? 1 : 0);
   ini.WriteInteger(kSheetsSection, "Paper", sheets.paper == Paper::Letter ? 1 : 0);
+  ini.WriteInteger(kSheetsSection, "Class", static_cast<std::int32_t>(sheets.classId));
 }
 
 namespace {

@@ -48,6 +48,10 @@ constexpr std::string_view kUsageSheetFlags =
     "  --date         со строкой \"Дата ______\" рядом с номером варианта\n"
     "  --no-score     без поля \"Верно: ___ из 12   Оценка: ___\"\n"
     "  --paper P      бумага: a4 или letter, с ,landscape - альбомная (a4)\n"
+    "  --no-qr        без QR-кода с кодом серии и номером карточки\n"
+    "  --class FILE   список класса (по имени в строке или CSV): по карточке каждому\n"
+    "                 ученику с --first, с фамилией и именем на карточке\n"
+    "  --data FILE    журнал (файл SQLite), куда записать работу класса из --class\n"
     "  --moodle FILE.xml  вопросы для банка вопросов Moodle в формате Moodle XML\n"
     "                 (-: стандартный вывод): вопрос из 12 полей на каждую карточку\n"
     "  --moodle-separate  в Moodle XML 12 отдельных вопросов на карточку\n"
@@ -188,7 +192,7 @@ bool IsSheetOption(std::string_view option) {
   return option == "--per-sheet" || option == "--font-size" || option == "--no-blanks" ||
          option == "--no-name-line" || option == "--no-cut-lines" ||
          option == "--no-marking-table" || option == "--no-title" || option == "--date" ||
-         option == "--no-score" || option == "--paper";
+         option == "--no-score" || option == "--paper" || option == "--no-qr";
 }
 
 // One of the sheets' options; value() takes the option's value.
@@ -208,6 +212,8 @@ void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value val
     sheets.dateLine = true;
   } else if (option == "--no-score") {
     sheets.scoreBox = false;
+  } else if (option == "--no-qr") {
+    sheets.qrCode = false;
   } else if (option == "--per-sheet") {
     const std::string& text = value();
     sheets.cardsPerSheet = ParseNumber<int>(option, text);
@@ -231,6 +237,26 @@ void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value val
     sheets.paper = paper == "letter" ? Paper::Letter : Paper::A4;
     sheets.landscape = turn == "landscape";
   }
+}
+
+// --class and --data; false for any other option.
+template <typename Value>
+bool ParseClassOption(ToolOptions& options, const std::string& option, Value value) {
+  if (option == "--class") {
+    options.classPath = FileNameValue(option, value());
+  } else if (option == "--data") {
+    options.dataPath = FileNameValue(option, value());
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void RefuseClassWithoutSheets(const ToolOptions& options) {
+  if (!options.classPath.empty() && options.sheetsPath.empty())
+    throw UsageError("vertikon-cards: параметр --class действует только вместе с --sheets");
+  if (!options.dataPath.empty() && options.classPath.empty())
+    throw UsageError("vertikon-cards: параметр --data действует только вместе с --class");
 }
 
 }  // namespace
@@ -287,6 +313,8 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
     } else if (IsSheetOption(option)) {
       ParseSheetOption(options.sheetOptions, option, value);
       sheetOptionGiven = option;
+    } else if (ParseClassOption(options, option, value)) {
+      // taken
     } else if (option == "--sheets") {
       options.sheetsPath = FileNameValue(option, value());
     } else if (option == "--series") {
@@ -347,6 +375,8 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       throw UsageError("vertikon-cards: --series заменяет --kind, --max, --numbers и --seed");
     if (!firstGiven) options.first = options.series->first;
   }
+  options.lastGiven = lastGiven;
+  RefuseClassWithoutSheets(options);
   if (!lastGiven) options.last = options.first;
   if (options.last < options.first)
     throw UsageError("vertikon-cards: конечный номер " + std::to_string(options.last) +

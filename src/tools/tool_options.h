@@ -36,6 +36,11 @@ struct ToolOptions {
   // --mark: the students' answers to mark ("-": standard input) in place of a run;
   // "": a run.
   std::string markPath;
+  // --class: the sheets go to the students of the file, one card each from --first on;
+  // --data: the journal that records the work. "": none.
+  std::string classPath;
+  std::string dataPath;
+  bool lastGiven = false;
 };
 
 // A bad command line; the message names the bad option or value.

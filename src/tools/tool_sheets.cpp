@@ -45,6 +45,18 @@ void CheckSheetsFit(const SheetOptions& options) {
   RefusingMisfits([&options] { CheckSheetsPdfFitsAnyCards(options); });
 }
 
+namespace {
+
+QString TitleOf(const ToolSheets& sheets) {
+  const std::int32_t first = sheets.cards.empty() ? 0 : sheets.cards.front().number;
+  const std::int32_t last = sheets.cards.empty() ? 0 : sheets.cards.back().number;
+  return SheetsTitle(sheets.kind, sheets.maxNumber, first, last, sheets.numberType);
+}
+
+}  // namespace
+
+std::string ToolSheetsTitle(const ToolSheets& sheets) { return TitleOf(sheets).toStdString(); }
+
 std::string ToolSheetsPdf(const ToolSheets& sheets) {
   EnsureGuiApplication();
   SheetsDocument document;
@@ -52,9 +64,9 @@ std::string ToolSheetsPdf(const ToolSheets& sheets) {
   document.options = sheets.options;
   document.seriesCode = QString::fromStdString(sheets.seriesCode);
   document.maxNumber = sheets.maxNumber;
-  const std::int32_t first = sheets.cards.empty() ? 0 : sheets.cards.front().number;
-  const std::int32_t last = sheets.cards.empty() ? 0 : sheets.cards.back().number;
-  document.title = SheetsTitle(sheets.kind, sheets.maxNumber, first, last, sheets.numberType);
+  document.title = TitleOf(sheets);
+  for (const std::string& name : sheets.pupilNames)
+    document.pupilNames.push_back(QString::fromStdString(name));
   return RefusingMisfits([&document] { return SheetsPdf(document); });
 }
 

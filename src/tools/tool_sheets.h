@@ -18,7 +18,11 @@ struct ToolSheets {
   int kind = 1;
   std::int32_t maxNumber = 100;
   NumberType numberType = NumberType::Integers;
+  std::vector<std::string> pupilNames;  // UTF-8, one for each card, or none
 };
+
+// "Вертикон: сложение, до 100, карточки 1–30", the PDF's title.
+std::string ToolSheetsTitle(const ToolSheets& sheets);
 
 // The PDF's bytes, drawn on the offscreen platform: no display is needed. Throws
 // UsageError when the cards do not fit at the chosen font size.

@@ -13,6 +13,8 @@ namespace {
 
 std::string ToolSheetsPdf(const ToolSheets&) { RefuseSheets(); }
 
+std::string ToolSheetsTitle(const ToolSheets&) { RefuseSheets(); }
+
 void CheckSheetsFit(const SheetOptions&) { RefuseSheets(); }
 
 }  // namespace vertikon

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "../output/gift.h"
 #include "../output/moodle_xml.h"
 #include "run_record.h"
+#include "tool_class.h"
 #include "tool_marking.h"
 #include "tool_options.h"
 #include "tool_sheets.h"
@@ -129,9 +131,8 @@ class CardsFromPane final : public RichTextPane {
   bool open_;
 };
 
-std::string SheetsOf(const ToolOptions& options, const RunRecord& record,
-                     std::vector<Card>&& cards) {
-  if (options.sheetsPath.empty()) return "";
+ToolSheets SheetsOf(const ToolOptions& options, const RunRecord& record,
+                    std::vector<Card>&& cards) {
   ToolSheets sheets;
   sheets.cards = std::move(cards);
   sheets.options = options.sheetOptions;
@@ -139,7 +140,7 @@ std::string SheetsOf(const ToolOptions& options, const RunRecord& record,
   sheets.kind = record.series.kind;
   sheets.maxNumber = record.series.maxNumber;
   sheets.numberType = record.GetNumberType();
-  return ToolSheetsPdf(sheets);
+  return sheets;
 }
 
 SeriesExport ExportOf(const ToolOptions& options, const RunRecord& record,
@@ -154,7 +155,22 @@ SeriesExport ExportOf(const ToolOptions& options, const RunRecord& record,
   return series;
 }
 
-int Run(const ToolOptions& options) {
+// --class: the list read, and the last card set to give every student one.
+std::optional<ToolClass> ClassOf(ToolOptions& options) {
+  if (options.classPath.empty()) return std::nullopt;
+  ToolClass toolClass = ReadToolClass(options.classPath);
+  options.last = LastCardOfToolClass(options, options.keepFrom, toolClass);
+  return toolClass;
+}
+
+// The students' names on their cards, from the first kept card on.
+void NameTheCards(ToolSheets& sheets, const std::optional<ToolClass>& toolClass) {
+  if (!toolClass) return;
+  sheets.pupilNames = toolClass->names;
+  sheets.pupilNames.resize(sheets.cards.size());
+}
+
+int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   MemoryPane cards;
   MemoryPane answers;
   RunParameters parameters;
@@ -200,7 +216,9 @@ int Run(const ToolOptions& options) {
   SeriesExport questions = ExportOf(options, record, std::move(keptCardsOfRun));
   const std::string moodleXml = options.moodlePath.empty() ? "" : MoodleXml(questions);
   const std::string gift = options.giftPath.empty() ? "" : Gift(questions);
-  const std::string sheetsPdf = SheetsOf(options, record, std::move(questions.cards));
+  ToolSheets sheets = SheetsOf(options, record, std::move(questions.cards));
+  NameTheCards(sheets, toolClass);
+  const std::string sheetsPdf = options.sheetsPath.empty() ? "" : ToolSheetsPdf(sheets);
   const std::pair<const std::string&, const std::string&> outputs[] = {
       {options.cardsPath, cardText},   {options.answersPath, answerText},
       {options.sheetsPath, sheetsPdf}, {options.moodlePath, moodleXml},
@@ -213,6 +231,10 @@ int Run(const ToolOptions& options) {
   for (const auto& [path, bytes] : outputs)
     if (path == "-") Emit("-", bytes);
   FlushStandardOutput();
+  // Once the sheets are out, as the window records a work once they are saved.
+  if (toolClass && !options.dataPath.empty())
+    RecordToolClassWork(options.dataPath, *toolClass, record.seriesCode, ToolSheetsTitle(sheets),
+                        options.keepFrom);
   return 0;
 }
 
@@ -229,7 +251,7 @@ int Mark(const std::string& path) {
 
 int main(int argc, char** argv) {
   try {
-    const ToolOptions options = ParseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
+    ToolOptions options = ParseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
       std::cout << ToolUsage();
       FlushStandardOutput();
@@ -237,8 +259,9 @@ int main(int argc, char** argv) {
     }
     if (!options.markPath.empty()) return Mark(options.markPath);
     RefuseOneFileForAny(options);
+    const std::optional<ToolClass> toolClass = ClassOf(options);
     if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);
-    return Run(options);
+    return Run(options, toolClass);
   } catch (const UsageError& error) {
     std::cerr << error.what() << "\n(vertikon-cards --help: справка)\n";
     return 2;

@@ -612,9 +612,9 @@ void MarkingDialog::ShowResults(std::int64_t workId) {
   }
   resultCards_.clear();
   resultCards_.reserve(work.assignments.size());
-  std::vector<StudentCard> cards;
+  std::vector<WorkCard> cards;
   for (const Assignment& assignment : work.assignments) {
-    StudentCard card;
+    WorkCard card;
     const auto name = names.find(assignment.studentId);
     card.student = (name != names.end() ? name->second : QStringLiteral("—")).toStdString();
     card.cardNumber = assignment.card;

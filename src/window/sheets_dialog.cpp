@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "atomic_file.h"
+#include "class_list_dialog.h"
 #include "error_report.h"
 #include "integer_text.h"
 #include "moodle_export.h"
@@ -32,6 +33,17 @@ QPushButton* SmallButton(const QString& text, const QString& hint, QWidget* pare
 
 }  // namespace
 
+QString AddCardsText(int missing) {
+  const int lastTwo = missing % 100;
+  const int last = missing % 10;
+  const char* cards = "карточек";
+  if (lastTwo < 11 || lastTwo > 14) {
+    if (last == 1) cards = "карточку";
+    if (last >= 2 && last <= 4) cards = "карточки";
+  }
+  return QStringLiteral("Добавить %1 %2").arg(missing).arg(Utf8(cards));
+}
+
 SheetsDialog::SheetsDialog(SheetsRun run, SheetOptions& options, QWidget* parent,
                            SaveDialogs* saveDialogs, ChoosePrinter choosePrinter)
     : QDialog(parent),
@@ -41,8 +53,43 @@ SheetsDialog::SheetsDialog(SheetsRun run, SheetOptions& options, QWidget* parent
       choosePrinter_(std::move(choosePrinter)) {
   setWindowTitle(Utf8(kSheetsDialogTitle));
   BuildControls();
+  OpenJournal();
+  FillClasses();
   ShowOptions();
   Refresh();
+}
+
+void SheetsDialog::OpenJournal() {
+  try {
+    journal_.emplace(Journal::Open(DefaultJournalPath()));
+  } catch (const JournalError& error) {
+    journalError_ =
+        QString::fromUtf8(error.what()) + QStringLiteral(" Листы делаются без классов.");
+  }
+}
+
+// The class kept in the options when the journal still has it, else «нет».
+void SheetsDialog::FillClasses() {
+  try {
+    FillClassChoices(*ClassChoice, JournalOf(), options_.classId);
+  } catch (const JournalError& error) {
+    journalError_ = QString::fromUtf8(error.what());
+  }
+  ClassListButton->setEnabled(journal_.has_value());
+}
+
+void SheetsDialog::ClassListClick() {
+  Guarded(this, [this] {
+    if (!journal_) return;
+    ClassListDialog dialog(*journal_, ChosenClass(*ClassChoice), this);
+    if (runClassList_)
+      runClassList_(dialog);
+    else
+      dialog.exec();
+    options_.classId = dialog.ChosenClassId();
+    FillClasses();
+    Refresh();
+  });
 }
 
 void SheetsDialog::BuildControls() {
@@ -80,6 +127,15 @@ void SheetsDialog::BuildControls() {
   TitleLine = new QCheckBox(QStringLiteral("строка с действием и числами"), this);
   DateLine = new QCheckBox(QStringLiteral("строка «Дата ______»"), this);
   ScoreBox = new QCheckBox(QStringLiteral("поле «Верно: ___ из 12   Оценка: ___»"), this);
+  QrCode = new QCheckBox(QStringLiteral("QR-код"), this);
+  ClassChoice = new QComboBox(this);
+  ClassListButton = SmallButton(QStringLiteral("Список класса…"),
+                                QStringLiteral("Загрузить или изменить список класса"), this);
+  ClassMessage = new QLabel(this);
+  ClassMessage->setWordWrap(true);
+  AddCards = new QPushButton(this);
+  AddCards->setAutoDefault(false);
+  AddCards->hide();
   NameLine = new QCheckBox(QStringLiteral("строка «Фамилия, имя … Класс …»"), this);
   CutLines = new QCheckBox(QStringLiteral("линии разреза"), this);
   MarkingTable = new QCheckBox(QStringLiteral("таблица ответов"), this);
@@ -118,6 +174,9 @@ void SheetsDialog::BuildControls() {
   auto* paper = new QHBoxLayout;
   paper->addWidget(PaperChoice);
   paper->addWidget(Orientation);
+  auto* klass = new QHBoxLayout;
+  klass->addWidget(ClassChoice, 1);
+  klass->addWidget(ClassListButton);
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Карточек на листе:"), CardsPerSheet);
   form->addRow(QStringLiteral("Размер шрифта:"), FontSize);
@@ -126,13 +185,17 @@ void SheetsDialog::BuildControls() {
   form->addRow(TitleLine);
   form->addRow(DateLine);
   form->addRow(ScoreBox);
+  form->addRow(QrCode);
   form->addRow(CutLines);
   form->addRow(MarkingTable);
   form->addRow(QStringLiteral("Бумага:"), paper);
   form->addRow(QStringLiteral("Карточки:"), range);
   form->addRow(QStringLiteral("Код серии:"), SeriesCode);
+  form->addRow(QStringLiteral("Класс:"), klass);
   auto* side = new QVBoxLayout;
   side->addLayout(form);
+  side->addWidget(ClassMessage);
+  side->addWidget(AddCards);
   side->addWidget(Message);
   side->addWidget(TakeFittingSize);
   side->addStretch();
@@ -155,10 +218,10 @@ void SheetsDialog::BuildControls() {
   whole->addLayout(side);
   resize(980, 720);
 
-  for (QComboBox* box : {CardsPerSheet, FontSize, PaperChoice, Orientation})
+  for (QComboBox* box : {CardsPerSheet, FontSize, PaperChoice, Orientation, ClassChoice})
     connect(box, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
   for (QCheckBox* box :
-       {AnswerBlanks, NameLine, TitleLine, DateLine, ScoreBox, CutLines, MarkingTable})
+       {AnswerBlanks, NameLine, TitleLine, DateLine, ScoreBox, QrCode, CutLines, MarkingTable})
     connect(box, &QCheckBox::toggled, this, [this] { Refresh(); });
   for (QSpinBox* box : {FromCard, ToCard})
     connect(box, &QSpinBox::valueChanged, this, [this] { Refresh(); });
@@ -168,6 +231,11 @@ void SheetsDialog::BuildControls() {
     const int index = FontSize->findData(static_cast<int>(fittingSize_));
     const bool isChoice = index > 0 && static_cast<int>(fittingSize_) == fittingSize_;
     FontSize->setCurrentIndex(isChoice ? index : 0);
+  });
+  connect(ClassListButton, &QPushButton::clicked, this, &SheetsDialog::ClassListClick);
+  // The same series continued past the range's last card, one card for each student.
+  connect(AddCards, &QPushButton::clicked, this, [this] {
+    if (plan_) ToCard->setValue(plan_->Last());
   });
   connect(SavePdf, &QPushButton::clicked, this, &SheetsDialog::SavePdfClick);
   connect(PrintSheetsButton, &QPushButton::clicked, this, &SheetsDialog::PrintClick);
@@ -180,7 +248,7 @@ void SheetsDialog::ShowOptions() {
       QSignalBlocker(CardsPerSheet), QSignalBlocker(FontSize),    QSignalBlocker(AnswerBlanks),
       QSignalBlocker(NameLine),      QSignalBlocker(CutLines),    QSignalBlocker(MarkingTable),
       QSignalBlocker(PaperChoice),   QSignalBlocker(Orientation), QSignalBlocker(TitleLine),
-      QSignalBlocker(DateLine),      QSignalBlocker(ScoreBox)};
+      QSignalBlocker(DateLine),      QSignalBlocker(ScoreBox),    QSignalBlocker(QrCode)};
   CardsPerSheet->setCurrentIndex(CardsPerSheet->findData(options_.cardsPerSheet));
   FontSize->setCurrentIndex(std::max(0, FontSize->findData(options_.fontSize)));
   AnswerBlanks->setChecked(options_.answerBlanks);
@@ -190,6 +258,7 @@ void SheetsDialog::ShowOptions() {
   TitleLine->setChecked(options_.titleLine);
   DateLine->setChecked(options_.dateLine);
   ScoreBox->setChecked(options_.scoreBox);
+  QrCode->setChecked(options_.qrCode);
   PaperChoice->setCurrentIndex(options_.paper == Paper::Letter ? 1 : 0);
   Orientation->setCurrentIndex(options_.landscape ? 1 : 0);
 }
@@ -204,6 +273,8 @@ void SheetsDialog::ReadOptions() {
   options_.titleLine = TitleLine->isChecked();
   options_.dateLine = DateLine->isChecked();
   options_.scoreBox = ScoreBox->isChecked();
+  options_.qrCode = QrCode->isChecked();
+  options_.classId = ChosenClass(*ClassChoice);
   options_.paper = PaperChoice->currentIndex() == 1 ? Paper::Letter : Paper::A4;
   options_.landscape = Orientation->currentIndex() == 1;
 }
@@ -232,6 +303,7 @@ void SheetsDialog::Refresh() {
     document_.maxNumber = series.maxNumber;
     document_.title = SheetsTitle(series.kind, series.maxNumber, FromCard->value(), ToCard->value(),
                                   series.numberType);
+    NameTheCards();
     const SheetsLayout layout = LayOutSheets(document_, MeasureOn(previewPrinter_));
     fittingSize_ = layout.fittingFontSize;
     sheetCount_ = layout.SheetCount();
@@ -246,6 +318,7 @@ void SheetsDialog::Refresh() {
     }
   } catch (const std::exception& error) {
     document_.cards.clear();
+    document_.pupilNames.clear();
     Message->setText(UserMessageOf(error));
   }
   SavePdf->setEnabled(ready_);
@@ -253,6 +326,46 @@ void SheetsDialog::Refresh() {
   // The export takes the cards whatever their size on paper.
   MoodleExport->setEnabled(!document_.cards.empty());
   Preview->updatePreview();
+}
+
+void SheetsDialog::NameTheCards() {
+  plan_.reset();
+  document_.pupilNames.clear();
+  AddCards->hide();
+  ClassMessage->setText(journalError_);
+  const std::int64_t classId = options_.classId;
+  if (classId == 0 || !journal_) return;
+  const std::int32_t from = FromCard->value();
+  const std::int32_t to = ToCard->value();
+  try {
+    plan_ = PlanClassCards(from, to, journal_->StudentsOf(classId));
+  } catch (const JournalError& error) {
+    ClassMessage->setText(QString::fromUtf8(error.what()));
+    return;
+  } catch (const ClassCardsError& error) {
+    ClassMessage->setText(QString::fromUtf8(error.what()));
+    return;
+  }
+  document_.pupilNames = NamesOfCards(*plan_, from, to);
+  if (plan_->missing == 0) return;
+  ClassMessage->setText(MissingCardsMessage(*plan_));
+  AddCards->setText(AddCardsText(plan_->missing));
+  AddCards->show();
+}
+
+void SheetsDialog::RecordWork() {
+  if (!plan_ || !journal_) return;
+  // Only the students whose cards are on the sheets.
+  std::vector<Assignment> assignments;
+  for (const Assignment& assignment : AssignmentsOf(*plan_))
+    if (assignment.card <= ToCard->value()) assignments.push_back(assignment);
+  try {
+    RecordSheetsWork(*journal_, document_.seriesCode, document_.title, QDate::currentDate(),
+                     options_.classId, assignments);
+  } catch (const JournalError& error) {
+    ClassMessage->setText(QStringLiteral("Работа не записана в журнал: ") +
+                          QString::fromUtf8(error.what()));
+  }
 }
 
 void SheetsDialog::ShowSheetNumber() {
@@ -285,6 +398,7 @@ void SheetsDialog::SavePdfClick() {
     const auto path = dialogs.AskForFile(kSheetsSaveTitle, ProposedName(), kSheetsPdfFileType);
     if (!path) return;
     WriteFileAtomically(*path, SheetsPdf(document_));
+    RecordWork();
   });
 }
 
@@ -308,7 +422,9 @@ void SheetsDialog::PrintClick() {
   Guarded(this, [this] {
     if (!ready_) return;
     const bool chosen = choosePrinter_ ? choosePrinter_(printer_) : ShowPrintDialog(printer_, this);
-    if (chosen) PrintSheets(printer_, document_);
+    if (!chosen) return;
+    PrintSheets(printer_, document_);
+    RecordWork();
   });
 }
 

@@ -8,9 +8,13 @@
 #include <QFileDialog>
 #include <QPrinter>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "card.h"
+#include "class_cards.h"
+#include "journal.h"
 #include "print_channel.h"
 #include "save_dialog.h"
 #include "save_flow.h"
@@ -44,10 +48,19 @@ inline constexpr char kSheetsNameSuffix[] = "_листы";
 // and hundreds of megabytes at every change; the PDF and the print job hold them all.
 inline constexpr int kPreviewSheetLimit = 60;
 
+class ClassListDialog;
+// Shows «Список класса» and waits for it to close (exec); tests answer it instead.
+using RunClassList = std::function<void(ClassListDialog&)>;
+
+// «Добавить 5 карточек», the button that continues the series for the missing cards.
+QString AddCardsText(int missing);
 class SheetsDialog : public QDialog {
  public:
   // options are the window's, kept in the settings file; the dialog changes them as the
   // user does. saveDialogs and choosePrinter replace the dialogs when given (tests).
+  // With a class chosen (options.classId), the cards of the range go to its students in
+  // their order from the range's first card, their names on the cards and in the marking
+  // table; the journal (DefaultJournalPath) records the work once it is saved or printed.
   SheetsDialog(SheetsRun run, SheetOptions& options, QWidget* parent,
                SaveDialogs* saveDialogs = nullptr, ChoosePrinter choosePrinter = {});
 
@@ -67,6 +80,11 @@ class SheetsDialog : public QDialog {
   QCheckBox* TitleLine;
   QCheckBox* DateLine;
   QCheckBox* ScoreBox;
+  QCheckBox* QrCode;
+  QComboBox* ClassChoice;  // «нет» and the journal's classes
+  QPushButton* ClassListButton;
+  QLabel* ClassMessage;   // the journal's refusal, or the cards the class is missing
+  QPushButton* AddCards;  // shown while cards are missing
   QComboBox* PaperChoice;
   QComboBox* Orientation;
   QSpinBox* FromCard;
@@ -82,6 +100,11 @@ class SheetsDialog : public QDialog {
 
   void SavePdfClick();
   void PrintClick();
+  // «Список класса…»: the dialog over the journal, then the class it stored chosen.
+  void ClassListClick();
+  void SetRunClassList(RunClassList run) { runClassList_ = std::move(run); }
+  // The journal the dialog works with; none when it could not be opened.
+  Journal* JournalOf() { return journal_ ? &*journal_ : nullptr; }
   void MoodleExportClick();
   // What Save and Print would put on paper now; the proposed file name.
   const SheetsDocument& Document() const { return document_; }
@@ -96,6 +119,12 @@ class SheetsDialog : public QDialog {
   void Refresh();
   void ShowSheetNumber();
   std::vector<Card> CardsFor(const Series& series, std::int32_t from, std::int32_t to) const;
+  void OpenJournal();
+  void FillClasses();
+  // The class's names on the document's cards; the missing cards said and offered.
+  void NameTheCards();
+  // Once the sheets are saved or printed: who had which card.
+  void RecordWork();
 
   mutable SheetsRun run_;  // its cards are drawn on first use
   SheetOptions& options_;
@@ -105,7 +134,11 @@ class SheetsDialog : public QDialog {
   QPrinter previewPrinter_{QPrinter::HighResolution};
   QPrinter printer_{QPrinter::HighResolution};
   SheetsDocument document_;
-  bool ready_ = false;  // the document can be saved and printed
+  RunClassList runClassList_;
+  std::optional<Journal> journal_;
+  QString journalError_;                // why the journal could not be opened
+  std::optional<ClassCardsPlan> plan_;  // of the chosen class over the range
+  bool ready_ = false;                  // the document can be saved and printed
   double fittingSize_ = 0;
   int sheetCount_ = 0;
 };

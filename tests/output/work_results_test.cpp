@@ -42,7 +42,7 @@ class WorkResultsTest : public ::testing::Test {
 TEST_F(WorkResultsTest, ScoresMarksAndTheCasesWorstFirstOverTheMarkedStudentsOnly) {
   // The first two get the division of zero (slot 1) wrong, the second also slot 12; the
   // third leaves slot 12 unanswered; the fourth is not marked.
-  const std::vector<StudentCard> students = {
+  const std::vector<WorkCard> students = {
       {"Аня", 1, &cards_[0], AllRightBut({PositionOfSlot(0, 1)})},
       {"Боря", 2, &cards_[1], AllRightBut({PositionOfSlot(1, 1), PositionOfSlot(1, 12)})},
       {"Вика", 3, &cards_[2], AllRightBut({PositionOfSlot(2, 12)}, ItemMark::NotAnswered)},
@@ -71,7 +71,7 @@ TEST_F(WorkResultsTest, AStudentWithTwoItemsOfOneCaseCountsOnceAndAnItemNotSaved
     if (card.At(position).slot == 2 || card.At(position).slot == 3)
       saved[static_cast<std::size_t>(position - 1)] = ItemMark::Wrong;
   saved[0].reset();
-  const std::vector<StudentCard> students = {{"Аня", 1, &card, saved}};
+  const std::vector<WorkCard> students = {{"Аня", 1, &card, saved}};
   const WorkResults results = TallyWork("Работа", students, MarkScale{});
   EXPECT_EQ(results.students[0].score, card.At(1).slot == 2 || card.At(1).slot == 3 ? 10 : 9);
   EXPECT_EQ(results.students[0].items[0], ItemMark::NotAnswered);
@@ -82,7 +82,7 @@ TEST_F(WorkResultsTest, AStudentWithTwoItemsOfOneCaseCountsOnceAndAnItemNotSaved
 }
 
 TEST_F(WorkResultsTest, TheCsvHasABomSemicolonsCrlfAndQuotesWhatNeedsIt) {
-  const std::vector<StudentCard> students = {
+  const std::vector<WorkCard> students = {
       {"Иванова; \"Аня\"", 7, &cards_[0], AllRightBut({3}, ItemMark::Unreadable)},
       {"Боря", 8, &cards_[1], {}},
   };

@@ -273,6 +273,8 @@ TEST(SheetOptionsTest, EveryOptionComesBackAndAValueOutsideTheChoicesReadsAsTheD
   changed.titleLine = false;
   changed.dateLine = true;
   changed.scoreBox = false;
+  changed.qrCode = false;
+  changed.classId = 12;
   for (const SheetOptions& options : {SheetOptions{}, changed}) {
     IniText ini("[MaxNumber]\nMNumber=2\n");
     WriteSheetOptions(ini, options);
@@ -281,7 +283,7 @@ TEST(SheetOptionsTest, EveryOptionComesBackAndAValueOutsideTheChoicesReadsAsTheD
   }
   const IniText odd(
       "[Sheets]\nPerSheet=5\nFontSize=13\nAnswerBlanks=2\nNameLine=x\nCutLines=0\nPaper=7\n"
-      "TitleLine=0\nDateLine=2\nScoreBox=-1\n");
+      "TitleLine=0\nDateLine=2\nScoreBox=-1\nQrCode=3\nClass=-4\n");
   SheetOptions expected;
   expected.cutLines = false;
   expected.titleLine = false;

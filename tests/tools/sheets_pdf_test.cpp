@@ -15,6 +15,7 @@
 
 #include "card_notation.h"
 #include "generated_cards.h"
+#include "journal.h"
 #include "operation_kinds.h"
 #include "series_code.h"
 #include "tool_fixture.h"
@@ -825,6 +826,248 @@ TEST_F(SheetsPdfTest, DashAndTheOpenStreamsNameAreStandardOutput) {
     EXPECT_EQ(both.err, "vertikon-cards: " + std::string(other) +
                             " \"-\" и --sheets \"-\" называют один и тот же файл\n"
                             "(vertikon-cards --help: справка)\n");
+  }
+}
+
+// ---- a class: a card for every student, a QR code on every card ---------------------------
+
+// A class of seven, one name much longer than the others.
+constexpr char kClassFile[] =
+    "Фамилия;Имя;Отчество\n"
+    "Иванов;Пётр;Сергеевич\n"
+    "Петрова;Анна;\n"
+    "Сидоренко;Максим;Олегович\n"
+    "Константинопольская-Закревская;Александра-Виктория;Вячеславовна\n"
+    "Ким;Ли;\n"
+    "Орлов;Гордей;\n"
+    "Яковлева;Ева;\n";
+const std::vector<std::string> kClassNames = {
+    "Иванов Пётр",      "Петрова Анна",
+    "Сидоренко Максим", "Константинопольская-Закревская Александра-Виктория",
+    "Ким Ли",           "Орлов Гордей",
+    "Яковлева Ева"};
+
+// Liberation Serif's ascent, of the word's box.
+double BaselineOf(const Word& word) {
+  return word.yMin + (word.yMax - word.yMin) * 0.891 / kWordHeightPerPoint;
+}
+
+std::string Joined(const std::vector<Word>& words) {
+  std::string text;
+  for (const Word& word : words) text += (text.empty() ? "" : " ") + word.text;
+  return text;
+}
+
+class ClassSheetsTest : public SheetsPdfTest {
+ protected:
+  std::string ClassFile() {
+    const fs::path path = dir / "7А.csv";
+    std::ofstream(path, std::ios::binary) << kClassFile;
+    return path.string();
+  }
+
+  // The QR codes of a page as ZXing reads them from a 150 dpi rendering.
+  std::vector<std::string> QrCodesOf(const fs::path& pdf, int page) {
+    const fs::path png = dir / "page";
+    const std::string render = "pdftoppm -r 150 -png -singlefile -f " + std::to_string(page) +
+                               " -l " + std::to_string(page) + " '" + pdf.string() + "' '" +
+                               png.string() + "'";
+    EXPECT_EQ(std::system(render.c_str()), 0) << render;
+    const fs::path found = dir / "codes.txt";
+    const std::string read =
+        "ZXingReader -1 -format QRCode '" + png.string() + ".png' >'" + found.string() + "'";
+    std::system(read.c_str());
+    std::vector<std::string> codes;
+    static const std::regex line(R"re(QRCode "([^"]*)")re");
+    const std::string text = ReadFile(found);
+    for (std::sregex_iterator it(text.begin(), text.end(), line), end; it != end; ++it)
+      codes.push_back((*it)[1]);
+    std::sort(codes.begin(), codes.end());
+    return codes;
+  }
+};
+
+// Each student's name on the name line of their own card, in its cell at 8 pt or more; the
+// marking table pairs each card with its student's name.
+TEST_F(ClassSheetsTest, EveryNameLiesOnItsOwnCardAndBesideItsCardInTheTable) {
+  const std::string classFile = ClassFile();
+  for (const auto& [perSheet, paper] :
+       {std::pair{1, "a4"}, std::pair{4, "letter"}, std::pair{6, "a4"},
+        std::pair{8, "a4,landscape"}, std::pair{8, "letter"}}) {
+    SCOPED_TRACE(std::to_string(perSheet) + " per sheet, " + paper);
+    const fs::path pdf = dir / "class.pdf";
+    const Outcome outcome =
+        Run("--kind 7 --max 1000000 --first 3 --seed 5 --class '" + classFile + "' --per-sheet " +
+            std::to_string(perSheet) + " --paper " + paper + " --sheets " + pdf.string());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    const std::string code = CodeOf(outcome);
+    const std::vector<Page> pages = Pages(pdf);
+    const auto per = static_cast<std::size_t>(perSheet);
+    const std::size_t cardPages = (kClassNames.size() + per - 1) / per;
+    ASSERT_GT(pages.size(), cardPages);
+    const bool landscape = std::string(paper).find("landscape") != std::string::npos;
+    std::size_t named = 0;
+    for (std::size_t p = 0; p < cardPages; ++p) {
+      const std::vector<Cell> cells = CellsOf(pages[p], GridOf(perSheet, landscape));
+      for (std::size_t c = 0; c < cells.size(); ++c) {
+        const std::size_t card = p * per + c;
+        if (card >= kClassNames.size()) break;
+        std::vector<Word> inCell;
+        for (const Word& word : pages[p].words)
+          if (cells[c].Holds(word)) inCell.push_back(word);
+        const std::vector<WordLine> lines = WordLinesOf(inCell);
+        ASSERT_FALSE(lines.empty());
+        // "Фамилия, имя <name> Класс" (or "Класс" on the row below), the name on the
+        // line's baseline at a size of its own.
+        const auto label = std::find_if(inCell.begin(), inCell.end(),
+                                        [](const Word& w) { return w.text == "Фамилия,"; });
+        ASSERT_NE(label, inCell.end());
+        std::vector<Word> name;
+        for (const Word& word : inCell)
+          if (std::abs(BaselineOf(word) - BaselineOf(*label)) < 0.5 && word.xMin > label->xMax &&
+              word.text != "имя" && word.text != "Класс")
+            name.push_back(word);
+        std::sort(name.begin(), name.end(),
+                  [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
+        const std::string written = Joined(name);
+        const std::string& full = kClassNames[card];
+        const std::string ellipsis = "…";
+        if (written.size() > ellipsis.size() &&
+            written.compare(written.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0) {
+          // Too long even at the smallest size: cut short there.
+          const std::string kept = written.substr(0, written.size() - ellipsis.size());
+          EXPECT_EQ(full.rfind(kept, 0), 0u) << written;
+          for (const Word& word : name) EXPECT_NEAR(SizeOf(word), 8, 0.05) << word.text;
+        } else {
+          EXPECT_EQ(written, full) << "page " << p + 1 << " cell " << c;
+        }
+        for (const Word& word : name) {
+          EXPECT_GE(SizeOf(word), 8 - 0.05) << word.text;
+          EXPECT_LE(SizeOf(word), SizeOf(*label) + 0.05) << word.text;
+        }
+        EXPECT_EQ(Joined(lines.back().words),
+                  code + " · " + std::to_string(3 + static_cast<int>(card)));
+        ++named;
+      }
+      // No word outside the cells.
+      for (const Word& word : pages[p].words)
+        EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [&](const Cell& cell) {
+          return cell.Holds(word);
+        })) << word.text;
+    }
+    EXPECT_EQ(named, kClassNames.size());
+    // Every row of the table, in each of its blocks: the card, then its student's name.
+    std::map<std::string, int> rowsOfCard;
+    for (std::size_t p = cardPages; p < pages.size(); ++p)
+      for (const WordLine& line : WordLinesOf(pages[p].words)) {
+        const std::string first = line.words.front().text;
+        if (first == "Карточка") {
+          EXPECT_EQ(line.words.at(1).text, "Ученик");
+          continue;
+        }
+        const std::smatch key = [&] {
+          std::smatch m;
+          std::regex_match(first, m, std::regex(R"(7\.([0-9]+)\.)"));
+          return m;
+        }();
+        if (key.empty()) continue;
+        const std::size_t card = static_cast<std::size_t>(std::stoi(key[1]) - 3);
+        ASSERT_LT(card, kClassNames.size()) << first;
+        const std::string row = Joined(line.words);
+        EXPECT_EQ(row.rfind(first + " " + kClassNames[card] + " ", 0), 0u) << row;
+        ++rowsOfCard[first];
+      }
+    EXPECT_EQ(rowsOfCard.size(), kClassNames.size());
+  }
+}
+
+// One QR code for each card of a sheet, for every grid and paper, carrying the card's series
+// and number; the longest codes, of the last cards of a series.
+TEST_F(ClassSheetsTest, EveryCardsQrCodeReadsAsItsSeriesAndNumber) {
+  for (const int perSheet : {1, 2, 4, 6, 8})
+    for (const std::string paper : {"a4", "letter", "a4,landscape", "letter,landscape"}) {
+      SCOPED_TRACE(std::to_string(perSheet) + " per sheet, " + paper);
+      const std::int32_t first = 9999 - perSheet + 1;
+      const fs::path pdf = dir / "codes.pdf";
+      const Outcome outcome =
+          Run("--kind 7 --max 1000000 --numbers decimals --seed 77 --first " +
+              std::to_string(first) + " --last 9999 --per-sheet " + std::to_string(perSheet) +
+              " --paper " + paper + " --sheets " + pdf.string());
+      ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+      std::vector<std::string> expected;
+      for (std::int32_t card = first; card <= 9999; ++card)
+        expected.push_back("VK1:" + CodeOf(outcome) + ":" + std::to_string(card));
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(QrCodesOf(pdf, 1), expected);
+    }
+  // --no-qr leaves them out.
+  const fs::path pdf = dir / "plain.pdf";
+  ASSERT_EQ(Run("--kind 1 --first 1 --last 6 --no-qr --sheets " + pdf.string()).exitCode, 0);
+  EXPECT_EQ(QrCodesOf(pdf, 1), std::vector<std::string>{});
+}
+
+TEST_F(ClassSheetsTest, AClassNeedsTheSheetsAndALastThatGivesEveryStudentACard) {
+  const std::string classFile = ClassFile();
+  const std::string pdf = (dir / "s.pdf").string();
+  const std::string missing = (dir / "нет.csv").string();
+  struct Case {
+    std::string arguments;
+    int exitCode;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"--first 3 --last 8 --class '" + classFile + "' --sheets " + pdf, 2,
+       "vertikon-cards: Карточек с 3 по 8 меньше, чем учеников в классе (7): не хватает 1.\n"
+       "(vertikon-cards --help: справка)\n"},
+      {"--class '" + classFile + "'", 2,
+       "vertikon-cards: параметр --class действует только вместе с --sheets\n"
+       "(vertikon-cards --help: справка)\n"},
+      {"--data j.sqlite --sheets " + pdf, 2,
+       "vertikon-cards: параметр --data действует только вместе с --class\n"
+       "(vertikon-cards --help: справка)\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << c.arguments;
+    EXPECT_EQ(outcome.err, c.message) << c.arguments;
+    EXPECT_FALSE(fs::exists(pdf)) << c.arguments;
+  }
+  // A list that cannot be read is named, before any series is drawn.
+  const Outcome unreadable = Run("--class '" + missing + "' --sheets " + pdf);
+  EXPECT_EQ(unreadable.exitCode, 1);
+  EXPECT_NE(unreadable.err.find(missing), std::string::npos) << unreadable.err;
+  EXPECT_EQ(unreadable.err.find("Серия"), std::string::npos) << unreadable.err;
+  EXPECT_FALSE(fs::exists(pdf));
+  // A --last past the class's last student leaves the cards after it unnamed.
+  ASSERT_EQ(Run("--first 3 --last 12 --class '" + classFile + "' --sheets " + pdf).exitCode, 0);
+  EXPECT_EQ(Pages(pdf).size(), 3u);  // ten cards, six a sheet, and the table
+}
+
+TEST_F(ClassSheetsTest, DataRecordsTheClassAndWhoHadWhichCard) {
+  const std::string classFile = ClassFile();
+  const fs::path data = dir / "журнал.sqlite";
+  const fs::path pdf = dir / "s.pdf";
+  for (int run = 0; run < 2; ++run) {
+    const Outcome outcome = Run("--kind 1 --max 100 --first 3 --seed 5 --class '" + classFile +
+                                "' --data '" + data.string() + "' --sheets " + pdf.string());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    Journal journal = Journal::Open(QString::fromStdString(data.string()));
+    const std::vector<StoredClass> classes = journal.Classes();
+    ASSERT_EQ(classes.size(), 1u) << "the same list, the same class";
+    EXPECT_EQ(classes[0].name.toStdString(), "7А");
+    const std::vector<StoredStudent> students = journal.StudentsOf(classes[0].id);
+    ASSERT_EQ(students.size(), kClassNames.size());
+    const std::vector<StoredWork> works = journal.Works();
+    ASSERT_EQ(works.size(), static_cast<std::size_t>(run + 1));
+    const Work& work = works.back().work;
+    EXPECT_EQ(work.seriesCode.toStdString(), CodeOf(outcome));
+    EXPECT_EQ(work.title.toStdString(), "Вертикон: сложение, до 100, карточки 3–9");
+    EXPECT_EQ(work.date, QDate::currentDate());
+    EXPECT_EQ(work.classId, classes[0].id);
+    std::vector<Assignment> expected;
+    for (std::size_t i = 0; i < students.size(); ++i)
+      expected.push_back({students[i].id, static_cast<std::int32_t>(3 + i)});
+    EXPECT_EQ(work.assignments, expected);
   }
 }
 

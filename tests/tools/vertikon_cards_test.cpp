@@ -604,5 +604,30 @@ TEST(ParseToolArguments, DefaultsAndValues) {
   EXPECT_EQ(ParseToolArguments({"--mark", "-", "--help"}).markPath, "-");
 }
 
+TEST(ParseToolArguments, AClassAndItsJournalGoWithTheSheets) {
+  const ToolOptions plain = ParseToolArguments({"--sheets", "s.pdf"});
+  EXPECT_TRUE(plain.sheetOptions.qrCode);
+  EXPECT_EQ(plain.classPath, "");
+  EXPECT_FALSE(plain.lastGiven);
+  const ToolOptions options = ParseToolArguments(
+      {"--sheets", "s.pdf", "--no-qr", "--class", "5б.csv", "--data", "j.sqlite", "--last", "9"});
+  EXPECT_FALSE(options.sheetOptions.qrCode);
+  EXPECT_EQ(options.classPath, "5б.csv");
+  EXPECT_EQ(options.dataPath, "j.sqlite");
+  EXPECT_TRUE(options.lastGiven);
+  for (const auto& [arguments, message] :
+       {std::pair<std::vector<std::string>, std::string>{
+            {"--no-qr"}, "vertikon-cards: параметр --no-qr действует только вместе с --sheets"},
+        {{"--sheets", "s.pdf", "--class", ""},
+         "vertikon-cards: у параметра --class пустое имя файла"}}) {
+    try {
+      ParseToolArguments(arguments);
+      ADD_FAILURE() << message << ": accepted";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vertikon

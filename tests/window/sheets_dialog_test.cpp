@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -15,7 +16,9 @@
 #include <QTimer>
 
 #include "card_notation.h"
+#include "class_list_dialog.h"
 #include "gift.h"
+#include "journal.h"
 #include "output/file_helpers.h"
 #include "save_dialog.h"
 #ifdef VERTIKON_CUPS
@@ -245,7 +248,127 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
             "[MaxNumber]\nMNumber=1\n[BegNumber]\nBNumber=1\n[EndNumber]\nENumber=8\n"
             "[TypNumber]\nTNumber=1\n"
             "[Sheets]\nPerSheet=4\nFontSize=12\nAnswerBlanks=0\nNameLine=1\nCutLines=1\n"
-            "MarkingTable=1\nLandscape=0\nTitleLine=1\nDateLine=1\nScoreBox=0\nPaper=1\n");
+            "MarkingTable=1\nLandscape=0\nTitleLine=1\nDateLine=1\nScoreBox=0\nQrCode=1\nPaper=1\n"
+            "Class=0\n");
+}
+
+// A class of ten pasted into «Список класса», chosen for eight cards: the two missing cards
+// added, the names on the sheets, the PDF saved and the work found in the journal.
+TEST_F(SheetsDialogTest, AClassGetsACardEachWithItsNamesAndTheSavedSheetsAreAWorkOfTheJournal) {
+  const std::string pdf = folder_.filePath(QStringLiteral("класс.pdf")).toStdString();
+  OnePathDialog dialogs(pdf);
+  Window().SetSaveDialogs(&dialogs);
+  SheetsDialog& d = OpenOverEightCards();
+  EXPECT_EQ(d.ClassChoice->count(), 1);
+  EXPECT_EQ(d.ClassChoice->currentText().toStdString(), "нет");
+  EXPECT_TRUE(d.Document().pupilNames.empty());
+  EXPECT_TRUE(d.ClassMessage->text().isEmpty()) << d.ClassMessage->text().toStdString();
+  // «QR-код» on by default, and an option of the sheets like the others.
+  EXPECT_TRUE(d.QrCode->isChecked());
+  EXPECT_TRUE(d.Document().options.qrCode);
+  d.QrCode->setChecked(false);
+  EXPECT_FALSE(d.Document().options.qrCode);
+  d.QrCode->setChecked(true);
+  const std::vector<std::string> names = {
+      "Иванов Пётр",  "Петрова Анна", "Сидоров Олег", "Ёлкина Мария",  "Ким Ли",
+      "Орлов Гордей", "Яковлева Ева", "Белов Иван",   "Зайцева Ольга", "Носов Денис"};
+  d.SetRunClassList([&](ClassListDialog& list) {
+    std::string text;
+    for (const std::string& name : names) text += name + "\n";
+    list.PastedText->setPlainText(QString::fromStdString(text));
+    QTest::mouseClick(list.ParseButton, Qt::LeftButton);
+    list.ClassName->setText(QStringLiteral("5Б"));
+    QTest::mouseClick(list.SaveButton, Qt::LeftButton);
+    EXPECT_EQ(list.result(), QDialog::Accepted) << list.Message->text().toStdString();
+  });
+  QTest::mouseClick(d.ClassListButton, Qt::LeftButton);
+  EXPECT_EQ(d.ClassChoice->count(), 2);
+  EXPECT_EQ(d.ClassChoice->currentText().toStdString(), "5Б");
+  EXPECT_EQ(d.ClassMessage->text().toStdString(),
+            "Карточек с 1 по 8 меньше, чем учеников в классе (10): не хватает 2.");
+  EXPECT_FALSE(d.AddCards->isHidden());
+  EXPECT_EQ(d.AddCards->text().toStdString(), "Добавить 2 карточки");
+  std::vector<QString> firstEight;
+  for (std::size_t i = 0; i < 8; ++i) firstEight.push_back(QString::fromStdString(names[i]));
+  EXPECT_EQ(d.Document().pupilNames, firstEight);
+
+  // The same series, continued past the run's last card.
+  const std::vector<Card> runsCards = d.Document().cards;
+  QTest::mouseClick(d.AddCards, Qt::LeftButton);
+  EXPECT_EQ(d.ToCard->value(), 10);
+  ASSERT_EQ(d.Document().cards.size(), 10u);
+  EXPECT_EQ(std::vector<Card>(d.Document().cards.begin(), d.Document().cards.begin() + 8),
+            runsCards);
+  EXPECT_EQ(d.Document().cards.back().examples,
+            ReplayCards(DecodeSeries(d.SeriesCode->text().toStdString()), 10, 10)[0].examples);
+  EXPECT_TRUE(d.ClassMessage->text().isEmpty()) << d.ClassMessage->text().toStdString();
+  EXPECT_TRUE(d.AddCards->isHidden());
+
+  QTest::mouseClick(d.SavePdf, Qt::LeftButton);
+  EXPECT_EQ(errors_, std::vector<std::string>{});
+  const std::string text = PdfText(pdf);
+  for (const std::string& name : names)
+    EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+  EXPECT_NE(text.find("Ученик"), std::string::npos);
+
+  Journal journal = Journal::Open(JournalPath());
+  const std::vector<StoredClass> classes = journal.Classes();
+  ASSERT_EQ(classes.size(), 1u);
+  const std::vector<StoredStudent> students = journal.StudentsOf(classes[0].id);
+  ASSERT_EQ(students.size(), names.size());
+  const std::vector<StoredWork> works = journal.Works();
+  ASSERT_EQ(works.size(), 1u);
+  EXPECT_EQ(works[0].work.seriesCode, d.SeriesCode->text());
+  EXPECT_EQ(works[0].work.title.toStdString(), "Вертикон: умножение, до 1000, карточки 1–10");
+  EXPECT_EQ(works[0].work.date, QDate::currentDate());
+  EXPECT_EQ(works[0].work.classId, classes[0].id);
+  std::vector<Assignment> expected;
+  for (std::size_t i = 0; i < students.size(); ++i)
+    expected.push_back({students[i].id, static_cast<std::int32_t>(i + 1)});
+  EXPECT_EQ(works[0].work.assignments, expected);
+
+  // The class is kept with the options and chosen again next time.
+  d.CloseButton->click();
+  QTest::mouseClick(Window().BitBtn4, Qt::LeftButton);
+  EXPECT_EQ(Window().OpenSheetsDialog()->ClassChoice->currentText().toStdString(), "5Б");
+  Window().OpenSheetsDialog()->CloseButton->click();
+  Window().close();
+  EXPECT_NE(ReadSettings().find("\nClass=" + std::to_string(classes[0].id) + "\n"),
+            std::string::npos)
+      << ReadSettings();
+}
+
+TEST_F(SheetsDialogTest, AJournalThatCannotBeOpenedIsSaidAndTheSheetsGoOnWithoutClasses) {
+  {
+    QFile damaged(JournalPath());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+  }
+  std::string refusal;
+  try {
+    Journal::Open(JournalPath());
+  } catch (const JournalError& error) {
+    refusal = error.what();
+  }
+  ASSERT_FALSE(refusal.empty());
+  const std::string pdf = folder_.filePath(QStringLiteral("листы.pdf")).toStdString();
+  OnePathDialog dialogs(pdf);
+  Window().SetSaveDialogs(&dialogs);
+  SheetsDialog& d = OpenOverEightCards();
+  EXPECT_EQ(d.ClassMessage->text().toStdString(), refusal + " Листы делаются без классов.");
+  EXPECT_EQ(d.ClassChoice->count(), 1);
+  EXPECT_FALSE(d.ClassListButton->isEnabled());
+  QTest::mouseClick(d.SavePdf, Qt::LeftButton);
+  EXPECT_EQ(errors_, std::vector<std::string>{});
+  EXPECT_NE(PdfText(pdf).find("Вариант 4.8."), std::string::npos);
+}
+
+TEST(SheetsDialogCards, AddCardsSaysHowManyInRussian) {
+  for (const auto& [missing, text] :
+       {std::pair{1, "Добавить 1 карточку"}, std::pair{3, "Добавить 3 карточки"},
+        std::pair{5, "Добавить 5 карточек"}, std::pair{12, "Добавить 12 карточек"},
+        std::pair{21, "Добавить 21 карточку"}, std::pair{114, "Добавить 114 карточек"}})
+    EXPECT_EQ(AddCardsText(missing).toStdString(), text);
 }
 
 }  // namespace

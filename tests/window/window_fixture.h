@@ -20,7 +20,8 @@ namespace vertikon {
 // The section of the sheets' options as a first start writes it, after the four keys.
 inline constexpr char kDefaultSheetsSection[] =
     "[Sheets]\nPerSheet=6\nFontSize=0\nAnswerBlanks=1\nNameLine=1\nCutLines=1\n"
-    "MarkingTable=1\nLandscape=0\nTitleLine=1\nDateLine=0\nScoreBox=1\nPaper=0\n";
+    "MarkingTable=1\nLandscape=0\nTitleLine=1\nDateLine=0\nScoreBox=1\nQrCode=1\nPaper=0\n"
+    "Class=0\n";
 
 inline std::string WithLineEnds(std::string text, const std::string& lineEnd) {
   for (std::size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += lineEnd.size())
@@ -33,6 +34,8 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
     qputenv("VERTIKON_SETTINGS", SettingsPath().toUtf8());
+    previousData_ = qgetenv("VERTIKON_DATA");
+    qputenv("VERTIKON_DATA", JournalPath().toUtf8());
     previousReport_ = SetErrorReport(
         [this](QWidget*, const QString& message) { errors_.push_back(message.toStdString()); });
   }
@@ -40,9 +43,11 @@ class WindowTest : public ::testing::Test {
     window_.reset();
     SetErrorReport(previousReport_);
     qunsetenv("VERTIKON_SETTINGS");
+    qputenv("VERTIKON_DATA", previousData_);
   }
 
   QString SettingsPath() const { return folder_.filePath(QStringLiteral("vertikon.INI")); }
+  QString JournalPath() const { return folder_.filePath(QStringLiteral("vertikon.sqlite")); }
   void WriteSettings(const std::string& bytes) {
     QFile file(SettingsPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -80,6 +85,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> window_;
   std::vector<std::string> errors_;
   ErrorReport previousReport_;
+  QByteArray previousData_;
 };
 
 }  // namespace vertikon
