@@ -9,8 +9,13 @@
 namespace vertikon {
 
 QrMatrix QrMatrixOf(std::string_view payload) {
-  const qrcodegen::QrCode code =
-      qrcodegen::QrCode::encodeText(std::string(payload).c_str(), qrcodegen::QrCode::Ecc::MEDIUM);
+  // One mask for every code: choosing the best of eight takes longer than the rest of a
+  // card's sheet (9999 cards spent 2 s in it), and any mask reads the same to a scanner.
+  constexpr int kMask = 2;
+  const qrcodegen::QrCode code = qrcodegen::QrCode::encodeSegments(
+      qrcodegen::QrSegment::makeSegments(std::string(payload).c_str()),
+      qrcodegen::QrCode::Ecc::MEDIUM, qrcodegen::QrCode::MIN_VERSION,
+      qrcodegen::QrCode::MAX_VERSION, kMask);
   QrMatrix matrix;
   matrix.size = code.getSize();
   matrix.dark.reserve(static_cast<std::size_t>(matrix.size * matrix.size));
