@@ -3,6 +3,8 @@
 #include <QList>
 #include <QPainter>
 #include <QRectF>
+#include <algorithm>
+#include <cstdint>
 #include <qrcodegen.hpp>
 #include <string>
 
@@ -39,6 +41,28 @@ std::vector<QrRun> DarkRuns(const QrMatrix& matrix) {
   return runs;
 }
 
+std::vector<QrBlock> DarkBlocks(const QrMatrix& matrix) {
+  std::vector<QrBlock> blocks;
+  // open[x]: the block whose run started at column x in the row above, if any.
+  std::vector<std::size_t> open(static_cast<std::size_t>(matrix.size), SIZE_MAX);
+  std::vector<std::size_t> next(static_cast<std::size_t>(matrix.size), SIZE_MAX);
+  int row = 0;
+  for (const QrRun& run : DarkRuns(matrix)) {
+    for (; row < run.y; ++row) open.swap(next), std::fill(next.begin(), next.end(), SIZE_MAX);
+    const auto column = static_cast<std::size_t>(run.x);
+    const std::size_t above = open[column];
+    if (above != SIZE_MAX && blocks[above].width == run.length &&
+        blocks[above].y + blocks[above].height == run.y) {
+      ++blocks[above].height;
+      next[column] = above;
+    } else {
+      next[column] = blocks.size();
+      blocks.push_back({run.x, run.y, run.length, 1});
+    }
+  }
+  return blocks;
+}
+
 void DrawQrCode(QPainter& painter, QPointF topLeft, double side, const QrMatrix& matrix) {
   const double module = side / matrix.SideWithQuietZone();
   const QPointF origin = topLeft + QPointF(kQrQuietZone * module, kQrQuietZone * module);
@@ -48,9 +72,9 @@ void DrawQrCode(QPainter& painter, QPointF topLeft, double side, const QrMatrix&
   painter.setBrush(Qt::black);
   // One call for all the runs: the PDF then fills them in one path.
   QList<QRectF> rects;
-  for (const QrRun& run : DarkRuns(matrix))
-    rects.append(QRectF(origin.x() + run.x * module, origin.y() + run.y * module,
-                        run.length * module, module));
+  for (const QrBlock& block : DarkBlocks(matrix))
+    rects.append(QRectF(origin.x() + block.x * module, origin.y() + block.y * module,
+                        block.width * module, block.height * module));
   painter.drawRects(rects);
   painter.restore();
 }

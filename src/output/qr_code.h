@@ -41,8 +41,20 @@ struct QrRun {
 // The dark modules of each row as maximal runs, top row first.
 std::vector<QrRun> DarkRuns(const QrMatrix& matrix);
 
+// Dark modules x..x + width - 1 of rows y..y + height - 1.
+struct QrBlock {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const QrBlock&, const QrBlock&) = default;
+};
+// The runs, each stacked with the equal runs of the rows below it: fewer rectangles, so a
+// sheet of thousands of codes is smaller and quicker to write.
+std::vector<QrBlock> DarkBlocks(const QrMatrix& matrix);
+
 // Draws the symbol with its quiet zone into the square of the given side whose top left
-// corner is topLeft, in the painter's units: the square white, one rectangle per run.
+// corner is topLeft, in the painter's units: the square white, one rectangle per block.
 void DrawQrCode(QPainter& painter, QPointF topLeft, double side, const QrMatrix& matrix);
 
 }  // namespace vertikon

@@ -57,6 +57,26 @@ TEST(DarkRuns, CoverEveryDarkModuleOnceInMaximalRuns) {
   }
 }
 
+TEST(DarkBlocks, CoverEveryDarkModuleOnceInFewerRectanglesThanTheRuns) {
+  for (const std::string& payload : {kShortest, kLongest}) {
+    const QrMatrix matrix = QrMatrixOf(payload);
+    std::vector<bool> covered(matrix.dark.size(), false);
+    const std::vector<QrBlock> blocks = DarkBlocks(matrix);
+    for (const QrBlock& block : blocks) {
+      ASSERT_GT(block.width, 0);
+      ASSERT_GT(block.height, 0);
+      for (int y = block.y; y < block.y + block.height; ++y)
+        for (int x = block.x; x < block.x + block.width; ++x) {
+          const auto at = static_cast<std::size_t>(y * matrix.size + x);
+          EXPECT_FALSE(covered[at]) << x << "," << y;
+          covered[at] = true;
+        }
+    }
+    EXPECT_EQ(covered, matrix.dark);
+    EXPECT_LT(blocks.size(), DarkRuns(matrix).size());
+  }
+}
+
 TEST(DrawQrCode, PaintsEachModuleAndTheQuietZoneInItsSquare) {
   constexpr int kPixelsPerModule = 3;
   const QrMatrix matrix = QrMatrixOf(kLongest);
