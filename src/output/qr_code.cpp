@@ -70,11 +70,13 @@ void DrawQrCode(QPainter& painter, QPointF topLeft, double side, const QrMatrix&
   painter.setPen(Qt::NoPen);
   painter.fillRect(QRectF(topLeft, QSizeF(side, side)), Qt::white);
   painter.setBrush(Qt::black);
-  // One call for all the runs: the PDF then fills them in one path.
-  QList<QRectF> rects;
+  // In modules, so that a PDF holds the code's scale once and each rectangle in small whole
+  // numbers; one call for all the blocks, which the PDF fills as one path.
+  painter.translate(origin);
+  painter.scale(module, module);
+  QList<QRect> rects;
   for (const QrBlock& block : DarkBlocks(matrix))
-    rects.append(QRectF(origin.x() + block.x * module, origin.y() + block.y * module,
-                        block.width * module, block.height * module));
+    rects.append(QRect(block.x, block.y, block.width, block.height));
   painter.drawRects(rects);
   painter.restore();
 }
