@@ -139,6 +139,8 @@ std::string PositionList(const std::vector<int>& positions) {
   return text;
 }
 
+}  // namespace
+
 std::string CsvField(std::string_view value) {
   if (value.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(value);
   std::string quoted = "\"";
@@ -148,8 +150,6 @@ std::string CsvField(std::string_view value) {
   }
   return quoted + "\"";
 }
-
-}  // namespace
 
 const std::vector<Card>& CardBook::CardsUpTo(const Series& series, std::int32_t last) {
   std::vector<Card>& cards = cards_[EncodeSeries(series)];

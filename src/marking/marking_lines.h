@@ -84,6 +84,9 @@ std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
 // The marked lines as CSV for spreadsheets: a Russian header, ';' between fields, CRLF line
 // ends, no byte order mark (the caller adds one for a file).
 std::string MarkedLinesCsv(std::span<const MarkedLine> lines);
+// A field of a ';'-separated CSV, quoted when it holds the separator, a quote or a line
+// end, as spreadsheets expect.
+std::string CsvField(std::string_view value);
 
 // One line per line that was not read, "Строка 5: <why>\n", for standard error; "" when every
 // line was read.

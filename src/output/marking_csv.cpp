@@ -1,6 +1,7 @@
 #include "marking_csv.h"
 
 #include "integer_text.h"
+#include "marking_lines.h"
 
 namespace vertikon {
 
@@ -9,24 +10,13 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Quoted when it holds the separator, a quote or a line end, as spreadsheets expect.
-std::string Field(std::string_view value) {
-  if (value.find_first_of(";\"\r\n") == std::string_view::npos) return std::string(value);
-  std::string quoted = "\"";
-  for (const char c : value) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
 void AppendStudents(std::string& csv, const WorkResults& results) {
   csv += "Ученик;Карточка";
   for (int item = 1; item <= kSlotCount; ++item) csv += ';' + IntToStr(item);
   csv += ";Верно;Оценка";
   csv += kLineEnd;
   for (const StudentResult& student : results.students) {
-    csv += Field(student.student) + ';' + IntToStr(student.cardNumber);
+    csv += CsvField(student.student) + ';' + IntToStr(student.cardNumber);
     for (const auto& item : student.items) csv += ';' + ItemSymbol(item);
     if (student.marked)
       csv += ';' + IntToStr(student.score) + ';' + IntToStr(student.mark);
@@ -40,7 +30,7 @@ void AppendCases(std::string& csv, const WorkResults& results) {
   csv += "Особый случай;Не решили;Из";
   csv += kLineEnd;
   for (const CaseTally& tally : results.cases) {
-    csv += Field(tally.name) + ';' + IntToStr(tally.wrong) + ';' + IntToStr(tally.of);
+    csv += CsvField(tally.name) + ';' + IntToStr(tally.wrong) + ';' + IntToStr(tally.of);
     csv += kLineEnd;
   }
 }

@@ -18,6 +18,7 @@
 #include "card_reference.h"
 #include "journal.h"
 #include "marking_dialog.h"
+#include "one_path_dialog.h"
 #include "output/file_helpers.h"
 #include "series_code.h"
 #include "slot_names.h"
@@ -26,20 +27,7 @@
 namespace vertikon {
 namespace {
 
-class OnePathDialog final : public SaveDialogs {
- public:
-  explicit OnePathDialog(std::string path) : path_(std::move(path)) {}
-  std::optional<std::string> AskForFile(const std::string& title, const std::string& proposedName,
-                                        const FileType& format) override {
-    asked.push_back(title + " | " + proposedName + " | " + FileFilter(format));
-    return path_;
-  }
-  void SetPath(std::string path) { path_ = std::move(path); }
-  std::vector<std::string> asked;
-
- private:
-  std::string path_;
-};
+using testing::OnePathDialog;
 
 // Division up to 100: the cards of the work, cards 1 to 3 of the series.
 const Series kSeries{kDivision, 100, 1, 2024, kDrawsVersion, NumberType::Integers};

@@ -24,6 +24,7 @@
 #ifdef VERTIKON_CUPS
 #include "output/own_scheduler.h"
 #endif
+#include "one_path_dialog.h"
 #include "series_code.h"
 #include "spin_edit.h"
 #include "window_fixture.h"
@@ -31,20 +32,7 @@
 namespace vertikon {
 namespace {
 
-// Answers the save dialog with one path and records what it was asked.
-class OnePathDialog final : public SaveDialogs {
- public:
-  explicit OnePathDialog(std::string path) : path_(std::move(path)) {}
-  std::optional<std::string> AskForFile(const std::string& title, const std::string& proposedName,
-                                        const FileType& format) override {
-    asked.push_back(title + " | " + proposedName + " | " + FileFilter(format));
-    return path_;
-  }
-  std::vector<std::string> asked;
-
- private:
-  std::string path_;
-};
+using testing::OnePathDialog;
 
 #ifdef VERTIKON_CUPS
 // The rows of the marking table, one for each card, from its page as pdftotext -layout
