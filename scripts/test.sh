@@ -8,6 +8,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
 "$top/scripts/check-format.sh"
 "$top/scripts/build.sh" -DVERTIKON_WERROR=ON
+# The npm packages of scripts/npm-packages.txt, which tests read their files back with.
+"$top/scripts/npm-install.sh" "${VERTIKON_BUILD_DIR:-$top/build}/npm"
 log=$(mktemp)
 (cd "${VERTIKON_BUILD_DIR:-$top/build}" && ctest --output-on-failure -j"$(nproc)") | tee "$log"
 "$top/scripts/sanitize.sh" | tee -a "$log"
