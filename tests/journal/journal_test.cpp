@@ -195,11 +195,16 @@ TEST_F(JournalTest, OneSeriesHandedOutToTwoClassesHoldsEachCardInBothWorks) {
   const std::int64_t otherClass =
       journal.SaveClass(QStringLiteral("5Б"), {S("Яковлев", "Яков"), S("Шишкина", "Ольга")});
   const auto others = journal.StudentsOf(otherClass);
-  const std::int64_t otherWork = journal.RecordWork(
-      Work{code, QStringLiteral("Все действия"), QDate(2026, 12, 26), otherClass,
-           {{others[1].id, 1}, {others[0].id, 2}}});
-  journal.RecordWork(Work{QStringLiteral("7-1000-2-20261225"), QStringLiteral("Другая серия"),
-                          QDate(2026, 12, 27), otherClass, {{others[0].id, 2}}});
+  const std::int64_t otherWork = journal.RecordWork(Work{code,
+                                                         QStringLiteral("Все действия"),
+                                                         QDate(2026, 12, 26),
+                                                         otherClass,
+                                                         {{others[1].id, 1}, {others[0].id, 2}}});
+  journal.RecordWork(Work{QStringLiteral("7-1000-2-20261225"),
+                          QStringLiteral("Другая серия"),
+                          QDate(2026, 12, 27),
+                          otherClass,
+                          {{others[0].id, 2}}});
   journal.RemoveClass(classId_);  // the work still names its class
 
   const std::vector<StoredAssignment> first = journal.AssignmentsOf(workId_);
