@@ -487,18 +487,38 @@ std::vector<StoredWork> Journal::Works() const {
   return works;
 }
 
-std::optional<Holding> Journal::WorkHolding(const QString& seriesCode, std::int32_t card) const {
+std::vector<StoredAssignment> Journal::AssignmentsOf(std::int64_t workId) const {
   QSqlQuery query = connection_->Run(
-      "SELECT w.id, a.id, s.id, s.surname, s.name, s.patronymic FROM works w"
-      " JOIN assignments a ON a.work_id = w.id JOIN students s ON s.id = a.student_id"
-      " WHERE w.series_code = ? AND a.card = ? ORDER BY w.id DESC LIMIT 1",
+      "SELECT id, student_id, card FROM assignments WHERE work_id = ? ORDER BY id", {Id(workId)});
+  std::vector<StoredAssignment> assignments;
+  while (query.next())
+    assignments.push_back(
+        {query.value(0).toLongLong(), query.value(1).toLongLong(), query.value(2).toInt()});
+  connection_->Finished(query);
+  return assignments;
+}
+
+std::vector<Holding> Journal::WorkHoldings(const QString& seriesCode, std::int32_t card) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT w.id, a.id, s.id, s.surname, s.name, s.patronymic, c.name, w.title, w.date"
+      " FROM works w JOIN assignments a ON a.work_id = w.id"
+      " JOIN students s ON s.id = a.student_id JOIN classes c ON c.id = w.class_id"
+      " WHERE w.series_code = ? AND a.card = ? ORDER BY w.id DESC",
       {seriesCode, card});
-  if (!query.next()) {
-    connection_->Finished(query);
-    return std::nullopt;
-  }
-  return Holding{query.value(0).toLongLong(), query.value(1).toLongLong(),
-                 query.value(2).toLongLong(), StudentOfRow(query, 3)};
+  std::vector<Holding> holdings;
+  while (query.next())
+    holdings.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
+                        query.value(2).toLongLong(), StudentOfRow(query, 3),
+                        query.value(6).toString(), query.value(7).toString(),
+                        QDate::fromString(query.value(8).toString(), Qt::ISODate)});
+  connection_->Finished(query);
+  return holdings;
+}
+
+std::optional<Holding> Journal::WorkHolding(const QString& seriesCode, std::int32_t card) const {
+  std::vector<Holding> holdings = WorkHoldings(seriesCode, card);
+  if (holdings.empty()) return std::nullopt;
+  return std::move(holdings.front());
 }
 
 void Journal::SaveResults(std::int64_t assignmentId, const std::vector<ItemResult>& results) {

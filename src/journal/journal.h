@@ -72,12 +72,24 @@ struct StoredWork {
   friend bool operator==(const StoredWork&, const StoredWork&) = default;
 };
 
-// Who had a card of a work: what marking a card needs to know.
+// A card of a recorded work and who had it.
+struct StoredAssignment {
+  std::int64_t id = 0;
+  std::int64_t studentId = 0;
+  std::int32_t card = 0;
+  friend bool operator==(const StoredAssignment&, const StoredAssignment&) = default;
+};
+
+// Who had a card of a work, and enough of the work to tell it from another of its series:
+// what marking a card needs to know.
 struct Holding {
   std::int64_t workId = 0;
   std::int64_t assignmentId = 0;
   std::int64_t studentId = 0;
   Student student;
+  QString className;  // also of a class removed since
+  QString title;
+  QDate date;
   friend bool operator==(const Holding&, const Holding&) = default;
 };
 
@@ -140,7 +152,12 @@ class Journal {
   std::int64_t RecordWork(const Work& work);
   // In the order they were recorded.
   std::vector<StoredWork> Works() const;
-  // Who had the card in the latest work of that series; none when no work has it.
+  // The work's cards in the class's order, each with the id its results are saved by.
+  std::vector<StoredAssignment> AssignmentsOf(std::int64_t workId) const;
+  // Who had the card in each work of that series, the latest work first: one series can be
+  // handed out to several classes.
+  std::vector<Holding> WorkHoldings(const QString& seriesCode, std::int32_t card) const;
+  // The first of WorkHoldings; none when no work has the card.
   std::optional<Holding> WorkHolding(const QString& seriesCode, std::int32_t card) const;
 
   // Saves the items' results of one card, replacing what was saved for those items.

@@ -15,7 +15,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "answer_parsing.h"
 #include "atomic_file.h"
@@ -104,6 +106,13 @@ QString WorkTitle(const Work& work) {
   return title + QStringLiteral(" (") + work.seriesCode + QStringLiteral(")");
 }
 
+// A work among those of one series: by its class, its date and its title.
+QString HoldingTitle(const Holding& holding) {
+  QString title = holding.className + QStringLiteral(" — ");
+  if (holding.date.isValid()) title += holding.date.toString("dd.MM.yyyy") + QStringLiteral(", ");
+  return title + (holding.title.isEmpty() ? QStringLiteral("Работа") : holding.title);
+}
+
 }  // namespace
 
 MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs)
@@ -157,10 +166,21 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
 
   CardHeader = new QLabel;
   CardHeader->setStyleSheet(QStringLiteral("font-weight: bold; font-style: italic;"));
+  holdingRow_ = new QWidget;
+  auto* holdingLayout = new QHBoxLayout(holdingRow_);
+  holdingLayout->setContentsMargins(0, 0, 0, 0);
+  auto* holdingLabel = new QLabel(QStringLiteral("Работа:"));
+  HoldingChoice = new QComboBox;
+  HoldingChoice->setAccessibleName(QStringLiteral("Работа"));
+  holdingLabel->setBuddy(HoldingChoice);
+  holdingLayout->addWidget(holdingLabel);
+  holdingLayout->addWidget(HoldingChoice, 1);
+  holdingRow_->hide();
   StudentName = new QLabel;
   JournalState = new QLabel;
   JournalState->setWordWrap(true);
   layout->addWidget(CardHeader);
+  layout->addWidget(holdingRow_);
   layout->addWidget(StudentName);
   layout->addWidget(JournalState);
 
@@ -245,6 +265,8 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
           [this](const QString& text) { Guarded(this, [this, &text] { CodeEdited(text); }); });
   connect(CodeField, &QLineEdit::returnPressed, this,
           [this] { Guarded(this, [this] { OpenCode(); }); });
+  connect(HoldingChoice, &QComboBox::activated, this,
+          [this](int index) { Guarded(this, [this, index] { ChooseHolding(index); }); });
   connect(FastWay, &QCheckBox::toggled, this, [this] {
     Guarded(this, [this] {
       Rescore();
@@ -368,39 +390,74 @@ void MarkingDialog::ShowCard(const Card& card, const Series& series) {
 
 // A work names its series by the code printed on its sheets, of whichever form that was:
 // the card's series is looked for among them, not by the code as it is written now.
-std::optional<Holding> MarkingDialog::HoldingOf(const Series& series, std::int32_t card) const {
+std::vector<Holding> MarkingDialog::HoldingsOf(const Series& series, std::int32_t card) const {
   const QString code = QString::fromStdString(EncodeSeries(series));
-  if (std::optional<Holding> holding = journal_->WorkHolding(code, card)) return holding;
-  const std::vector<StoredWork> works = journal_->Works();
-  for (auto it = works.rbegin(); it != works.rend(); ++it) {
-    if (it->work.seriesCode == code) continue;
+  std::set<QString> codes = {code};
+  for (const StoredWork& work : journal_->Works()) {
+    if (codes.contains(work.work.seriesCode)) continue;
     try {
-      if (DecodeSeries(it->work.seriesCode.toStdString()) != series) continue;
+      if (DecodeSeries(work.work.seriesCode.toStdString()) == series)
+        codes.insert(work.work.seriesCode);
     } catch (const SeriesCodeError&) {
-      continue;
+      // A code this program cannot read names no series of its cards.
     }
-    if (std::optional<Holding> holding = journal_->WorkHolding(it->work.seriesCode, card))
-      return holding;
   }
-  return std::nullopt;
+  std::vector<Holding> holdings;
+  for (const QString& each : codes)
+    for (Holding& holding : journal_->WorkHoldings(each, card))
+      holdings.push_back(std::move(holding));
+  std::sort(holdings.begin(), holdings.end(),
+            [](const Holding& a, const Holding& b) { return a.workId > b.workId; });
+  return holdings;
 }
 
 void MarkingDialog::ShowHolding(const Series& series, std::int32_t card) {
+  holdings_.clear();
   holding_.reset();
   saved_ = {};
+  HoldingChoice->clear();
+  holdingRow_->hide();
   if (!journal_) {
     StudentName->setText(QStringLiteral("Ученик неизвестен: журнал недоступен"));
     return;
   }
   try {
-    holding_ = HoldingOf(series, card);
+    holdings_ = HoldingsOf(series, card);
   } catch (const JournalError& error) {
     JournalState->setText(QStringLiteral("Журнал недоступен: ") + QString::fromUtf8(error.what()));
   }
+  if (!holdings_.empty()) holding_ = holdings_.front();
+  if (holdings_.size() > 1) {
+    for (const Holding& holding : holdings_) HoldingChoice->addItem(HoldingTitle(holding));
+    HoldingChoice->setCurrentIndex(0);
+    holdingRow_->show();
+  }
+  ShowStudent();
+}
+
+void MarkingDialog::ShowStudent() {
   if (holding_)
     StudentName->setText(QStringLiteral("Ученик: ") + FullName(holding_->student));
   else
     StudentName->setText(QStringLiteral("Этой карточки нет ни в одной работе журнала"));
+}
+
+// The card marked for another work of its series: what was typed so far stays with the
+// work it was typed for, and the other work's saved results are shown.
+void MarkingDialog::ChooseHolding(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= holdings_.size() || !card_) return;
+  const Holding& chosen = holdings_[static_cast<std::size_t>(index)];
+  if (holding_ && holding_->assignmentId == chosen.assignmentId) return;
+  SaveChangedItems();
+  holding_ = chosen;
+  saved_ = {};
+  loading_ = true;
+  ClearItems();
+  JournalState->clear();
+  ShowStudent();
+  LoadSaved();
+  loading_ = false;
+  Rescore();
 }
 
 // What the journal holds for the card, into the fields: typed answers, or the fast way's
@@ -611,9 +668,10 @@ void MarkingDialog::ShowResults(std::int64_t workId) {
     ResultsMessage->setText(QString::fromUtf8(error.what()));
   }
   resultCards_.clear();
-  resultCards_.reserve(work.assignments.size());
+  const std::vector<StoredAssignment> assignments = journal_->AssignmentsOf(workId);
+  resultCards_.reserve(assignments.size());
   std::vector<WorkCard> cards;
-  for (const Assignment& assignment : work.assignments) {
+  for (const StoredAssignment& assignment : assignments) {
     WorkCard card;
     const auto name = names.find(assignment.studentId);
     card.student = (name != names.end() ? name->second : QStringLiteral("—")).toStdString();
@@ -622,12 +680,8 @@ void MarkingDialog::ShowResults(std::int64_t workId) {
       resultCards_.push_back(seriesCards_.CardOf(*series, assignment.card));
       card.card = &resultCards_.back();
     }
-    // The journal names a card's results by the assignment that holds it.
-    if (const std::optional<Holding> holding =
-            journal_->WorkHolding(work.seriesCode, assignment.card);
-        holding && holding->workId == workId)
-      if (const auto found = saved.find(holding->assignmentId); found != saved.end())
-        card.saved = found->second;
+    if (const auto found = saved.find(assignment.id); found != saved.end())
+      card.saved = found->second;
     cards.push_back(std::move(card));
   }
   results_ = TallyWork(WorkTitle(work).toStdString(), cards, scale_);

@@ -48,6 +48,9 @@ class MarkingDialog : public QDialog {
   QLineEdit* CodeField;
   QLabel* CodeMessage;
   QLabel* CardHeader;
+  // Which work the card is marked for, shown when several works hold it: one series
+  // handed out to several classes. The latest work first.
+  QComboBox* HoldingChoice;
   QLabel* StudentName;
   QLabel* JournalState;
   std::array<QLabel*, kSlotCount> Examples;
@@ -95,8 +98,10 @@ class MarkingDialog : public QDialog {
   void CodeEdited(const QString& text);
   void TypeIntoCodeField(const QString& text);
   void ShowCard(const Card& card, const Series& series);
-  std::optional<Holding> HoldingOf(const Series& series, std::int32_t card) const;
+  std::vector<Holding> HoldingsOf(const Series& series, std::int32_t card) const;
   void ShowHolding(const Series& series, std::int32_t card);
+  void ShowStudent();
+  void ChooseHolding(int index);
   void LoadSaved();
   void ClearItems();
   void Rescore();
@@ -113,7 +118,9 @@ class MarkingDialog : public QDialog {
   std::optional<Journal> journal_;
   SeriesCards seriesCards_;
   std::optional<Card> card_;
-  std::optional<Holding> holding_;
+  std::vector<Holding> holdings_;   // of the shown card, the latest work first
+  std::optional<Holding> holding_;  // the one of them being marked
+  QWidget* holdingRow_;
   // What the journal holds for the items of the shown card, as last read or written.
   std::array<std::optional<ItemResult>, kSlotCount> saved_{};
   MarkScale scale_;

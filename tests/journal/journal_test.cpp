@@ -188,6 +188,53 @@ TEST_F(JournalTest, KeepsClassesStudentsWorksAndResultsFromOneOpeningToTheNext) 
   EXPECT_EQ(Journal::Open(Path()).Works().size(), 2u);
 }
 
+TEST_F(JournalTest, OneSeriesHandedOutToTwoClassesHoldsEachCardInBothWorks) {
+  FillAClass();
+  Journal journal = Journal::Open(Path());
+  const QString code = QStringLiteral("7-1000-1-20261225");
+  const std::int64_t otherClass =
+      journal.SaveClass(QStringLiteral("5Б"), {S("Яковлев", "Яков"), S("Шишкина", "Ольга")});
+  const auto others = journal.StudentsOf(otherClass);
+  const std::int64_t otherWork = journal.RecordWork(Work{code,
+                                                         QStringLiteral("Все действия"),
+                                                         QDate(2026, 12, 26),
+                                                         otherClass,
+                                                         {{others[1].id, 1}, {others[0].id, 2}}});
+  journal.RecordWork(Work{QStringLiteral("7-1000-2-20261225"),
+                          QStringLiteral("Другая серия"),
+                          QDate(2026, 12, 27),
+                          otherClass,
+                          {{others[0].id, 2}}});
+  journal.RemoveClass(classId_);  // the work still names its class
+
+  const std::vector<StoredAssignment> first = journal.AssignmentsOf(workId_);
+  const std::vector<StoredAssignment> second = journal.AssignmentsOf(otherWork);
+  ASSERT_EQ(first.size(), 3u);
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(second[0].studentId, others[1].id);
+  EXPECT_EQ(second[0].card, 1);
+  EXPECT_EQ(second[1].studentId, others[0].id);
+  EXPECT_EQ(second[1].card, 2);
+  EXPECT_TRUE(journal.AssignmentsOf(otherWork + 100).empty());
+
+  const std::vector<Holding> holdings = journal.WorkHoldings(code, 2);
+  const std::vector<Holding> expected = {
+      {otherWork, second[1].id, others[0].id, S("Яковлев", "Яков"), QStringLiteral("5Б"),
+       QStringLiteral("Все действия"), QDate(2026, 12, 26)},
+      {workId_, first[1].id, first[1].studentId, S("Петрова", "Алёна"), QStringLiteral("5А"),
+       QStringLiteral("Контрольная"), QDate(2026, 12, 25)}};
+  EXPECT_EQ(holdings, expected);
+  EXPECT_EQ(journal.WorkHolding(code, 2), expected[0]);
+  EXPECT_EQ(journal.WorkHoldings(code, 3).size(), 1u) << "card 3 is the first class's only";
+  EXPECT_TRUE(journal.WorkHoldings(code, 4).empty());
+
+  // Results saved to one work's card stay that work's.
+  const QDateTime at(QDate(2026, 12, 28), QTime(10, 0), Qt::UTC);
+  journal.SaveResult(holdings[1].assignmentId, {1, QStringLiteral("5"), StoredMark::Right, at});
+  EXPECT_EQ(journal.ResultsOf(workId_).size(), 1u);
+  EXPECT_TRUE(journal.ResultsOf(otherWork).empty());
+}
+
 TEST_F(JournalTest, TextThatLooksLikeSqlIsKeptAsText) {
   Journal journal = Journal::Open(Path());
   const QString name = QStringLiteral("5А'); DROP TABLE students; --");

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <map>
+#include <tuple>
 
 #include "answer_parsing.h"
 #include "bevel_panel.h"
@@ -109,15 +110,17 @@ class MarkingDialogTest : public WindowTest {
     return answers;
   }
 
+  // What the journal holds for the card of the work (workId_ unless named).
   std::map<int, ItemResult> SavedItems(std::int32_t card) const {
+    return SavedItems(workId_, card);
+  }
+  std::map<int, ItemResult> SavedItems(std::int64_t workId, std::int32_t card) const {
     const Journal journal = Journal::Open(JournalPath());
-    std::optional<Holding> holding;
-    for (const StoredWork& work : journal.Works())
-      if (work.id == workId_) holding = journal.WorkHolding(work.work.seriesCode, card);
     std::map<int, ItemResult> items;
-    if (!holding) return items;
-    for (const StoredResult& result : journal.ResultsOf(workId_))
-      if (result.assignmentId == holding->assignmentId) items[result.result.item] = result.result;
+    for (const StoredAssignment& assignment : journal.AssignmentsOf(workId))
+      if (assignment.card == card)
+        for (const StoredResult& result : journal.ResultsOf(workId))
+          if (result.assignmentId == assignment.id) items[result.result.item] = result.result;
     return items;
   }
 
@@ -344,6 +347,76 @@ TEST_F(MarkingDialogTest, AWorkOfACodeOfTheFirstFormHoldsItsCards) {
   QTest::keyClicks(dialog.Answers[0], QStringLiteral("99"));
   dialog.close();
   EXPECT_EQ(SavedItems(2).at(1).answer.toStdString(), "99");
+}
+
+// One series handed out to two classes: card 2 is held in both works.
+TEST_F(MarkingDialogTest, ACardOfTwoWorksIsMarkedForTheWorkChosenAndEachKeepsItsOwnResults) {
+  RecordWork();
+  const std::int64_t firstWork = workId_;
+  std::int64_t secondWork = 0;
+  {
+    Journal journal = Journal::Open(JournalPath());
+    const std::int64_t classId = journal.SaveClass(
+        QStringLiteral("6Б"), {{QStringLiteral("Кузнецова"), QStringLiteral("Дарья"), {}},
+                               {QStringLiteral("Орлов"), QStringLiteral("Глеб"), {}}});
+    const std::vector<StoredStudent> students = journal.StudentsOf(classId);
+    secondWork = journal.RecordWork(Work{QString::fromStdString(code_),
+                                         QStringLiteral("Все действия"),
+                                         QDate(2027, 3, 13),
+                                         classId,
+                                         {{students[0].id, 1}, {students[1].id, 2}}});
+  }
+  MarkingDialog& dialog = OpenMarking();
+  TypeCode(dialog, code_ + " 3");
+  EXPECT_FALSE(dialog.HoldingChoice->isVisible()) << "card 3 is of one work only";
+  EXPECT_EQ(Text(dialog.StudentName), "Ученик: Сидоров Виктор");
+
+  TypeCode(dialog, code_ + " 2");
+  ASSERT_TRUE(dialog.HoldingChoice->isVisible());
+  ASSERT_EQ(dialog.HoldingChoice->count(), 2);
+  EXPECT_EQ(dialog.HoldingChoice->itemText(0).toStdString(), "6Б — 13.03.2027, Все действия");
+  EXPECT_EQ(dialog.HoldingChoice->itemText(1).toStdString(), "6А — 12.03.2027, Деление");
+  EXPECT_EQ(dialog.HoldingChoice->currentIndex(), 0);
+  EXPECT_EQ(Text(dialog.StudentName), "Ученик: Орлов Глеб");
+  TypeAnswers(dialog, RightAnswers(2));
+  const std::map<int, ItemResult> secondSaved = SavedItems(secondWork, 2);
+  ASSERT_EQ(secondSaved.size(), 12u);
+
+  // The earlier work chosen: its student, and none of the answers typed for the other.
+  QTest::keyClick(dialog.HoldingChoice, Qt::Key_Down);
+  EXPECT_EQ(dialog.HoldingChoice->currentIndex(), 1);
+  EXPECT_EQ(Text(dialog.StudentName), "Ученик: Петров Борис");
+  for (std::size_t i = 0; i < dialog.Answers.size(); ++i)
+    EXPECT_TRUE(dialog.Answers[i]->text().isEmpty()) << "item " << i + 1;
+  dialog.Answers[0]->setFocus();
+  std::vector<std::string> answers = RightAnswers(2);
+  answers[0] = "7777";
+  TypeAnswers(dialog, answers);
+  const std::map<int, ItemResult> firstSaved = SavedItems(firstWork, 2);
+  ASSERT_EQ(firstSaved.size(), 12u);
+  EXPECT_EQ(firstSaved.at(1).answer.toStdString(), "7777");
+  EXPECT_EQ(firstSaved.at(1).mark, StoredMark::Wrong);
+  EXPECT_EQ(SavedItems(secondWork, 2), secondSaved) << "the other work's card is untouched";
+  EXPECT_TRUE(SavedItems(firstWork, 1).empty());
+
+  // Back to the latest work: its own saved answers.
+  QTest::keyClick(dialog.HoldingChoice, Qt::Key_Up);
+  EXPECT_EQ(Text(dialog.StudentName), "Ученик: Орлов Глеб");
+  EXPECT_EQ(dialog.Answers[0]->text().toStdString(), RightAnswers(2)[0]);
+  EXPECT_EQ(Text(dialog.Score), "Верно: 12 из 12");
+  EXPECT_EQ(SavedItems(firstWork, 2), firstSaved);
+
+  // Each work tabled by its own cards.
+  dialog.Tabs->setCurrentIndex(1);
+  for (const auto& [work, student, score] : {std::tuple{firstWork, "Петров Борис", "11/12"},
+                                             std::tuple{secondWork, "Орлов Глеб", "12/12"}}) {
+    dialog.ShowResults(work);
+    EXPECT_EQ(dialog.ShownWork(), work);
+    ASSERT_GE(dialog.ResultsTable->rowCount(), 2);
+    EXPECT_EQ(dialog.ResultsTable->item(1, 0)->text().toStdString(), student);
+    ASSERT_NE(dialog.ResultsTable->item(1, 14), nullptr) << student;
+    EXPECT_EQ(dialog.ResultsTable->item(1, 14)->text().toStdString(), score);
+  }
 }
 
 TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
