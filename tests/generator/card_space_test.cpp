@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "generation_run.h"
+#include "kind_space.h"
 #include "layout_check.h"
 #include "memory_pane.h"
 
@@ -63,17 +64,8 @@ TEST_P(CardSpace, EveryCardOfTheKindIsSoundAndLaidOut) {
   }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, NumberType>>& param) {
-  const int kind = std::get<0>(param.param);
-  const bool integers = std::get<1>(param.param) == NumberType::Integers;
-  return "Kind" + std::to_string(kind) + (integers ? "Integers" : "Decimals");
-}
-
-INSTANTIATE_TEST_SUITE_P(AllKinds, CardSpace,
-                         ::testing::Combine(::testing::Range(1, 8),
-                                            ::testing::Values(NumberType::Integers,
-                                                              NumberType::DecimalFractions)),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(AllKinds, CardSpace, testing::EveryKindAndNumberType(),
+                         testing::KindAndNumberTypeName);
 
 }  // namespace
 }  // namespace vertikon

@@ -4,6 +4,7 @@
 // the test's own exact arithmetic. The rejection loops are measured over the same space.
 
 #include "decimal_rules.h"
+#include "kind_space.h"
 
 #include <gtest/gtest.h>
 
@@ -468,7 +469,7 @@ TEST(DecimalCardDraws, ASlotThatFindsNoNewMagnitudeRepeatsOneRatherThanHang) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllKinds, DecimalCardSpace, ::testing::Range(1, 8),
+INSTANTIATE_TEST_SUITE_P(AllKinds, DecimalCardSpace, testing::EveryKind(),
                          [](const auto& testInfo) {
                            return "Kind" + std::to_string(testInfo.param);
                          });

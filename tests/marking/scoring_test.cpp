@@ -8,6 +8,7 @@
 
 #include "card_notation.h"
 #include "generation_run.h"
+#include "kind_space.h"
 #include "memory_pane.h"
 
 namespace vertikon {
@@ -156,16 +157,8 @@ TEST_P(MarkingSpace, OwnAnswersAreRightAndOneStepOffIsWrong) {
   }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, NumberType>>& param) {
-  const bool integers = std::get<1>(param.param) == NumberType::Integers;
-  return "Kind" + std::to_string(std::get<0>(param.param)) + (integers ? "Integers" : "Decimals");
-}
-
-INSTANTIATE_TEST_SUITE_P(AllKinds, MarkingSpace,
-                         ::testing::Combine(::testing::Range(1, 8),
-                                            ::testing::Values(NumberType::Integers,
-                                                              NumberType::DecimalFractions)),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(AllKinds, MarkingSpace, testing::EveryKindAndNumberType(),
+                         testing::KindAndNumberTypeName);
 
 }  // namespace
 }  // namespace vertikon
