@@ -44,11 +44,16 @@ void AppendPositionMark(std::string& out, int position) {
   out += ')';
 }
 
-void AppendCardKey(std::string& out, const Card& card) {
-  AppendInt(out, card.kind);
-  out += '.';
-  AppendInt(out, card.number);
-  out += '.';
+constexpr std::string_view kCardWord = "Вариант ";
+
+// "3.125.": the kind and the card's number, as both headers end.
+std::string CardKey(OperationKind kind, std::int32_t number) {
+  std::string key;
+  AppendInt(key, kind);
+  key += '.';
+  AppendInt(key, number);
+  key += '.';
+  return key;
 }
 
 // Lays out one card's example lines; the three counters restart per card. The first piece
@@ -134,17 +139,31 @@ std::string_view OperatorText(Operation operation) {
   return kOperatorTexts[static_cast<std::size_t>(operation)];
 }
 
-std::string CardHeader(const Card& card) {
-  std::string header = "Вариант ";
-  AppendCardKey(header, card);
-  return header;
+std::string GroupedNumber(std::int32_t number, std::string_view separator) {
+  const std::string digits = IntToStr(number);
+  const std::size_t sign = number < 0 ? 1U : 0U;
+  std::string grouped = digits.substr(0, sign);
+  for (std::size_t i = sign; i < digits.size(); ++i) {
+    if (i > sign && (digits.size() - i) % 3 == 0) grouped += separator;
+    grouped += digits[i];
+  }
+  return grouped;
 }
 
-std::string AnswerHeader(const Card& card) {
-  std::string header;
-  AppendCardKey(header, card);
-  return header;
+std::string KindAndMaximum(OperationKind kind, std::int32_t maxNumber, NumberType numberType,
+                           std::string_view groupSeparator) {
+  const KindFacts* facts = FactsOf(kind);
+  std::string text = facts ? std::string(facts->name) : IntToStr(kind);
+  text += numberType == NumberType::DecimalFractions ? ", десятичные дроби до " : ", числа до ";
+  text += GroupedNumber(maxNumber, groupSeparator);
+  return text;
 }
+
+std::string CardHeader(const Card& card) {
+  return std::string(kCardWord) + CardKey(card.kind, card.number);
+}
+
+std::string AnswerHeader(const Card& card) { return CardKey(card.kind, card.number); }
 
 std::string AnswerText(const CardExample& example) {
   return example.sound ? DecimalText(example.result) : std::string();
@@ -187,13 +206,11 @@ Paragraph ExampleParagraph(const ExampleLine& line) {
 
 void WriteCardHeaders(OperationKind kind, std::int32_t number, RichTextPane& cards,
                       RichTextPane& answers) {
-  Card card;
-  card.kind = kind;
-  card.number = number;
+  const std::string key = CardKey(kind, number);
   cards.SetCaretStyle(kBoldItalic);
   answers.SetCaretStyle(kBoldItalic);
-  cards.AppendLine(CardHeader(card));
-  answers.AppendLine(AnswerHeader(card));
+  cards.AppendLine(std::string(kCardWord) + key);
+  answers.AppendLine(key);
 }
 
 void WriteCardExamples(const Card& card, RichTextPane& cards, RichTextPane& answers,

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "card.h"
@@ -20,6 +21,13 @@ namespace vertikon {
 std::string ValueText(Decimal value);
 // The operator as printed between the operands: " + ", " - ", " · ", " : ".
 std::string_view OperatorText(Operation operation);
+
+// "1 000 000": the digits in groups of three, set apart as a Russian text writes them.
+std::string GroupedNumber(std::int32_t number, std::string_view separator = " ");
+// The kind and the numbers of a series in words: "Все действия, числа до 1 000 000",
+// "Деление, десятичные дроби до 1 000".
+std::string KindAndMaximum(OperationKind kind, std::int32_t maxNumber, NumberType numberType,
+                           std::string_view groupSeparator = " ");
 
 std::string CardHeader(const Card& card);    // "Вариант 3.125."
 std::string AnswerHeader(const Card& card);  // "3.125."

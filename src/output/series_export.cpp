@@ -7,25 +7,6 @@
 
 namespace vertikon {
 
-std::string GroupedNumber(std::int32_t number) {
-  const std::string digits = IntToStr(number);
-  const std::size_t sign = number < 0 ? 1U : 0U;
-  std::string grouped = digits.substr(0, sign);
-  for (std::size_t i = sign; i < digits.size(); ++i) {
-    if (i > sign && (digits.size() - i) % 3 == 0) grouped += ' ';
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
-std::string KindAndMaximum(OperationKind kind, std::int32_t maxNumber, NumberType numberType) {
-  const KindFacts* facts = FactsOf(kind);
-  std::string text = facts ? std::string(facts->name) : IntToStr(kind);
-  text += numberType == NumberType::DecimalFractions ? ", десятичные дроби до " : ", числа до ";
-  text += GroupedNumber(maxNumber);
-  return text;
-}
-
 std::string CategoryPath(const SeriesExport& series) {
   // A '/' separates the levels of the path; a name that holds one writes it doubled.
   std::string name =
@@ -39,7 +20,10 @@ std::string CategoryPath(const SeriesExport& series) {
 }
 
 std::string QuestionName(const Card& card) {
-  return "Вариант " + IntToStr(card.kind) + "." + IntToStr(card.number);
+  // The card's header without its closing point: "Вариант 7.125".
+  std::string name = CardHeader(card);
+  name.pop_back();
+  return name;
 }
 
 std::string ExampleQuestionName(const Card& card, int position) {

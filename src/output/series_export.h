@@ -24,10 +24,6 @@ struct SeriesExport {
   bool separateExamples = false;
 };
 
-// "1 000 000": a maximum with its thousands set apart, as a Russian text writes it.
-std::string GroupedNumber(std::int32_t number);
-// "Все действия, числа до 1 000 000" or "Деление, десятичные дроби до 1 000".
-std::string KindAndMaximum(OperationKind kind, std::int32_t maxNumber, NumberType numberType);
 // "$course$/Вертикон/Все действия, числа до 1 000 000, серия 3KX7..."
 std::string CategoryPath(const SeriesExport& series);
 // "Вариант 7.125" and "Вариант 7.125, пример 3".

@@ -516,15 +516,8 @@ QString CornerLabel(const QString& seriesCode, std::int32_t card) {
 }
 
 QString CardTitle(OperationKind kind, std::int32_t maxNumber, NumberType numberType) {
-  const KindFacts* facts = FactsOf(kind);
-  const QString name = facts ? Utf8(facts->name) : QString::number(kind);
-  // Groups of three digits apart, by spaces that do not break the number.
-  QString maximum = QString::number(maxNumber);
-  for (qsizetype at = maximum.size() - 3; at > 0; at -= 3) maximum.insert(at, QChar(0x00A0));
-  const QString numbers = numberType == NumberType::DecimalFractions
-                              ? QStringLiteral("десятичные дроби")
-                              : QStringLiteral("числа");
-  return QStringLiteral("%1, %2 до %3").arg(name, numbers, maximum);
+  // The groups of digits apart by spaces that do not break the number.
+  return QString::fromStdString(KindAndMaximum(kind, maxNumber, numberType, "\u00A0"));
 }
 
 DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const SheetsLayout& layout,
