@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "../output/file_access.h"
+#include "../files/file_access.h"
 #include "marking_lines.h"
 
 namespace vertikon {

@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
+#include "../files/atomic_file.h"
+#include "../files/file_access.h"
 #include "../generator/card_notation.h"
 #include "../generator/generation_run.h"
 #include "../generator/integer_text.h"
 #include "../generator/memory_pane.h"
-#include "../output/atomic_file.h"
 #include "../output/document_format.h"
-#include "../output/file_access.h"
 #include "../output/gift.h"
 #include "../output/moodle_xml.h"
 #include "run_record.h"

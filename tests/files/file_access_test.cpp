@@ -10,7 +10,7 @@
 #include <string>
 #include <system_error>
 
-#include "file_helpers.h"
+#include "output/file_helpers.h"
 
 namespace vertikon {
 namespace {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "file_faults.h"
-#include "file_helpers.h"
+#include "output/file_helpers.h"
 
 namespace vertikon {
 namespace {
