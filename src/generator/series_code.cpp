@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "integer_text.h"
 #include "memory_pane.h"
@@ -229,6 +230,7 @@ std::string EncodeSeries(const Series& series) {
 }
 
 Series DecodeSeries(std::string_view code) {
+  if (IsOtherKindCode(code)) Refuse(code, "это код карточки работы над ошибками, а не серии.");
   const Payload payload = CheckedPayload(code, SymbolsOf(code));
   const std::vector<int>& symbols = payload.symbols;
   Series series;
@@ -302,6 +304,89 @@ void ReplayEachCard(const Series& series, std::int32_t to,
   RunHooks hooks;
   hooks.onCard = onCard;
   HeadlessRun(parameters, cards, answers, hooks);
+}
+
+namespace {
+
+// The symbols of the code, blanks and hyphens left out; none when a character is not of
+// the alphabet.
+std::optional<std::vector<int>> SymbolsIfAll(std::string_view code) {
+  std::vector<int> symbols;
+  for (const char c : code) {
+    if (c == ' ' || c == '-') continue;
+    const int symbol = SymbolOf(c);
+    if (symbol < 0) return std::nullopt;
+    symbols.push_back(symbol);
+  }
+  return symbols;
+}
+
+bool NamesOtherKinds(int firstSymbol) {
+  const int form = firstSymbol & kFormBits;
+  return (form & kSecondForm) != 0 && (form - kSecondForm) / 2 == kOtherKindsVersion;
+}
+
+// Whether both check characters and the parity of the length hold; the symbols before the
+// check characters are left.
+bool ChecksHold(std::vector<int>& symbols) {
+  if (symbols.size() < 3) return false;
+  const int luhn = symbols.back();
+  symbols.pop_back();
+  if (CheckSymbol(symbols) != luhn) return false;
+  const int weighted = symbols.back();
+  symbols.pop_back();
+  return WeightedSymbol(symbols) == weighted &&
+         (symbols.front() & 1) == static_cast<int>((symbols.size() + 2) % 2);
+}
+
+}  // namespace
+
+// Every check is made, so that a mistyped series code is never taken for another kind.
+bool IsOtherKindCode(std::string_view code) {
+  std::optional<std::vector<int>> symbols = SymbolsIfAll(code);
+  return symbols && !symbols->empty() && NamesOtherKinds(symbols->front()) && ChecksHold(*symbols);
+}
+
+std::string EncodeOtherKindCode(const OtherKindCode& code) {
+  const bool decimal = code.numberType == NumberType::DecimalFractions;
+  std::vector<int> symbols{(decimal ? kDecimalFlag : 0) + kSecondForm + 2 * kOtherKindsVersion};
+  for (const int symbol : code.payload) {
+    if (symbol < 0 || symbol >= kBase) throw SeriesCodeError("Знак кода вне диапазона 0..31");
+    symbols.push_back(symbol);
+  }
+  symbols.front() += static_cast<int>((symbols.size() + 2) % 2);
+  symbols.push_back(WeightedSymbol(symbols));
+  symbols.push_back(CheckSymbol(symbols));
+  std::string text;
+  for (const int symbol : symbols) text += kAlphabet[static_cast<std::size_t>(symbol)];
+  return text;
+}
+
+OtherKindCode DecodeOtherKindCode(std::string_view code, std::string_view noun,
+                                  std::size_t shortest, std::size_t longest) {
+  const auto refuse = [&](const std::string& why) {
+    throw SeriesCodeError(std::string(noun) + " " + Quoted(code) + " не принят: " + why);
+  };
+  std::vector<int> symbols;
+  for (std::size_t at = 0; at < code.size(); ++at) {
+    const char c = code[at];
+    if (c == ' ' || c == '-') continue;
+    const int symbol = SymbolOf(c);
+    if (symbol < 0)
+      refuse(WhyNotASymbol(
+          code.substr(at, std::max<std::size_t>(1, CharacterLength(code.substr(at))))));
+    symbols.push_back(symbol);
+  }
+  if (symbols.size() < shortest || symbols.size() > longest)
+    refuse("в коде должно быть от " + IntToStr(static_cast<std::int64_t>(shortest)) + " до " +
+           IntToStr(static_cast<std::int64_t>(longest)) + " знаков.");
+  if (!ChecksHold(symbols)) refuse("он набран с ошибкой (не сходится проверочный знак).");
+  if (!NamesOtherKinds(symbols.front())) refuse("это код серии.");
+  OtherKindCode read;
+  read.numberType =
+      symbols.front() >= kDecimalFlag ? NumberType::DecimalFractions : NumberType::Integers;
+  read.payload.assign(symbols.begin() + 1, symbols.end());
+  return read;
 }
 
 }  // namespace vertikon
