@@ -101,7 +101,22 @@ std::int32_t CardNumberOf(const std::string& text) {
   return significant == std::string::npos ? 0 : StrToInt(text.substr(significant));
 }
 
+// The card number that goes with a follow-up code is the student's card it names.
+CardReference FollowUpReferenced(std::string_view code, const std::string& cardText) {
+  CardReference reference;
+  reference.followUp = DecodeFollowUp(code);
+  reference.series = reference.followUp->series;
+  reference.seriesCode = EncodeFollowUp(*reference.followUp);
+  reference.card = CardNumberOf(cardText);
+  if (reference.card != reference.followUp->card)
+    throw CardReferenceError("Карточка работы над ошибками с кодом " + reference.seriesCode +
+                             " — карточка " + IntToStr(reference.followUp->card) + ", а не " +
+                             IntToStr(reference.card));
+  return reference;
+}
+
 CardReference Referenced(std::string_view code, const std::string& cardText) {
+  if (IsOtherKindCode(code)) return FollowUpReferenced(code, cardText);
   CardReference reference;
   reference.series = DecodeSeries(code);
   reference.seriesCode = EncodeSeries(reference.series);
@@ -115,6 +130,11 @@ CardReference Referenced(std::string_view code, const std::string& cardText) {
 std::string QrPayload(const Series& series, std::int32_t card) {
   CheckCardInSeries(series, card);
   return std::string(kQrPayloadPrefix) + ":" + EncodeSeries(series) + ":" + IntToStr(card);
+}
+
+std::string QrPayload(const FollowUp& followUp) {
+  return std::string(kQrPayloadPrefix) + ":" + EncodeFollowUp(followUp) + ":" +
+         IntToStr(followUp.card);
 }
 
 CardReference ParseCardReference(std::string_view text) {

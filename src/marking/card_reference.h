@@ -9,9 +9,11 @@
 // ones are kept, so that the refusal quotes them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "follow_up.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -20,8 +22,10 @@ inline constexpr std::string_view kQrPayloadPrefix = "VK1";
 
 struct CardReference {
   Series series;
-  std::string seriesCode;  // as EncodeSeries writes it
+  std::string seriesCode;  // as EncodeSeries writes it; a follow-up card's as EncodeFollowUp
   std::int32_t card = 0;
+  // A follow-up card's code names it with the student's card of the series it follows.
+  std::optional<FollowUp> followUp = std::nullopt;
   friend bool operator==(const CardReference&, const CardReference&) = default;
 };
 
@@ -34,6 +38,9 @@ class CardReferenceError : public SeriesCodeError {
 
 // "VK1:KAJ22ZJ:17". Throws CardReferenceError for a card number outside the series.
 std::string QrPayload(const Series& series, std::int32_t card);
+
+// "VK1:<follow-up code>:<card>", the student's card number.
+std::string QrPayload(const FollowUp& followUp);
 
 // Reads the QR payload or a typed series code and card number, separated by blanks or ':'.
 // Blanks around it, small letters and a text typed with the Russian layout are accepted.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "integer_text.h"
+#include "slot_names.h"
 
 namespace vertikon {
 
@@ -139,6 +140,23 @@ std::string PositionList(const std::vector<int>& positions) {
   return text;
 }
 
+// A follow-up card's items not right, each named by its special case: "не решены: 3)
+// деление на −1; 7) деление нуля".
+void AppendCasesNotRight(std::string& remark, const Card& card, const MarkedCard& marked) {
+  std::string cases;
+  for (int position = 1; position <= kSlotCount; ++position) {
+    const ItemMark mark = marked.items[static_cast<std::size_t>(position - 1)];
+    if (mark == ItemMark::Right || mark == ItemMark::NotOnCard) continue;
+    if (!cases.empty()) cases += "; ";
+    AppendInt(cases, position);
+    cases += ") ";
+    cases += SpecialCaseName(card, card.At(position));
+  }
+  if (cases.empty()) return;
+  if (!remark.empty()) remark += "; ";
+  remark += "не решены: " + cases;
+}
+
 }  // namespace
 
 std::string CsvField(std::string_view value) {
@@ -161,6 +179,15 @@ const std::vector<Card>& CardBook::CardsUpTo(const Series& series, std::int32_t 
 void CardBook::Prepare(const Series& series, std::int32_t last) { CardsUpTo(series, last); }
 
 const Card& CardBook::CardOf(const CardReference& reference) {
+  if (reference.followUp) {
+    const auto found = followUps_.find(reference.seriesCode);
+    if (found != followUps_.end()) return found->second;
+    const Card& original =
+        CardsUpTo(reference.series, reference.card)
+            .at(static_cast<std::size_t>(reference.card - reference.series.first));
+    return followUps_.emplace(reference.seriesCode, FollowUpCard(*reference.followUp, original))
+        .first->second;
+  }
   return CardsUpTo(reference.series, reference.card)
       .at(static_cast<std::size_t>(reference.card - reference.series.first));
 }
@@ -206,7 +233,8 @@ std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
   // Each series up to its highest card first, so that none is replayed twice.
   std::map<std::string, CardReference> highest;
   for (const MarkingLine& line : input.lines) {
-    auto [at, added] = highest.try_emplace(line.reference.seriesCode, line.reference);
+    // By the series: follow-up cards are composed from the cards of the series they follow.
+    auto [at, added] = highest.try_emplace(EncodeSeries(line.reference.series), line.reference);
     if (!added && at->second.card < line.reference.card) at->second = line.reference;
   }
   for (const auto& [code, reference] : highest) cards.Prepare(reference.series, reference.card);
@@ -219,6 +247,8 @@ std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
     result.card = line.reference.card;
     result.result = Mark(cards.CardOf(line.reference), line.answers, scale);
     result.remark = UnreadableAnswers(line);
+    if (line.reference.followUp)
+      AppendCasesNotRight(result.remark, cards.CardOf(line.reference), result.result);
     marked.push_back(std::move(result));
   }
   for (const LineFault& fault : input.faults) {
