@@ -266,6 +266,8 @@ const char* const kFirstSchema[] = {
     "PRAGMA user_version = 1",
 };
 
+std::string CurrentVersionRow() { return std::to_string(kJournalVersion) + "\n"; }
+
 std::string SchemaOf(const QString& path) {
   return RawConnection(path).Rows(
       QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"));
@@ -275,7 +277,7 @@ TEST_F(JournalTest, MigratesAnEmptyFileAndAFileOfTheFirstSchemaToTheSameSchema) 
   const QString fresh = folder_.filePath(QStringLiteral("fresh.sqlite"));
   std::ofstream(fresh.toStdString()).close();  // an empty file, as a user might make one
   Journal::Open(fresh);
-  EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA user_version")), "2\n");
+  EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA user_version")), CurrentVersionRow());
   EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA journal_mode")), "wal\n");
 
   {
@@ -296,7 +298,7 @@ TEST_F(JournalTest, MigratesAnEmptyFileAndAFileOfTheFirstSchemaToTheSameSchema) 
     EXPECT_EQ(journal.ResultsOf(3),
               (std::vector<StoredResult>{{11, {3, QStringLiteral("40"), StoredMark::Right, at}}}));
   }
-  EXPECT_EQ(RawConnection(Path()).Rows(QStringLiteral("PRAGMA user_version")), "2\n");
+  EXPECT_EQ(RawConnection(Path()).Rows(QStringLiteral("PRAGMA user_version")), CurrentVersionRow());
   EXPECT_EQ(SchemaOf(Path()), SchemaOf(fresh));
 }
 
@@ -304,7 +306,7 @@ TEST_F(JournalTest, AFileOfANewerSchemaIsRefusedAndLeftAsItWas) {
   {
     RawConnection raw(Path());
     raw.Exec(QStringLiteral("CREATE TABLE future (x)"));
-    raw.Exec(QStringLiteral("PRAGMA user_version = 3"));
+    raw.Exec(QStringLiteral("PRAGMA user_version = %1").arg(kJournalVersion + 1));
   }
   const std::string before = Bytes(Path());
   EXPECT_EQ(ErrorOf([&] { Journal::Open(Path()); }),
