@@ -275,11 +275,16 @@ TEST_F(JournalTest, MigratesAnEmptyFileAndAFileOfTheFirstSchemaToTheSameSchema) 
   const QString fresh = folder_.filePath(QStringLiteral("fresh.sqlite"));
   std::ofstream(fresh.toStdString()).close();  // an empty file, as a user might make one
   Journal::Open(fresh);
-  EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA user_version")), "2\n");
-  EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA journal_mode")), "wal\n");
+  const std::string current = std::to_string(kJournalVersion) + "\n";
+  EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA user_version")), current);
+  EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA journal_mode")), "delete\n");
+  EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA application_id")),
+            std::to_string(kJournalApplicationId) + "\n");
 
   {
+    // As the first version left it: in WAL mode, with no mark of ours.
     RawConnection raw(Path());
+    raw.Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     for (const char* statement : kFirstSchema) raw.Exec(QString::fromUtf8(statement));
   }
   {
@@ -296,15 +301,21 @@ TEST_F(JournalTest, MigratesAnEmptyFileAndAFileOfTheFirstSchemaToTheSameSchema) 
     EXPECT_EQ(journal.ResultsOf(3),
               (std::vector<StoredResult>{{11, {3, QStringLiteral("40"), StoredMark::Right, at}}}));
   }
-  EXPECT_EQ(RawConnection(Path()).Rows(QStringLiteral("PRAGMA user_version")), "2\n");
+  EXPECT_EQ(RawConnection(Path()).Rows(QStringLiteral("PRAGMA user_version")), current);
+  EXPECT_EQ(RawConnection(Path()).Rows(QStringLiteral("PRAGMA journal_mode")), "delete\n");
+  EXPECT_EQ(RawConnection(Path()).Rows(QStringLiteral("PRAGMA application_id")),
+            std::to_string(kJournalApplicationId) + "\n");
   EXPECT_EQ(SchemaOf(Path()), SchemaOf(fresh));
+  // The old work is found by its series as the new ones are.
+  EXPECT_EQ(Journal::Open(Path()).ClassWork(1, QStringLiteral("1-20-5-1")), 3);
 }
 
 TEST_F(JournalTest, AFileOfANewerSchemaIsRefusedAndLeftAsItWas) {
   {
     RawConnection raw(Path());
     raw.Exec(QStringLiteral("CREATE TABLE future (x)"));
-    raw.Exec(QStringLiteral("PRAGMA user_version = 3"));
+    raw.Exec(QStringLiteral("PRAGMA application_id = %1").arg(kJournalApplicationId));
+    raw.Exec(QStringLiteral("PRAGMA user_version = %1").arg(kJournalVersion + 1));
   }
   const std::string before = Bytes(Path());
   EXPECT_EQ(ErrorOf([&] { Journal::Open(Path()); }),
