@@ -8,9 +8,9 @@ namespace vertikon {
 namespace {
 
 StoredWork WorkOf(const Journal& journal, std::int64_t workId) {
-  for (StoredWork& work : journal.Works())
-    if (work.id == workId) return std::move(work);
-  throw FollowUpWorkError("В журнале нет работы " + std::to_string(workId));
+  std::optional<StoredWork> work = journal.WorkOf(workId);
+  if (!work) throw FollowUpWorkError("В журнале нет работы " + std::to_string(workId));
+  return std::move(*work);
 }
 
 Series SeriesOfWork(const Journal& journal, const StoredWork& work) {
@@ -55,6 +55,7 @@ FollowUpWork PlanFollowUpWork(const Journal& journal, std::int64_t workId, bool 
   for (StoredStudent& student : journal.StudentsOf(work.work.classId))
     students[student.id] = std::move(student.student);
 
+  const std::vector<std::int64_t> absent = journal.AbsentOf(workId);
   const std::vector<StoredAssignment> assignments = journal.AssignmentsOf(workId);
   std::int32_t last = series.first;
   for (const StoredAssignment& assignment : assignments) last = std::max(last, assignment.card);
@@ -64,6 +65,8 @@ FollowUpWork PlanFollowUpWork(const Journal& journal, std::int64_t workId, bool 
     // A student who has left the class gets no card; so does a card outside the series.
     if (student == students.end() || assignment.card < series.first) continue;
     if (only && !only->contains(assignment.studentId)) continue;
+    // An absent student's card is no mark of theirs.
+    if (std::find(absent.begin(), absent.end(), assignment.id) != absent.end()) continue;
     const Card& original = originals[static_cast<std::size_t>(assignment.card - series.first)];
     const SlotMask wrong = WrongSlotsOf(original, saved[assignment.id]);
     if (wrong == 0) continue;

@@ -44,9 +44,10 @@ struct FollowUpWork {
 // card with some item saved; none for a card with nothing saved (not marked).
 SlotMask WrongSlotsOf(const Card& card, const std::vector<ItemResult>& saved);
 
-// The follow-up of the work: a card for every student of it with a wrong slot, and of the
-// students in `only` alone when it is given. Throws FollowUpWorkError for a work that is not
-// in the journal, is itself a follow-up, or has a code this program cannot draw; JournalError.
+// The follow-up of the work: a card for every student of it with a wrong slot who was not
+// absent, and of the students in `only` alone when it is given. Throws FollowUpWorkError for a work
+// that is not in the journal, is itself a follow-up, or has a code this program cannot draw;
+// JournalError.
 FollowUpWork PlanFollowUpWork(const Journal& journal, std::int64_t workId, bool review,
                               const std::optional<std::set<std::int64_t>>& only = std::nullopt);
 

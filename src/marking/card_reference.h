@@ -22,7 +22,8 @@ inline constexpr std::string_view kQrPayloadPrefix = "VK1";
 
 struct CardReference {
   Series series;
-  std::string seriesCode;  // as EncodeSeries writes it; a follow-up card's as EncodeFollowUp
+  std::string seriesCode;  // as printed on the card, of whichever form (PrintedSeriesCode);
+                           // a follow-up card's as EncodeFollowUp writes it
   std::int32_t card = 0;
   // A follow-up card's code names it with the student's card of the series it follows.
   std::optional<FollowUp> followUp = std::nullopt;

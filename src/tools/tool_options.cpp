@@ -51,7 +51,10 @@ constexpr std::string_view kUsageSheetFlags =
     "  --no-qr        без QR-кода с кодом серии и номером карточки\n"
     "  --class FILE   список класса (по имени в строке или CSV): по карточке каждому\n"
     "                 ученику с --first, с фамилией и именем на карточке\n"
-    "  --data FILE    журнал (файл SQLite), куда записать работу класса из --class\n"
+    "  --data FILE    журнал (файл SQLite), куда записать работу класса из --class;\n"
+    "                 работа класса по той же серии дополняется, карточки остаются\n"
+    "                 у своих учеников; с --series без --class на листах имена тех,\n"
+    "                 у кого эти карточки по журналу\n"
     "  --follow-up N  работа над ошибками по работе N журнала из --data: каждому\n"
     "                 ученику с неверными или нерешёнными примерами карточка\n"
     "                 из тех же типов примеров; записывается в журнал; код\n"
@@ -284,8 +287,11 @@ void RefuseClassWithoutSheets(const ToolOptions& options) {
   if (options.FollowsUp()) return;
   if (!options.classPath.empty() && options.sheetsPath.empty())
     throw UsageError("vertikon-cards: параметр --class действует только вместе с --sheets");
-  if (!options.dataPath.empty() && options.classPath.empty())
-    throw UsageError("vertikon-cards: параметр --data действует только вместе с --class");
+  if (!options.dataPath.empty() && options.classPath.empty() && !options.series)
+    throw UsageError(
+        "vertikon-cards: параметр --data действует только вместе с --class или --series");
+  if (!options.dataPath.empty() && options.sheetsPath.empty())
+    throw UsageError("vertikon-cards: параметр --data действует только вместе с --sheets");
 }
 
 }  // namespace
@@ -351,10 +357,12 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
     } else if (option == "--series") {
       const std::string& text = value();
       try {
-        if (IsOtherKindCode(text))
+        if (IsOtherKindCode(text)) {
           options.followUpCode = DecodeFollowUp(text);
-        else
+        } else {
           options.series = DecodeSeries(text);
+          options.seriesCode = PrintedSeriesCode(text);
+        }
       } catch (const SeriesCodeError& error) {
         throw UsageError(std::string("vertikon-cards: ") + error.what());
       }

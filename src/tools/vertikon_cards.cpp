@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -102,7 +103,7 @@ void RefuseOneFileForAny(const ToolOptions& options) {
   } outputs[] = {
       {"--cards", options.cardsPath, true},    {"--answers", options.answersPath, true},
       {"--sheets", options.sheetsPath, false}, {"--moodle", options.moodlePath, false},
-      {"--gift", options.giftPath, false},
+      {"--gift", options.giftPath, false},     {"--data", options.dataPath, false},
   };
   for (std::size_t i = 0; i < std::size(outputs); ++i)
     for (std::size_t j = i + 1; j < std::size(outputs); ++j)
@@ -156,27 +157,34 @@ SeriesExport ExportOf(const ToolOptions& options, const RunRecord& record,
   return series;
 }
 
-// --class: the list read, and the last card set to give every student one.
+// --class: the list read, --data: the journal opened, and the last card set to give every
+// student one.
 std::optional<ToolClass> ClassOf(ToolOptions& options) {
-  if (options.classPath.empty()) return std::nullopt;
-  ToolClass toolClass = ReadToolClass(options.classPath);
+  if (options.classPath.empty() && options.dataPath.empty()) return std::nullopt;
+  ToolClass toolClass;
+  if (!options.classPath.empty()) toolClass = ReadToolClass(options.classPath);
+  if (!options.dataPath.empty()) OpenToolJournal(toolClass, options.dataPath);
   options.last = LastCardOfToolClass(options, options.keepFrom, toolClass);
   return toolClass;
 }
 
 // The students' names on their cards, from the first kept card on.
-void NameTheCards(ToolSheets& sheets, const std::optional<ToolClass>& toolClass) {
-  if (!toolClass) return;
-  sheets.pupilNames = toolClass->names;
-  sheets.pupilNames.resize(sheets.cards.size());
+void NameTheCards(ToolSheets& sheets, const std::optional<ToolClass>& toolClass,
+                  std::int32_t first) {
+  if (!toolClass || sheets.cards.empty()) return;
+  sheets.pupilNames = NamesOfToolCards(*toolClass, sheets.seriesCode, first, first,
+                                       first + static_cast<std::int32_t>(sheets.cards.size()) - 1);
 }
 
 struct OutputBytes {
   std::string cards, answers, sheets, moodle, gift;
 };
 
-// Files first, so a failed file write leaves standard output without half a result.
-void WriteOutputs(const ToolOptions& options, const OutputBytes& bytesOf) {
+// Files first, so a failed file write leaves standard output without half a result; the
+// last step (a record of them) runs once they are in place, and when it throws they are put
+// back as they were.
+void WriteOutputs(const ToolOptions& options, const OutputBytes& bytesOf,
+                  const std::function<void()>& lastStep) {
   const std::pair<const std::string&, const std::string&> outputs[] = {
       {options.cardsPath, bytesOf.cards},   {options.answersPath, bytesOf.answers},
       {options.sheetsPath, bytesOf.sheets}, {options.moodlePath, bytesOf.moodle},
@@ -185,7 +193,7 @@ void WriteOutputs(const ToolOptions& options, const OutputBytes& bytesOf) {
   std::vector<FileBytes> files;
   for (const auto& [path, bytes] : outputs)
     if (IsFilePath(path)) files.push_back({path, bytes});
-  WriteFilesAtomically(files);
+  WriteFilesAtomically(files, lastStep);
   for (const auto& [path, bytes] : outputs)
     if (path == "-") Emit("-", bytes);
   FlushStandardOutput();
@@ -220,8 +228,8 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
     if (options.slots) AppendSlotLine(slotLines, card);
     if (keepsCards) keptCardsOfRun.push_back(card);
   };
-  const RunRecord record =
-      RecordOf(parameters, HeadlessRun(parameters, keptCards, keptAnswers, hooks));
+  const RunRecord record = RecordOf(
+      parameters, HeadlessRun(parameters, keptCards, keptAnswers, hooks), options.seriesCode);
   // Without its code the series cannot be printed again: no output goes without it.
   std::cerr << "Серия: " << record.seriesCode << '\n';
   if (!std::cerr) throw FileWriteError("Не удалось записать стандартный поток ошибок");
@@ -238,13 +246,22 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   const std::string moodleXml = options.moodlePath.empty() ? "" : MoodleXml(questions);
   const std::string gift = options.giftPath.empty() ? "" : Gift(questions);
   ToolSheets sheets = SheetsOf(options, record, std::move(questions.cards));
-  NameTheCards(sheets, toolClass);
+  NameTheCards(sheets, toolClass, options.keepFrom);
   const std::string sheetsPdf = options.sheetsPath.empty() ? "" : ToolSheetsPdf(sheets);
-  WriteOutputs(options, {cardText, answerText, sheetsPdf, moodleXml, gift});
-  // Once the sheets are out, as the window records a work once they are saved.
-  if (toolClass && !options.dataPath.empty())
-    RecordToolClassWork(options.dataPath, *toolClass, record.seriesCode, ToolSheetsTitle(sheets),
-                        options.keepFrom);
+  const std::pair<const std::string&, const std::string&> outputs[] = {
+      {options.cardsPath, cardText},   {options.answersPath, answerText},
+      {options.sheetsPath, sheetsPdf}, {options.moodlePath, moodleXml},
+      {options.giftPath, gift},
+  };
+  std::vector<FileBytes> files;
+  for (const auto& [path, bytes] : outputs)
+    if (IsFilePath(path)) files.push_back({path, bytes});
+  // The work is recorded as the files' last step: a journal that refuses it leaves them.
+  WriteToolFiles(files, toolClass ? &*toolClass : nullptr, record.seriesCode,
+                 ToolSheetsTitle(sheets), options.keepFrom);
+  for (const auto& [path, bytes] : outputs)
+    if (path == "-") Emit("-", bytes);
+  FlushStandardOutput();
   return 0;
 }
 
@@ -297,8 +314,10 @@ int RunFollowUp(const ToolOptions& options) {
       {PaneOutput(options.cardsPath, cards), PaneOutput(options.answersPath, answers),
        options.sheetsPath.empty() ? "" : ToolSheetsPdf(SheetsOfFollowUp(options, followUp)),
        options.moodlePath.empty() ? "" : MoodleXml(questions),
-       options.giftPath.empty() ? "" : Gift(questions)});
-  if (!options.dataPath.empty()) RecordToolFollowUp(options.dataPath, followUp);
+       options.giftPath.empty() ? "" : Gift(questions)},
+      [&] {
+        if (!options.dataPath.empty()) RecordToolFollowUp(options.dataPath, followUp);
+      });
   return 0;
 }
 

@@ -112,6 +112,11 @@ TEST_F(FollowUpWorkTest, EveryStudentWithAnItemNotRightGetsACardOfThoseCases) {
   const FollowUpWork one = PlanFollowUpWork(journal, workId_, false, {{studentIds_[2]}});
   ASSERT_EQ(one.cards.size(), 1u);
   EXPECT_EQ(one.cards[0].studentId, studentIds_[2]);
+  // An absent student's card is no mark of theirs.
+  Open().MarkAbsent(Open().AssignmentsOf(workId_)[2].id, true);
+  const FollowUpWork present = PlanFollowUpWork(Open(), workId_, false);
+  ASSERT_EQ(present.cards.size(), 2u);
+  EXPECT_EQ(present.cards[1].studentId, studentIds_[4]);
 }
 
 TEST_F(FollowUpWorkTest, IsRecordedLinkedToTheWorkItFollowsAndItsCardsFoundByTheirCodes) {
