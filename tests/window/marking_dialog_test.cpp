@@ -17,6 +17,7 @@
 #include "bevel_panel.h"
 #include "card_notation.h"
 #include "card_reference.h"
+#include "follow_up_work.h"
 #include "journal.h"
 #include "marking_dialog.h"
 #include "one_path_dialog.h"
@@ -146,6 +147,42 @@ TEST_F(MarkingDialogTest, BitBtn5SitsRightOfTheSheetsAndIsAlwaysEnabled) {
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Проверка работ");
   QTest::mouseClick(w.BitBtn5, Qt::LeftButton);
   EXPECT_EQ(w.OpenMarkingDialog(), &dialog);
+}
+
+// A follow-up card, typed or scanned by its own code, is shown as it was printed, named by
+// its student, and its items are saved to the follow-up work alone.
+TEST_F(MarkingDialogTest, AFollowUpCardIsMarkedForTheFollowUpWork) {
+  RecordWork();
+  std::int64_t followUpId = 0;
+  FollowUpWork followUp;
+  {
+    Journal journal = Journal::Open(JournalPath());
+    const std::vector<StoredAssignment> assignments = journal.AssignmentsOf(workId_);
+    std::vector<ItemResult> items;
+    for (int item = 1; item <= kSlotCount; ++item)
+      items.push_back({item, QStringLiteral("0"), item == 4 ? StoredMark::Wrong : StoredMark::Right,
+                       QDateTime::currentDateTimeUtc()});
+    journal.SaveResults(assignments[1].id, items);
+    followUp = PlanFollowUpWork(journal, workId_, false);
+    followUpId = RecordFollowUp(journal, followUp, QDate(2027, 3, 19));
+  }
+  ASSERT_EQ(followUp.cards.size(), 1u);
+  const FollowUpStudentCard& card = followUp.cards[0];
+  MarkingDialog& dialog = OpenMarking();
+  for (const std::string& typed : {card.code + " 2", QrPayload(card.followUp)}) {
+    TypeCode(dialog, typed);
+    ASSERT_TRUE(dialog.ShownCard().has_value()) << typed;
+    EXPECT_EQ(*dialog.ShownCard(), card.card) << typed;
+    EXPECT_EQ(Text(dialog.StudentName), "Ученик: Петров Борис") << typed;
+  }
+  std::vector<std::string> answers;
+  for (const CardExample& example : card.card.examples) answers.push_back(AnswerText(example));
+  TypeAnswers(dialog, answers);
+  EXPECT_EQ(Text(dialog.Score), "Верно: 12 из 12");
+  EXPECT_EQ(SavedItems(followUpId, 2).size(), 12u);
+  const std::map<int, ItemResult> original = SavedItems(workId_, 2);
+  ASSERT_EQ(original.size(), 12u);
+  EXPECT_EQ(original.at(4).mark, StoredMark::Wrong) << "the work followed keeps its marks";
 }
 
 TEST_F(MarkingDialogTest, TypedAnswersAreMarkedAsTypedSavedPerItemAndShownAgain) {
