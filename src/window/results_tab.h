@@ -5,6 +5,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "card.h"
@@ -56,6 +58,8 @@ class ResultsTab : public QWidget {
   void BuildControls();
   void FillWorkChoice();
   void ShowTable();
+  WorkResults TallyOf(const StoredWork& shown, std::vector<Card>& cards);
+  std::optional<Card> FollowUpCardOf(const QString& code);
   std::string ResultsFileName() const;
   void SaveResultsAs(const FileType& format, std::string (*write)(const WorkResults&));
 
@@ -66,6 +70,8 @@ class ResultsTab : public QWidget {
   const Journal* journal_ = nullptr;
   WorkResults results_;
   std::vector<Card> resultCards_;  // the cards of the work shown, kept for results_
+  // For a follow-up work: its cases beside those of the work it follows.
+  std::vector<std::string> comparedCases_;
 };
 
 }  // namespace vertikon

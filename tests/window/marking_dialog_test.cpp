@@ -183,6 +183,18 @@ TEST_F(MarkingDialogTest, AFollowUpCardIsMarkedForTheFollowUpWork) {
   const std::map<int, ItemResult> original = SavedItems(workId_, 2);
   ASSERT_EQ(original.size(), 12u);
   EXPECT_EQ(original.at(4).mark, StoredMark::Wrong) << "the work followed keeps its marks";
+
+  // Its results: the card as the follow-up made it, and its case beside the work's.
+  dialog.Tabs->setCurrentIndex(1);
+  EXPECT_EQ(dialog.Results->ShownWork(), followUpId);
+  ASSERT_EQ(dialog.Results->ResultsTable->rowCount(), 1);
+  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 0)->text().toStdString(), "Петров Борис");
+  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 14)->text().toStdString(), "12/12");
+  const std::string wrongCase(SpecialCaseName(cards_[1], cards_[1].At(4)));
+  EXPECT_EQ(dialog.Results->Cases->text().toStdString(),
+            "Не решили, из проверенных:\n" + wrongCase + ": 1 из 1 → 0 из 1");
+  EXPECT_EQ(dialog.Results->WorkChoice->currentText().toStdString(),
+            "Работа над ошибками: деление, числа до 100, 19.03.2027");
 }
 
 TEST_F(MarkingDialogTest, TypedAnswersAreMarkedAsTypedSavedPerItemAndShownAgain) {
