@@ -13,6 +13,7 @@
 #include "atomic_file.h"
 #include "error_report.h"
 #include "follow_up.h"
+#include "follow_up_dialog.h"
 #include "marking_csv.h"
 #include "marking_pdf.h"
 
@@ -82,12 +83,16 @@ void ResultsTab::BuildControls() {
   SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"));
   ResultsMessage = new QLabel;
   ResultsMessage->setWordWrap(true);
+  FollowUpButton = new QPushButton(QStringLiteral("Работа над ошибками…"));
   buttons->addWidget(SaveCsv);
   buttons->addWidget(SavePdf);
+  buttons->addWidget(FollowUpButton);
   buttons->addWidget(ResultsMessage, 1);
   layout->addLayout(buttons);
   // Enter belongs to the code and answer fields, never to a button.
-  for (QPushButton* button : {SaveCsv, SavePdf}) button->setAutoDefault(false);
+  for (QPushButton* button : {SaveCsv, SavePdf, FollowUpButton}) button->setAutoDefault(false);
+  connect(FollowUpButton, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { OpenFollowUp(); }); });
   connect(WorkChoice, &QComboBox::activated, this,
           [this] { Guarded(this, [this] { ShowResults(ShownWork()); }); });
   connect(SaveCsv, &QPushButton::clicked, this, &ResultsTab::SaveCsvClick);
@@ -256,6 +261,14 @@ void ResultsTab::SaveResultsAs(const FileType& format, std::string (*write)(cons
     WriteFileAtomically(*path, write(results_));
     ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
   });
+}
+
+FollowUpDialog* ResultsTab::OpenFollowUp() {
+  if (!journal_ || ShownWork() == 0) return nullptr;
+  auto* dialog = new FollowUpDialog(journal_->Path(), ShownWork(), saveDialogs_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+  return dialog;
 }
 
 void ResultsTab::SaveCsvClick() { SaveResultsAs(kMarkingCsvFileType, MarkingCsv); }

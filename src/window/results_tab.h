@@ -23,6 +23,10 @@ class QPushButton;
 class QTableWidget;
 
 namespace vertikon {
+class FollowUpDialog;
+}
+
+namespace vertikon {
 
 class ResultsTab : public QWidget {
  public:
@@ -42,6 +46,7 @@ class ResultsTab : public QWidget {
   QPushButton* SaveCsv;
   QPushButton* SavePdf;
   QLabel* ResultsMessage;
+  QPushButton* FollowUpButton;  // «Работа над ошибками…» of the work shown
 
   // The work shown; 0 for none.
   std::int64_t ShownWork() const;
@@ -53,6 +58,8 @@ class ResultsTab : public QWidget {
   const WorkResults& Results() const { return results_; }
   void SaveCsvClick();
   void SavePdfClick();
+  // The follow-up dialog of the work shown; nullptr when none is shown.
+  FollowUpDialog* OpenFollowUp();
 
  private:
   void BuildControls();

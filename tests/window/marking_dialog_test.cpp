@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -17,6 +18,7 @@
 #include "bevel_panel.h"
 #include "card_notation.h"
 #include "card_reference.h"
+#include "follow_up_dialog.h"
 #include "follow_up_work.h"
 #include "journal.h"
 #include "marking_dialog.h"
@@ -195,6 +197,62 @@ TEST_F(MarkingDialogTest, AFollowUpCardIsMarkedForTheFollowUpWork) {
             "Не решили, из проверенных:\n" + wrongCase + ": 1 из 1 → 0 из 1");
   EXPECT_EQ(dialog.Results->WorkChoice->currentText().toStdString(),
             "Работа над ошибками: деление, числа до 100, 19.03.2027");
+}
+
+// «Работа над ошибками…»: the students with an item not right, ticked in or out, their
+// sheets saved with «и повторение», and the follow-up work recorded linked to the work.
+TEST_F(MarkingDialogTest, TheFollowUpOfTheWorkShownIsMadeForTheStudentsTicked) {
+  RecordWork();
+  {
+    Journal journal = Journal::Open(JournalPath());
+    const std::vector<StoredAssignment> assignments = journal.AssignmentsOf(workId_);
+    const auto marked = [](std::vector<int> wrong) {
+      std::vector<ItemResult> items;
+      for (int item = 1; item <= kSlotCount; ++item)
+        items.push_back(
+            {item, QStringLiteral("0"),
+             std::count(wrong.begin(), wrong.end(), item) ? StoredMark::Wrong : StoredMark::Right,
+             QDateTime::currentDateTimeUtc()});
+      return items;
+    };
+    journal.SaveResults(assignments[0].id, marked({}));
+    journal.SaveResults(assignments[1].id, marked({4}));
+    journal.SaveResults(assignments[2].id, marked({1, 2}));
+  }
+  MarkingDialog& dialog = OpenMarking();
+  dialog.Tabs->setCurrentIndex(1);
+  dialog.Results->ShowResults(workId_);
+  QTest::mouseClick(dialog.Results->FollowUpButton, Qt::LeftButton);
+  FollowUpDialog* followUp = nullptr;
+  for (QObject* child : dialog.Results->children())
+    if (auto* opened = dynamic_cast<FollowUpDialog*>(child)) followUp = opened;
+  ASSERT_NE(followUp, nullptr);
+  EXPECT_EQ(followUp->windowTitle().toStdString(), "Работа над ошибками");
+  ASSERT_EQ(followUp->Students->count(), 2);
+  EXPECT_EQ(followUp->Students->item(0)->text().toStdString(),
+            "Петров Борис — " + std::string(SpecialCaseName(cards_[1], cards_[1].At(4))));
+  EXPECT_EQ(followUp->Students->item(1)->text().toStdString().rfind("Сидоров Виктор — ", 0), 0u);
+  followUp->Students->item(1)->setCheckState(Qt::Unchecked);
+  followUp->Review->setChecked(true);
+  const QString pdfPath = folder_.filePath(QStringLiteral("follow-up.pdf"));
+  files_.SetPath(pdfPath.toStdString());
+  QTest::mouseClick(followUp->SaveSheets, Qt::LeftButton);
+  EXPECT_EQ(followUp->Message->text().toStdString(),
+            "Сохранено: " + pdfPath.toStdString() + "; работа записана в журнал");
+  const std::string pdf =
+      testing::RunCommand("pdftotext '" + pdfPath.toStdString() + "' - 2>/dev/null");
+  EXPECT_NE(pdf.find("Работа над ошибками: деление, числа до"), std::string::npos) << pdf;
+  EXPECT_NE(pdf.find("Петров Борис"), std::string::npos) << pdf;
+  EXPECT_EQ(pdf.find("Сидоров Виктор"), std::string::npos) << pdf;
+
+  const Journal journal = Journal::Open(JournalPath());
+  const std::vector<StoredWork> works = journal.Works();
+  ASSERT_EQ(works.size(), 2u);
+  EXPECT_EQ(journal.FollowedWork(works[1].id), workId_);
+  const std::vector<QString> codes = journal.FollowUpCodesOf(works[1].id);
+  ASSERT_EQ(codes.size(), 1u);
+  const FollowUp made = DecodeFollowUp(codes[0].toStdString());
+  EXPECT_EQ(made, (FollowUp{kSeries, 2, SlotBit(cards_[1].At(4).slot), true}));
 }
 
 TEST_F(MarkingDialogTest, TypedAnswersAreMarkedAsTypedSavedPerItemAndShownAgain) {
