@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "analysis_pdf.h"
 #include "atomic_file.h"
 #include "error_report.h"
 #include "follow_up.h"
@@ -83,20 +84,24 @@ void ResultsTab::BuildControls() {
   SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"));
   ResultsMessage = new QLabel;
   ResultsMessage->setWordWrap(true);
+  SaveAnalysis = new QPushButton(QStringLiteral("Разбор PDF…"));
   FollowUpButton = new QPushButton(QStringLiteral("Работа над ошибками…"));
   buttons->addWidget(SaveCsv);
   buttons->addWidget(SavePdf);
+  buttons->addWidget(SaveAnalysis);
   buttons->addWidget(FollowUpButton);
   buttons->addWidget(ResultsMessage, 1);
   layout->addLayout(buttons);
   // Enter belongs to the code and answer fields, never to a button.
-  for (QPushButton* button : {SaveCsv, SavePdf, FollowUpButton}) button->setAutoDefault(false);
+  for (QPushButton* button : {SaveCsv, SavePdf, SaveAnalysis, FollowUpButton})
+    button->setAutoDefault(false);
   connect(FollowUpButton, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { OpenFollowUp(); }); });
   connect(WorkChoice, &QComboBox::activated, this,
           [this] { Guarded(this, [this] { ShowResults(ShownWork()); }); });
   connect(SaveCsv, &QPushButton::clicked, this, &ResultsTab::SaveCsvClick);
   connect(SavePdf, &QPushButton::clicked, this, &ResultsTab::SavePdfClick);
+  connect(SaveAnalysis, &QPushButton::clicked, this, &ResultsTab::SaveAnalysisClick);
 }
 
 void ResultsTab::SetJournal(const Journal* journal) {
@@ -274,5 +279,18 @@ FollowUpDialog* ResultsTab::OpenFollowUp() {
 void ResultsTab::SaveCsvClick() { SaveResultsAs(kMarkingCsvFileType, MarkingCsv); }
 
 void ResultsTab::SavePdfClick() { SaveResultsAs(kMarkingPdfFileType, MarkingPdf); }
+
+void ResultsTab::SaveAnalysisClick() {
+  Guarded(this, [&] {
+    if (results_.students.empty()) return;
+    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : fileDialog_;
+    const std::string title = results_.title.substr(0, results_.title.find(" ("));
+    const auto path =
+        dialogs.AskForFile("Сохранение разбора", "Разбор " + title, kMarkingPdfFileType);
+    if (!path) return;
+    WriteFileAtomically(*path, AnalysisPdf(title, WorstCases(results_, resultCards_)));
+    ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
+  });
+}
 
 }  // namespace vertikon

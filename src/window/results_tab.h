@@ -46,6 +46,7 @@ class ResultsTab : public QWidget {
   QPushButton* SaveCsv;
   QPushButton* SavePdf;
   QLabel* ResultsMessage;
+  QPushButton* SaveAnalysis;  // «Разбор»: the worst cases, each with an example worked out
   QPushButton* FollowUpButton;  // «Работа над ошибками…» of the work shown
 
   // The work shown; 0 for none.
@@ -58,6 +59,7 @@ class ResultsTab : public QWidget {
   const WorkResults& Results() const { return results_; }
   void SaveCsvClick();
   void SavePdfClick();
+  void SaveAnalysisClick();
   // The follow-up dialog of the work shown; nullptr when none is shown.
   FollowUpDialog* OpenFollowUp();
 

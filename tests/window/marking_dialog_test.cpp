@@ -26,6 +26,7 @@
 #include "output/file_helpers.h"
 #include "results_tab.h"
 #include "series_code.h"
+#include "sheets_layout.h"
 #include "slot_names.h"
 #include "window_fixture.h"
 
@@ -578,6 +579,19 @@ TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
        {std::string("Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),
         std::string("Сидоров Виктор"), wrongCase + ": 1 из 2"})
     EXPECT_NE(pdf.find(part), std::string::npos) << part << "\n" << pdf;
+
+  // «Разбор»: the case with the example of it worked out.
+  const std::string analysisPath = folder_.filePath(QStringLiteral("разбор.pdf")).toStdString();
+  files_.SetPath(analysisPath);
+  QTest::mouseClick(dialog.Results->SaveAnalysis, Qt::LeftButton);
+  EXPECT_EQ(files_.asked.back(),
+            "Сохранение разбора | Разбор Деление, 12.03.2027 | Документ PDF (*.pdf)");
+  const std::string analysis =
+      testing::RunCommand("pdftotext '" + analysisPath + "' - 2>/dev/null");
+  for (const std::string& part :
+       {std::string("Разбор: Деление, 12.03.2027"), wrongCase + ": 1 из 2",
+        "= " + SheetText(AnswerText(cards_[0].At(1))).toStdString()})
+    EXPECT_NE(analysis.find(part), std::string::npos) << part << "\n" << analysis;
 }
 
 }  // namespace
