@@ -156,6 +156,21 @@ int DrawsVersionOf(NumberType numberType) {
   return numberType == NumberType::Integers ? kDrawsVersion : kDecimalDrawsVersion;
 }
 
+namespace {
+
+// The symbols of a code of the second form, the parity of its length not yet in the first,
+// with both check characters, as text.
+std::string CodeOfTheSecondForm(std::vector<int> symbols) {
+  symbols.front() += static_cast<int>((symbols.size() + 2) % 2);
+  symbols.push_back(WeightedSymbol(symbols));
+  symbols.push_back(CheckSymbol(symbols));
+  std::string code;
+  for (const int symbol : symbols) code += kAlphabet[static_cast<std::size_t>(symbol)];
+  return code;
+}
+
+}  // namespace
+
 std::string EncodeSeries(const Series& series) {
   if (FactsOf(series.kind) == nullptr)
     throw SeriesCodeError("Вид действия " + IntToStr(series.kind) + " вне диапазона 1.." +
@@ -178,12 +193,7 @@ std::string EncodeSeries(const Series& series) {
     ++seedSymbols;
   for (std::size_t i = seedSymbols; i-- > 0;)
     symbols.push_back(static_cast<int>((series.seed >> (kBitsPerSymbol * i)) & 31U));
-  symbols.front() += static_cast<int>((symbols.size() + 2) % 2);
-  symbols.push_back(WeightedSymbol(symbols));
-  symbols.push_back(CheckSymbol(symbols));
-  std::string code;
-  for (const int symbol : symbols) code += kAlphabet[static_cast<std::size_t>(symbol)];
-  return code;
+  return CodeOfTheSecondForm(std::move(symbols));
 }
 
 bool IsOtherProgramsText(std::string_view text) {
@@ -335,12 +345,7 @@ std::string EncodeOtherKindCode(const OtherKindCode& code) {
     if (symbol < 0 || symbol >= kBase) throw SeriesCodeError("Знак кода вне диапазона 0..31");
     symbols.push_back(symbol);
   }
-  symbols.front() += static_cast<int>((symbols.size() + 2) % 2);
-  symbols.push_back(WeightedSymbol(symbols));
-  symbols.push_back(CheckSymbol(symbols));
-  std::string text;
-  for (const int symbol : symbols) text += kAlphabet[static_cast<std::size_t>(symbol)];
-  return text;
+  return CodeOfTheSecondForm(std::move(symbols));
 }
 
 OtherKindCode DecodeOtherKindCode(std::string_view code, std::string_view noun,

@@ -725,6 +725,21 @@ std::vector<StoredAssignment> Journal::AssignmentsOf(std::int64_t workId) const 
   return assignments;
 }
 
+namespace {
+
+// A row of work, assignment, student (three columns), class name, title and date.
+Holding HoldingOfRow(const QSqlQuery& query) {
+  return {query.value(0).toLongLong(),
+          query.value(1).toLongLong(),
+          query.value(2).toLongLong(),
+          StudentOfRow(query, 3),
+          query.value(6).toString(),
+          query.value(7).toString(),
+          QDate::fromString(query.value(8).toString(), Qt::ISODate)};
+}
+
+}  // namespace
+
 std::vector<Holding> Journal::WorkHoldings(const QString& seriesCode, std::int32_t card) const {
   QSqlQuery query = connection_->Run(
       "SELECT w.id, a.id, s.id, s.surname, s.name, s.patronymic, c.name, w.title, w.date"
@@ -733,11 +748,7 @@ std::vector<Holding> Journal::WorkHoldings(const QString& seriesCode, std::int32
       " WHERE w.series_key = ? AND a.card = ? ORDER BY w.id DESC",
       {SeriesKey(seriesCode), card});
   std::vector<Holding> holdings;
-  while (query.next())
-    holdings.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
-                        query.value(2).toLongLong(), StudentOfRow(query, 3),
-                        query.value(6).toString(), query.value(7).toString(),
-                        QDate::fromString(query.value(8).toString(), Qt::ISODate)});
+  while (query.next()) holdings.push_back(HoldingOfRow(query));
   connection_->Finished(query);
   return holdings;
 }
@@ -839,11 +850,7 @@ std::vector<Holding> Journal::FollowUpHoldings(const QString& code) const {
       " JOIN classes c ON c.id = w.class_id WHERE f.code = ? ORDER BY w.id DESC",
       {code});
   std::vector<Holding> holdings;
-  while (query.next())
-    holdings.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
-                        query.value(2).toLongLong(), StudentOfRow(query, 3),
-                        query.value(6).toString(), query.value(7).toString(),
-                        QDate::fromString(query.value(8).toString(), Qt::ISODate)});
+  while (query.next()) holdings.push_back(HoldingOfRow(query));
   connection_->Finished(query);
   return holdings;
 }

@@ -1,13 +1,9 @@
 #include "analysis_pdf.h"
 
-#include <QBuffer>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
 #include <QString>
-#include <QTextDocument>
 
 #include "card_notation.h"
+#include "marking_pdf.h"
 #include "sheets_layout.h"
 #include "slot_names.h"
 
@@ -52,21 +48,7 @@ std::string AnalysisPdf(const std::string& title, const std::vector<WorkedCase>&
     html += QStringLiteral("<p><b>") + Html(CaseLine(worked.tally)) + QStringLiteral("</b><br/>") +
             Html(worked.example) + QStringLiteral(" = ") + Html(worked.answer) +
             QStringLiteral("</p>");
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  {
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    writer.setTitle(QStringLiteral("Разбор: ") + QString::fromStdString(title));
-    writer.setCreator(QStringLiteral("Вертикон"));
-    QTextDocument document;
-    document.setHtml(html);
-    document.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
-    document.print(&writer);
-  }
-  return bytes.toStdString();
+  return PdfOfHtml("Разбор: " + title, html);
 }
 
 }  // namespace vertikon
