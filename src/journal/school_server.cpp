@@ -145,7 +145,21 @@ constexpr const char* kResults[] = {
     "CREATE POLICY head_results ON results FOR SELECT TO vertikon_head USING (true)",
 };
 
-constexpr std::span<const char* const> kServerMigrations[] = {kRolesAndClasses, kResults};
+// A work's series by its key, the indices that find a card's or a class's works, and the
+// students marked absent on a work.
+constexpr const char* kSeriesKeysAndAbsence[] = {
+    "ALTER TABLE works ADD COLUMN series_key TEXT",
+    "CREATE INDEX works_of_series_key ON works(series_key)",
+    "CREATE INDEX works_of_class_series ON works(class_id, series_key)",
+    "ALTER TABLE assignments ADD COLUMN absent INTEGER NOT NULL DEFAULT 0",
+    "GRANT INSERT (series_key) ON works TO vertikon_teacher",
+    "GRANT UPDATE (absent) ON assignments TO vertikon_teacher",
+};
+
+constexpr std::span<const char* const> kServerMigrations[] = {kRolesAndClasses, kResults,
+                                                              kSeriesKeysAndAbsence};
+// The same versions as the journal's files: a program refuses a newer one either way.
+static_assert(std::size(kServerMigrations) == kJournalVersion);
 
 QString Text(const char* text) { return QString::fromUtf8(text ? text : ""); }
 

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "journal.h"
 #include "journal/postgres_server.h"
@@ -169,6 +172,112 @@ TEST_F(SchoolJournalTest, RightsAreEnforcedByTheServerAgainstHandWrittenSql) {
     EXPECT_EQ(As("postgres", "SELECT answer || made_by FROM results WHERE item = 1").output,
               "12t1");
   }
+}
+
+// The journal itself on the server, as a teacher's program uses it.
+class SchoolJournalUseTest : public SchoolJournalTest {
+ protected:
+  void SetUp() override {
+    SchoolJournalTest::SetUp();
+    if (IsSkipped()) return;
+    InitSchoolJournal(Admin());
+    for (const char* sql : {"CREATE ROLE anna LOGIN IN ROLE vertikon_teacher",
+                            "CREATE ROLE boris LOGIN IN ROLE vertikon_teacher",
+                            "CREATE ROLE head LOGIN IN ROLE vertikon_head"})
+      As("postgres", sql);
+  }
+  static Journal AsTeacher(const char* role) {
+    return Journal::Open(server_->Address(QStringLiteral("school"), QString::fromUtf8(role)));
+  }
+  // Anna's class of two with a work of series "S" on cards 7 and 8; its assignments.
+  static std::vector<StoredAssignment> AnnasWork(Journal& anna) {
+    const std::int64_t classId = anna.SaveClass(
+        QStringLiteral("6Б"), {{QStringLiteral("Иванова"), QStringLiteral("Анна"), {}},
+                               {QStringLiteral("Петров"), QStringLiteral("Пётр"), {}}});
+    const std::vector<StoredStudent> students = anna.StudentsOf(classId);
+    const std::int64_t workId = anna.RecordWork({QStringLiteral("S"),
+                                                 QStringLiteral("деление"),
+                                                 QDate(2026, 12, 26),
+                                                 classId,
+                                                 {{students[0].id, 7}, {students[1].id, 8}}});
+    return anna.AssignmentsOf(workId);
+  }
+  static ItemResult Item(int item, const QString& answer) {
+    return {item, answer, StoredMark::Right,
+            QDateTime::fromMSecsSinceEpoch(1'798'000'000'000 + item, Qt::UTC)};
+  }
+};
+
+TEST_F(SchoolJournalUseTest, KeepsATeachersWorkAndShowsItToNoOtherTeacher) {
+  Journal anna = AsTeacher("anna");
+  const std::vector<StoredAssignment> cards = AnnasWork(anna);
+  ASSERT_EQ(cards.size(), 2u);
+  anna.SaveResults(cards[0].id, {Item(1, QStringLiteral("12")), Item(2, QStringLiteral("-3"))});
+  EXPECT_EQ(anna.ResultsOf(anna.WorkHolding(QStringLiteral("S"), 7)->workId).size(), 2u);
+  EXPECT_FALSE(anna.Path().contains(QStringLiteral("anna@"))) << anna.Path().toStdString();
+
+  Journal boris = AsTeacher("boris");
+  EXPECT_TRUE(boris.Classes().empty());
+  EXPECT_TRUE(boris.WorkHoldings(QStringLiteral("S"), 7).empty());
+  try {
+    boris.SaveResults(cards[0].id, {Item(1, QStringLiteral("0"))});
+    ADD_FAILURE() << "another teacher's result changed";
+  } catch (const JournalError& error) {
+    EXPECT_TRUE(QString::fromStdString(error.what())
+                    .endsWith(QStringLiteral("нет прав на это в журнале школы")))
+        << error.what();
+  }
+  Journal head = AsTeacher("head");
+  EXPECT_EQ(head.Classes().size(), 1u);
+  EXPECT_THROW(head.SaveClass(QStringLiteral("7А"), {}), JournalError);
+  EXPECT_EQ(anna.ResultsOf(anna.WorkHolding(QStringLiteral("S"), 7)->workId)[0].result.answer,
+            QStringLiteral("12"));
+}
+
+TEST_F(SchoolJournalUseTest, TwoTeachersMarkingOneWorkAtOnceLoseNoItem) {
+  Journal anna = AsTeacher("anna");
+  const std::vector<StoredAssignment> cards = AnnasWork(anna);
+  ASSERT_EQ(
+      As("anna", "INSERT INTO class_teachers (class_id, teacher) VALUES (1, 'boris')").exitCode, 0);
+  constexpr int kRounds = 30;
+  std::atomic<int> failures{0};
+  auto mark = [&](const char* role, int firstItem) {
+    try {
+      Journal journal = AsTeacher(role);
+      for (int round = 0; round < kRounds; ++round)
+        for (int item = firstItem; item <= 12; item += 2)
+          journal.SaveResults(cards[0].id,
+                              {Item(item, QStringLiteral("%1").arg(round)),
+                               Item(1 + (item % 12), QStringLiteral("%1").arg(round))});
+    } catch (const JournalError& error) {
+      ADD_FAILURE() << role << ": " << error.what();
+      ++failures;
+    }
+  };
+  std::thread first(mark, "anna", 1);
+  std::thread second(mark, "boris", 2);
+  first.join();
+  second.join();
+  EXPECT_EQ(failures, 0);
+  const std::vector<StoredResult> results =
+      anna.ResultsOf(anna.WorkHolding(QStringLiteral("S"), 7)->workId);
+  ASSERT_EQ(results.size(), 12u);
+  for (const StoredResult& result : results)
+    EXPECT_EQ(result.result.answer, QStringLiteral("%1").arg(kRounds - 1)) << result.result.item;
+}
+
+TEST_F(SchoolJournalUseTest, ASchemaOfAnotherVersionIsLeftToTheAdministrator) {
+  ASSERT_EQ(As("postgres", "UPDATE vertikon_journal_version SET version = version - 1").exitCode,
+            0);
+  try {
+    AsTeacher("anna");
+    ADD_FAILURE() << "an older schema opened";
+  } catch (const JournalError& error) {
+    EXPECT_TRUE(
+        QString::fromStdString(error.what()).contains(QStringLiteral("--init-school-journal")))
+        << error.what();
+  }
+  As("postgres", "UPDATE vertikon_journal_version SET version = version + 1");
 }
 
 }  // namespace
