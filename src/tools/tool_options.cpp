@@ -327,6 +327,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       const std::string& text = value();
       try {
         options.series = DecodeSeries(text);
+        options.seriesCode = PrintedSeriesCode(text);
       } catch (const SeriesCodeError& error) {
         throw UsageError(std::string("vertikon-cards: ") + error.what());
       }

@@ -203,8 +203,8 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
     if (options.slots) AppendSlotLine(slotLines, card);
     if (keepsCards) keptCardsOfRun.push_back(card);
   };
-  const RunRecord record =
-      RecordOf(parameters, HeadlessRun(parameters, keptCards, keptAnswers, hooks));
+  const RunRecord record = RecordOf(
+      parameters, HeadlessRun(parameters, keptCards, keptAnswers, hooks), options.seriesCode);
   // Without its code the series cannot be printed again: no output goes without it.
   std::cerr << "Серия: " << record.seriesCode << '\n';
   if (!std::cerr) throw FileWriteError("Не удалось записать стандартный поток ошибок");

@@ -299,7 +299,9 @@ void SheetsDialog::Refresh() {
   try {
     const Series series = DecodeSeries(SeriesCode->text().toStdString());
     document_.cards = CardsFor(series, FromCard->value(), ToCard->value());
-    document_.seriesCode = QString::fromStdString(EncodeSeries(series));
+    // The code as the teacher gave it: a sheet printed again carries its classmates' code.
+    document_.seriesCode =
+        QString::fromStdString(PrintedSeriesCode(SeriesCode->text().toStdString()));
     document_.maxNumber = series.maxNumber;
     document_.title = SheetsTitle(series.kind, series.maxNumber, FromCard->value(), ToCard->value(),
                                   series.numberType);
