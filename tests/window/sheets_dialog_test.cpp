@@ -400,6 +400,34 @@ TEST_F(SheetsDialogTest, TheSameSheetsAgainAreOneWorkAndACardReprintedBearsItsSt
   EXPECT_EQ(PdfText(pdf).find(names[0]), std::string::npos);
   EXPECT_EQ(workOf(), first);
 
+  // «Карточки для отсутствующих»: just the cards of the two marked absent, with their names.
+  EXPECT_TRUE(d.AbsentOnly->isEnabled());
+  d.AbsentOnly->setChecked(true);
+  EXPECT_TRUE(d.Document().cards.empty());
+  EXPECT_EQ(d.Message->text().toStdString(),
+            "В работе класса по этой серии нет отсутствовавших учеников.");
+  {
+    Journal other = Journal::Open(JournalPath());
+    const std::int64_t workId = other.Works()[0].id;
+    const std::vector<StoredAssignment> cards = other.AssignmentsOf(workId);
+    other.MarkAbsent(cards[6].id, true);
+    other.MarkAbsent(cards[1].id, true);
+  }
+  d.AbsentOnly->setChecked(false);
+  d.AbsentOnly->setChecked(true);
+  std::vector<std::int32_t> numbers;
+  for (const Card& card : d.Document().cards) numbers.push_back(card.number);
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{2, 7}));
+  EXPECT_EQ(d.Document().pupilNames, (std::vector<QString>{QString::fromStdString(names[1]),
+                                                           QString::fromStdString(names[6])}));
+  EXPECT_EQ(d.Document().cards[1].examples,
+            ReplayCards(DecodeSeries(d.SeriesCode->text().toStdString()), 7, 7)[0].examples);
+  QTest::mouseClick(d.SavePdf, Qt::LeftButton);
+  EXPECT_NE(PdfText(pdf).find(names[6]), std::string::npos);
+  EXPECT_EQ(PdfText(pdf).find(names[4]), std::string::npos);
+  EXPECT_EQ(workOf(), first);
+  d.AbsentOnly->setChecked(false);
+
   // The class changed since the dialog planned its cards: the work is refused, and with it
   // the file and the printing.
   d.FromCard->setValue(1);
