@@ -184,11 +184,12 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  void Run() {
+  void Run(const std::function<void()>& beforeReplacing = {}) {
     for (Target& target : targets_)
       if (!target.direct) WriteNewContents(target);
     for (const Target& target : targets_)
       if (target.direct) WriteInto(target);
+    if (beforeReplacing) beforeReplacing();
     // The last file to be replaced never needs its old one back.
     for (std::size_t i = 0; i + 1 < targets_.size(); ++i)
       if (targets_[i].existed) KeepOldFile(targets_[i]);
@@ -239,8 +240,9 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, Specia
   Transaction(files, special).Run();
 }
 
-void WriteFilesAtomically(const std::vector<FileBytes>& files) {
-  Transaction(files, SpecialFiles::WriteInto).Run();
+void WriteFilesAtomically(const std::vector<FileBytes>& files,
+                          const std::function<void()>& beforeReplacing) {
+  Transaction(files, SpecialFiles::WriteInto).Run(beforeReplacing);
 }
 
 }  // namespace vertikon

@@ -15,6 +15,7 @@
 // (a folder, a block device, a socket, a chain of links that never ends) is refused. Every
 // error message names the file as given and says why in Russian.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,7 +46,10 @@ struct FileBytes {
 // kept until the last has replaced its own, to be put back if that fails. Devices, FIFOs and
 // open streams among them are written before any file is replaced, and cannot be taken back.
 // A process killed between the replacements leaves the files replaced so far new, the rest
-// old, and the old files kept beside them under temporary names.
-void WriteFilesAtomically(const std::vector<FileBytes>& files);
+// old, and the old files kept beside them under temporary names. beforeReplacing, when
+// given, runs once every new file is written and before the first replaces its target:
+// what it throws leaves every target as it was.
+void WriteFilesAtomically(const std::vector<FileBytes>& files,
+                          const std::function<void()>& beforeReplacing = {});
 
 }  // namespace vertikon

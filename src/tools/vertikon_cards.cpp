@@ -15,6 +15,7 @@
 
 #include "../files/atomic_file.h"
 #include "../files/file_access.h"
+#include "../files/standard_streams.h"
 #include "../generator/card_notation.h"
 #include "../generator/generation_run.h"
 #include "../generator/integer_text.h"
@@ -66,7 +67,8 @@ void Emit(const std::string& path, const std::string& text) {
 // A full disk or a closed pipe behind standard output is a failure, not a success.
 void FlushStandardOutput() {
   std::cout.flush();
-  if (!std::cout) throw FileWriteError("Не удалось записать стандартный вывод");
+  if (!std::cout)
+    throw FileWriteError("Не удалось записать стандартный вывод" + StandardOutputFailure());
 }
 
 // "-" is standard output and "" nothing (the cards and answers beside --sheets).
@@ -227,10 +229,14 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   std::vector<FileBytes> files;
   for (const auto& [path, bytes] : outputs)
     if (IsFilePath(path)) files.push_back({path, bytes});
-  WriteFilesAtomically(files);
-  for (const auto& [path, bytes] : outputs)
-    if (path == "-") Emit("-", bytes);
-  FlushStandardOutput();
+  // Standard output first: a reader gone from its pipe leaves the files as they were.
+  WriteFilesAtomically(files, [&outputs] {
+    for (const auto& [path, bytes] : outputs)
+      if (path == "-") {
+        Emit("-", bytes);
+        FlushStandardOutput();
+      }
+  });
   // Once the sheets are out, as the window records a work once they are saved.
   if (toolClass && !options.dataPath.empty())
     RecordToolClassWork(options.dataPath, *toolClass, record.seriesCode, ToolSheetsTitle(sheets),
@@ -240,16 +246,15 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
 
 // Exit code 1 when a line could not be read: the other lines are marked all the same.
 int Mark(const std::string& path) {
-  const ToolMarking marking = MarkAnswersFile(path);
-  std::cout << marking.csv;
+  const std::size_t unread = MarkAnswersFile(path, std::cout, std::cerr);
   FlushStandardOutput();
-  std::cerr << marking.faults;
-  return marking.faults.empty() ? 0 : 1;
+  return unread == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreBrokenPipes();
   try {
     ToolOptions options = ParseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {

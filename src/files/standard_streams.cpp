@@ -1,0 +1,33 @@
+#include "standard_streams.h"
+
+#include <cerrno>
+#include <csignal>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace vertikon {
+
+void IgnoreBrokenPipes() {
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+bool StandardInputIsClosed() {
+#ifdef _WIN32
+  return _get_osfhandle(0) < 0;
+#else
+  return fcntl(STDIN_FILENO, F_GETFD) == -1 && errno == EBADF;
+#endif
+}
+
+std::string StandardOutputFailure() {
+  return errno == EPIPE ? ": читающая сторона канала закрыта" : "";
+}
+
+}  // namespace vertikon
