@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <system_error>
 
 #ifdef _WIN32
 #include <io.h>
@@ -9,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #endif
+
+#include "file_access.h"
 
 namespace vertikon {
 
@@ -27,7 +30,8 @@ bool StandardInputIsClosed() {
 }
 
 std::string StandardOutputFailure() {
-  return errno == EPIPE ? ": читающая сторона канала закрыта" : "";
+  const std::error_code error = LastSystemError();
+  return error == std::errc::broken_pipe ? ": " + FileErrorReason(error) : "";
 }
 
 }  // namespace vertikon
