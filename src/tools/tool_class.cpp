@@ -10,6 +10,7 @@ ToolClass ReadToolClass(const std::string& path) {
   ToolClass toolClass;
   for (const Student& student : file->list.students)
     toolClass.names.push_back(NameOnCard(student).toStdString());
+  toolClass.encodingNote = EncodingNote(file->list).toStdString();
   toolClass.file = std::move(file);
   return toolClass;
 }

@@ -17,6 +17,8 @@ struct ClassFile;
 struct ToolClass {
   std::shared_ptr<const ClassFile> file;
   std::vector<std::string> names;  // UTF-8, surname and name, in the list's order
+  // «Кодировка файла: …; первые имена: …», for standard error before the sheets are made.
+  std::string encodingNote;
 };
 
 // Reads the list. Throws std::runtime_error naming the file when it cannot be read.

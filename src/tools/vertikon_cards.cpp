@@ -162,6 +162,8 @@ std::optional<ToolClass> ClassOf(ToolOptions& options) {
   if (options.classPath.empty()) return std::nullopt;
   ToolClass toolClass = ReadToolClass(options.classPath);
   options.last = LastCardOfToolClass(options, options.keepFrom, toolClass);
+  // Names that came out wrong (a list in another code page) are seen before the printing.
+  std::cerr << toolClass.encodingNote << '\n';
   return toolClass;
 }
 
