@@ -46,10 +46,20 @@ struct FileBytes {
 // kept until the last has replaced its own, to be put back if that fails. Devices, FIFOs and
 // open streams among them are written before any file is replaced, and cannot be taken back.
 // A process killed between the replacements leaves the files replaced so far new, the rest
-// old, and the old files kept beside them under temporary names. beforeReplacing, when
-// given, runs once every new file is written and before the first replaces its target:
-// what it throws leaves every target as it was.
+// old, and the old files kept beside them under temporary names.
+void WriteFilesAtomically(const std::vector<FileBytes>& files);
+
+// The same with a last step that belongs to the files (a record of them elsewhere): it runs
+// once every file is in place, and when it throws, every target is put back as it was
+// (a file that was not there goes again) and its exception goes on.
 void WriteFilesAtomically(const std::vector<FileBytes>& files,
-                          const std::function<void()>& beforeReplacing = {});
+                          const std::function<void()>& lastStep);
+
+// The same with a step before: beforeReplacing (the run's standard output) runs once every
+// new file is written and before the first replaces its target; what it throws leaves every
+// target as it was. Either step may be empty.
+void WriteFilesAtomically(const std::vector<FileBytes>& files,
+                          const std::function<void()>& beforeReplacing,
+                          const std::function<void()>& lastStep);
 
 }  // namespace vertikon

@@ -1024,7 +1024,7 @@ TEST_F(ClassSheetsTest, AClassNeedsTheSheetsAndALastThatGivesEveryStudentACard) 
        "vertikon-cards: параметр --class действует только вместе с --sheets\n"
        "(vertikon-cards --help: справка)\n"},
       {"--data j.sqlite --sheets " + pdf, 2,
-       "vertikon-cards: параметр --data действует только вместе с --class\n"
+       "vertikon-cards: параметр --data действует только вместе с --class или --series\n"
        "(vertikon-cards --help: справка)\n"},
   };
   for (const Case& c : cases) {
@@ -1058,8 +1058,9 @@ TEST_F(ClassSheetsTest, DataRecordsTheClassAndWhoHadWhichCard) {
     EXPECT_EQ(classes[0].name.toStdString(), "7А");
     const std::vector<StoredStudent> students = journal.StudentsOf(classes[0].id);
     ASSERT_EQ(students.size(), kClassNames.size());
+    // The same series for the same class again is the same work.
     const std::vector<StoredWork> works = journal.Works();
-    ASSERT_EQ(works.size(), static_cast<std::size_t>(run + 1));
+    ASSERT_EQ(works.size(), 1u);
     const Work& work = works.back().work;
     EXPECT_EQ(work.seriesCode.toStdString(), CodeOf(outcome));
     EXPECT_EQ(work.title.toStdString(), "Вертикон: сложение, до 100, карточки 3–9");
