@@ -412,6 +412,14 @@ std::string SheetsPdf(const SheetsDocument& document) {
   return buffer.data().toStdString();
 }
 
+TextMeasure SheetsPdfMeasure() {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(kPdfResolution);
+  return MeasureOn(writer);
+}
+
 void CheckSheetsPdfFitsAnyCards(const SheetOptions& options) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
