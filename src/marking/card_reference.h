@@ -27,7 +27,7 @@ inline constexpr std::size_t kMostLayoutCodeCharacters = 8;
 
 struct CardReference {
   Series series;
-  std::string seriesCode;  // as EncodeSeries writes it
+  std::string seriesCode;  // as printed on the card, of whichever form (PrintedSeriesCode)
   std::int32_t card = 0;
   std::string layout;  // of a VK2 payload: digits and capitals; "" otherwise
   friend bool operator==(const CardReference&, const CardReference&) = default;
