@@ -4,7 +4,6 @@
 #include <array>
 
 #include "integer_text.h"
-#include "memory_pane.h"
 #include "operation_kinds.h"
 #include "random_source.h"
 
@@ -297,11 +296,9 @@ void ReplayEachCard(const Series& series, std::int32_t to,
   parameters.maxNumberText = IntToStr(series.maxNumber);
   parameters.seed = series.seed;
   parameters.numberType = series.numberType;
-  DiscardingPane cards;
-  DiscardingPane answers;
   RunHooks hooks;
   hooks.onCard = onCard;
-  HeadlessRun(parameters, cards, answers, hooks);
+  CardsRun(parameters, hooks);
 }
 
 }  // namespace vertikon

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "card_model.h"
+#include "operand_cells.h"
 #include "random_source.h"
 #include "rule_sets.h"
 
@@ -27,14 +28,15 @@ struct FilledCard {
   std::int32_t card;
   std::int32_t maxNumber;
   std::int32_t maxDigits;
-  const OperandPair& operator[](int slot) const { return model.OperandTable[slot]; }
+  OperandPair operator[](int slot) const { return WholePair(model.OperandTable[slot]); }
 };
 
 inline std::string TableText(const CardModel& model) {
   std::string text;
   for (int slot = 1; slot <= kSlotCount; ++slot)
-    text += " " + std::to_string(slot) + ":(" + std::to_string(model.OperandTable[slot].first) +
-            "," + std::to_string(model.OperandTable[slot].second) + ")";
+    text += " " + std::to_string(slot) + ":(" +
+            std::to_string(model.OperandTable[slot].first.thousandths / kThousandthsPerUnit) + "," +
+            std::to_string(model.OperandTable[slot].second.thousandths / kThousandthsPerUnit) + ")";
   return text;
 }
 
@@ -99,8 +101,9 @@ using SignLayout = std::array<std::array<int, 2>, kSlotCount>;
 inline SignLayout SignsOf(const CardModel& model) {
   SignLayout layout{};
   for (int slot = 1; slot <= kSlotCount; ++slot)
-    layout[static_cast<std::size_t>(slot - 1)] = {SignOf(model.OperandTable[slot].first),
-                                                  SignOf(model.OperandTable[slot].second)};
+    layout[static_cast<std::size_t>(slot - 1)] = {
+        SignOf(model.OperandTable[slot].first.thousandths),
+        SignOf(model.OperandTable[slot].second.thousandths)};
   return layout;
 }
 
