@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "card_model.h"
+#include "generation_run.h"
+#include "memory_pane.h"
 #include "operand_cells.h"
 #include "random_source.h"
 #include "rule_sets.h"
@@ -132,6 +134,40 @@ inline std::int32_t FirstLayoutBreak(const std::vector<SignLayout>& layouts, int
       return static_cast<std::int32_t>(c + 1);
   }
   return 0;
+}
+
+// For every maximum: every slot's signs repeat every four cards, but the one slot's only
+// every eight.
+inline void ExpectSignsRepeatEveryFourCardsButOneSlotsEveryEight(RuleSet ruleSet, int slot8) {
+  for (const std::string_view maximum : kMaxima) {
+    const auto layouts = SignLayouts(ruleSet, maximum);
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+      EXPECT_EQ(FirstLayoutBreak(layouts, slot, slot == slot8 ? 8 : 4), 0)
+          << "max " << maximum << ", slot " << slot;
+    EXPECT_NE(FirstLayoutBreak(layouts, slot8, 4), 0) << "max " << maximum;
+  }
+}
+
+// One card of a kind, maximum 100, through the whole run with its draws scripted: what the
+// panes hold afterwards, and whether the script was drawn to its end.
+struct ScriptedRun {
+  std::vector<std::string> cardLines;
+  std::vector<std::string> answerLines;
+  std::vector<Paragraph> paragraphs;
+  std::size_t drawsLeft;
+};
+
+inline ScriptedRun RunScriptedCard(ScriptedRandom& random, OperationKind kind, std::int32_t card) {
+  CardModel model(random);
+  MemoryPane cards, answers;
+  MemoryProgress progress;
+  RunParameters parameters;
+  parameters.kind = kind;
+  parameters.first = parameters.last = card;
+  parameters.maxNumberText = "100";
+  parameters.seed = 0;
+  GenerationRun(parameters, model, cards, answers, progress);
+  return {cards.Lines(), answers.Lines(), cards.Paragraphs(), random.Remaining()};
 }
 
 }  // namespace vertikon::testing
