@@ -76,13 +76,4 @@ bool ContainsZero(std::int64_t v) {
   return false;
 }
 
-bool ContainsDoubleZero(std::int64_t v) {
-  std::uint64_t magnitude =
-      v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  // Two adjacent zero digits need at least three digits (a leading digit is never 0).
-  for (; magnitude >= 100; magnitude /= 10)
-    if (magnitude % 100 == 0) return true;
-  return false;
-}
-
 }  // namespace vertikon

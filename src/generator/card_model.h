@@ -103,9 +103,13 @@ std::int32_t RandomWithDigits(Source& source, std::int32_t n) {
   // An n below 1 means an empty digit text, which fails to convert like any other.
   if (n < 1) throw ConversionError("");
   for (;;) {
-    std::int64_t value = 1 + source.Random(9);
-    for (int i = 2; i <= n; ++i) value = value * 10 + source.Random(10);
-    if (value % 10 != 0) return DigitTextValue(value);
+    std::int32_t digit = 1 + source.Random(9);
+    std::int64_t value = digit;
+    for (int i = 2; i <= n; ++i) {
+      digit = source.Random(10);
+      value = value * 10 + digit;
+    }
+    if (digit != 0) return DigitTextValue(value);
   }
 }
 
@@ -205,6 +209,13 @@ class CardModel {
 int DigitsOf(std::int64_t v);
 // Whether the decimal notation of v holds the digit 0 / two adjacent zeros.
 bool ContainsZero(std::int64_t v);
-bool ContainsDoubleZero(std::int64_t v);
+inline bool ContainsDoubleZero(std::int64_t v) {
+  std::uint64_t magnitude =
+      v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  // Two adjacent zero digits need at least three digits (a leading digit is never 0).
+  for (; magnitude >= 100; magnitude /= 10)
+    if (magnitude % 100 == 0) return true;
+  return false;
+}
 
 }  // namespace vertikon
