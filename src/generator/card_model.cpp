@@ -14,6 +14,15 @@ constexpr std::array<std::string_view, 4> kSigns = {kPlusSign, kMinusSign, kTime
 
 }  // namespace
 
+std::string MaxNumberList(std::string_view lastSeparator) {
+  std::string list;
+  for (const std::string_view maximum : kMaxNumberTexts) {
+    if (!list.empty()) list += maximum == kMaxNumberTexts.back() ? lastSeparator : ", ";
+    list += maximum;
+  }
+  return list;
+}
+
 void MaxNumberChoice::SetText(std::string_view text) {
   text_ = text;
   try {

@@ -41,6 +41,10 @@ inline constexpr std::array<std::int32_t, kMaxNumberTexts.size()> kMaxNumbers = 
   return numbers;
 }();
 
+// "100, 1000, 10000, 100000, 1000000": the max-number list in a message, the last one after
+// lastSeparator.
+std::string MaxNumberList(std::string_view lastSeparator = ", ");
+
 // Operator signs, UTF-8; the multiplication sign is U+00B7.
 inline constexpr std::string_view kPlusSign = " + ";
 inline constexpr std::string_view kMinusSign = " - ";

@@ -73,8 +73,8 @@ int SymbolOf(char c) {
 int MaxIndexOf(std::int32_t maxNumber) {
   for (std::size_t i = 0; i < kMaxima.size(); ++i)
     if (kMaxima[i] == maxNumber) return static_cast<int>(i);
-  throw SeriesCodeError("Максимальное число " + IntToStr(maxNumber) +
-                        " не из списка 100, 1000, 10000, 100000, 1000000");
+  throw SeriesCodeError("Максимальное число " + IntToStr(maxNumber) + " не из списка " +
+                        MaxNumberList());
 }
 
 // A Cyrillic letter that looks like a character of the codes, and what it stands in for.
