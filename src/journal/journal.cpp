@@ -321,9 +321,11 @@ class Journal::Connection {
     return query;
   }
 
-  // An INSERT ... RETURNING id: the id of the row it made, on either kind of journal.
+  // The id of the row an INSERT made, on either kind of journal: the server's driver knows
+  // no last insert id, both know RETURNING.
   std::int64_t RunInsert(const char* sql, std::initializer_list<QVariant> values) const {
-    QSqlQuery query = Run(sql, values);
+    const QByteArray returning = QByteArray(sql) + " RETURNING id";
+    QSqlQuery query = Run(returning.constData(), values);
     if (query.next()) return query.value(0).toLongLong();
     Finished(query);
     Fail(QStringLiteral("запись не добавлена"));
@@ -580,7 +582,7 @@ std::int64_t Journal::SaveClass(const QString& name, const std::vector<Student>&
   return connection_->Change([&] {
     if (students.size() > kMaxStudents) connection_->Fail(TooManyStudents());
     const std::int64_t classId =
-        connection_->RunInsert("INSERT INTO classes (name) VALUES (?) RETURNING id", {name});
+        connection_->RunInsert("INSERT INTO classes (name) VALUES (?)", {name});
     int position = 0;
     for (const Student& student : students)
       connection_->Run(
@@ -634,7 +636,7 @@ std::int64_t Journal::AddStudent(std::int64_t classId, const Student& student) {
     return connection_->RunInsert(
         "INSERT INTO students (class_id, position, surname, name, patronymic)"
         " VALUES (?, (SELECT COALESCE(MAX(position), 0) + 1 FROM students WHERE class_id = ?),"
-        " ?, ?, ?) RETURNING id",
+        " ?, ?, ?)",
         {Id(classId), Id(classId), student.surname, student.name, student.patronymic});
   });
 }
@@ -688,8 +690,7 @@ std::int64_t Journal::RecordWork(const Work& work) {
       if (!ofTheClass.contains(assignment.studentId))
         connection_->Fail(QStringLiteral("ученика нет в классе этой работы"));
     const std::int64_t workId = connection_->RunInsert(
-        "INSERT INTO works (series_code, title, date, class_id, series_key) VALUES (?, ?, ?, ?, ?)"
-        " RETURNING id",
+        "INSERT INTO works (series_code, title, date, class_id, series_key) VALUES (?, ?, ?, ?, ?)",
         {work.seriesCode, work.title, DateText(work.date), Id(work.classId),
          SeriesKey(work.seriesCode)});
     for (const Assignment& assignment : work.assignments)
