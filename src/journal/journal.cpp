@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "file_access.h"
+#include "school_server.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -158,6 +159,42 @@ QString MessageOf(Action action, const QString& path, const QString& reason) {
   return QStringLiteral("Не удалось записать в журнал \"%1\": %2").arg(path, reason);
 }
 
+// A serializable transaction on the server that met another one's change: made again.
+struct ServerConflict {};
+constexpr int kServerAttempts = 20;
+
+bool IsServerConflict(const QSqlError& error) {
+  const QString state = error.nativeErrorCode();
+  return state == QLatin1String("40001") || state == QLatin1String("40P01");
+}
+
+QString BusyServer() {
+  return QStringLiteral(
+      "журнал школы занят: другие учителя меняют его в ту же минуту, "
+      "попробуйте ещё раз");
+}
+
+// The SQLSTATE classes of the server's errors that a teacher can do something about.
+QString ServerReasonOf(const QSqlError& error) {
+  const QString state = error.nativeErrorCode();
+  if (state == QLatin1String("42501") || state == QLatin1String("42000"))
+    return QStringLiteral("нет прав на это в журнале школы");
+  if (state.startsWith(QLatin1String("28")))
+    return QStringLiteral("вход на сервер не удался: пользователь или пароль не подходят");
+  if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) ||
+      state.isEmpty())
+    return QStringLiteral("нет связи с сервером журнала школы (%1)")
+        .arg(error.databaseText().trimmed());
+  if (state.startsWith(QLatin1String("23")))
+    return QStringLiteral("запись не согласуется с журналом");
+  if (state == QLatin1String("53100")) return QStringLiteral("на сервере нет места");
+  if (state.startsWith(QLatin1String("53"))) return QStringLiteral("серверу не хватает ресурсов");
+  if (state.startsWith(QLatin1String("42")))
+    return QStringLiteral("журнал школы не той версии или повреждён (%1)")
+        .arg(error.databaseText().trimmed());
+  return QStringLiteral("ошибка сервера (%1)").arg(error.databaseText().trimmed());
+}
+
 QString SavingOff() {
   return QStringLiteral("журнал открыт только для чтения, сохранение отключено");
 }
@@ -247,8 +284,17 @@ QString DefaultJournalPath() {
 // commit is on the disk (synchronous FULL) before it returns.
 class Journal::Connection {
  public:
-  Connection(const QString& path, JournalAccess access, std::chrono::milliseconds busyTimeout)
+  Connection(const QString& path, JournalAccess access, std::chrono::milliseconds busyTimeout,
+             const QString& password = {})
       : path_(path), name_(ConnectionName()), readOnly_(access == JournalAccess::ReadOnly) {
+    if (IsServerAddress(path)) {
+      const ServerAddress address = ParseServerAddress(path);
+      // The address may hold a password: messages and the window show it without.
+      path_ = address.Shown();
+      server_ = true;
+      database_ = ServerDatabase(address, name_, password);
+      return;
+    }
     database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     database_.setDatabaseName(path);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout.count());
@@ -272,14 +318,26 @@ class Journal::Connection {
   QSqlQuery Run(const char* sql, std::initializer_list<QVariant> values = {}) const {
     QSqlQuery query(database_);
     query.setForwardOnly(true);
+    // The server's driver prepares with SQL's PREPARE, which takes no BEGIN or COMMIT: a
+    // statement without values goes as it is.
+    if (server_ && values.size() == 0) {
+      if (!query.exec(QString::fromLatin1(sql))) Fail(query.lastError());
+      return query;
+    }
     if (!query.prepare(QString::fromLatin1(sql))) Fail(query.lastError());
     for (const QVariant& value : values) query.addBindValue(NotNull(value));
     if (!query.exec()) Fail(query.lastError());
     return query;
   }
 
+  // The id of the row an INSERT made, on either kind of journal: the server's driver knows
+  // no last insert id, both know RETURNING.
   std::int64_t RunInsert(const char* sql, std::initializer_list<QVariant> values) const {
-    return Run(sql, values).lastInsertId().toLongLong();
+    const QByteArray returning = QByteArray(sql) + " RETURNING id";
+    QSqlQuery query = Run(returning.constData(), values);
+    if (query.next()) return query.value(0).toLongLong();
+    Finished(query);
+    Fail(QStringLiteral("запись не добавлена"));
   }
 
   // The single value of a query of one row and column.
@@ -301,12 +359,26 @@ class Journal::Connection {
   template <class F>
   auto Change(F&& change) {
     if (readOnly_) throw JournalError(MessageOf(Action::Write, path_, SavingOff()).toStdString());
-    return InTransaction("BEGIN IMMEDIATE", std::forward<F>(change));
+    if (!server_) return InTransaction("BEGIN IMMEDIATE", std::forward<F>(change));
+    // Teachers change a school's journal at the same moment: a transaction the server could
+    // not fit beside another one is made again from the start, the other one's change in.
+    for (int attempt = 1;; ++attempt) {
+      try {
+        return InTransaction("BEGIN ISOLATION LEVEL SERIALIZABLE", change);
+      } catch (const ServerConflict&) {
+        if (attempt == kServerAttempts) Fail(BusyServer());
+      }
+    }
   }
 
   void RequireRow(const QSqlQuery& query, const QString& missing) const;
 
-  [[noreturn]] void Fail(const QSqlError& error) const { Fail(ReasonOf(error)); }
+  [[noreturn]] void Fail(const QSqlError& error) const {
+    if (!server_) Fail(ReasonOf(error));
+    // Only the outermost transaction can be made again.
+    if (IsServerConflict(error) && depth_ == 1) throw ServerConflict{};
+    Fail(ServerReasonOf(error));
+  }
   [[noreturn]] void Fail(const QString& reason) const {
     throw JournalError(MessageOf(action_, path_, reason).toStdString());
   }
@@ -390,8 +462,23 @@ class Journal::Connection {
     QSqlQuery(database_).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs_));
   }
 
+  // The schema on a server is the administrator's to install and bring up to date.
+  void OpenOnServer() {
+    if (!database_.open()) Fail(database_.lastError());
+    const int version = ServerJournalVersion(database_);
+    if (version > kJournalVersion)
+      Fail(QStringLiteral("журнал записан более новой версией программы"));
+    if (version < kJournalVersion)
+      Fail(
+          QStringLiteral("журнал школы не подготовлен для этой версии программы: его "
+                         "администратору нужно выполнить vertikon-cards "
+                         "--init-school-journal"));
+    action_ = Action::Read;
+  }
+
   QString path_;
   QString name_;
+  bool server_ = false;
   bool readOnly_;
   qlonglong busyTimeoutMs_ = 0;
   QSqlDatabase database_;
@@ -400,6 +487,10 @@ class Journal::Connection {
 };
 
 void Journal::Connection::Open() {
+  if (server_) {
+    OpenOnServer();
+    return;
+  }
   if (readOnly_) {
     RefuseWhatIsNoFile(path_);
     if (!QFileInfo::exists(path_)) Fail(QStringLiteral("файла нет"));
@@ -436,6 +527,13 @@ Journal Journal::Open(const QString& path, std::chrono::milliseconds busyTimeout
 Journal Journal::Open(const QString& path, JournalAccess access,
                       std::chrono::milliseconds busyTimeout) {
   auto connection = std::make_unique<Connection>(path, access, busyTimeout);
+  connection->Open();
+  return Journal(std::move(connection));
+}
+
+Journal Journal::OpenOnServer(const QString& address, const QString& password,
+                              JournalAccess access) {
+  auto connection = std::make_unique<Connection>(address, access, kJournalBusyTimeout, password);
   connection->Open();
   return Journal(std::move(connection));
 }

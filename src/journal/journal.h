@@ -135,6 +135,13 @@ class Journal {
   static Journal Open(const QString& path, JournalAccess access,
                       std::chrono::milliseconds busyTimeout = kJournalBusyTimeout);
 
+  // A school's journal on a PostgreSQL server (IsServerAddress; Open takes such an address
+  // too). password, when not empty, takes the place of libpq's own (~/.pgpass, the service
+  // file); it is kept by nobody. Refuses a server schema of another version than this
+  // program's: only the administrator installs or updates it.
+  static Journal OpenOnServer(const QString& address, const QString& password = {},
+                              JournalAccess access = JournalAccess::ReadWrite);
+
   Journal(Journal&&) noexcept;
   Journal& operator=(Journal&&) noexcept;
   ~Journal();

@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "card_reference.h"
+#include "layout_code.h"
 #include "operation_kinds.h"
 #include "qr_code.h"
 
@@ -164,7 +165,8 @@ class SheetPainter {
         measure_(MeasureOn(device)),
         glyphRuns_(painter.paintEngine() != nullptr &&
                    painter.paintEngine()->type() == QPaintEngine::Pdf),
-        series_(SeriesOf(document.seriesCode)) {}
+        series_(SeriesOf(document.seriesCode)),
+        layoutCode_(LayoutCode(PrintedSheetsOf(layout))) {}
 
   void CardsSheet(const vertikon::CardsSheet& sheet) {
     CutLines();
@@ -213,9 +215,9 @@ class SheetPainter {
   // A follow-up card's payload names its own code.
   std::optional<std::string> PayloadOf(const Card& card) const {
     if (document_.cardCodes.empty())
-      return series_ ? std::optional(QrPayload(*series_, card.number)) : std::nullopt;
+      return series_ ? std::optional(QrPayload(*series_, card.number, layoutCode_)) : std::nullopt;
     try {
-      return QrPayload(DecodeFollowUp(CodeOnCard(document_, card).toStdString()));
+      return QrPayload(DecodeFollowUp(CodeOnCard(document_, card).toStdString()), layoutCode_);
     } catch (const SeriesCodeError&) {
       return std::nullopt;
     }
@@ -313,6 +315,7 @@ class SheetPainter {
   GlyphBatches glyphs_{fonts_, scale_};
   QList<QLineF> rules_;
   std::optional<Series> series_;
+  std::string layoutCode_;  // what a scan needs to find the blanks
 };
 
 }  // namespace
@@ -422,6 +425,14 @@ std::string SheetsPdf(const SheetsDocument& document) {
     PaintSheets(painter, writer, document, layout);
   }
   return buffer.data().toStdString();
+}
+
+TextMeasure SheetsPdfMeasure() {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(kPdfResolution);
+  return MeasureOn(writer);
 }
 
 void CheckSheetsPdfFitsAnyCards(const SheetOptions& options) {

@@ -79,6 +79,7 @@ TEST(FollowUpReference, IsReadFromEveryFormOfACardReference) {
   for (char& c : small) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const Case cases[] = {
       {"the QR payload", QrPayload(followUp)},
+      {"the QR payload with the sheets' layout", QrPayload(followUp, "EY0XA")},
       {"typed with a blank", code + " 17"},
       {"typed with a colon", code + ":17"},
       {"in small letters with blanks around", "  " + small + " 17 "},

@@ -146,8 +146,11 @@ TEST_F(FollowUpToolTest, MakesPrintsRecordsReplaysAndMarksTheFollowUpOfAMarkedWo
     EXPECT_NE(text.find(EncodeFollowUp(followUp) + " · " + std::to_string(followUp.card)),
               std::string::npos);
   }
-  EXPECT_EQ(QrCodesOf(pdf), (std::vector<std::string>{"VK1:" + printed[0].code + ":2",
-                                                      "VK1:" + printed[1].code + ":3"}));
+  // Each QR code carries the card's own code and number, and the sheets' layout code.
+  const std::vector<std::string> payloads = QrCodesOf(pdf);
+  ASSERT_EQ(payloads.size(), 2u);
+  EXPECT_EQ(payloads[0].rfind("VK2:" + printed[0].code + ":2:", 0), 0u) << payloads[0];
+  EXPECT_EQ(payloads[1].rfind("VK2:" + printed[1].code + ":3:", 0), 0u) << payloads[1];
 
   // The journal: a work of the class that follows the one marked, each card with its code.
   {
