@@ -13,6 +13,7 @@
 #include "class_cards.h"
 #include "error_report.h"
 #include "save_dialog.h"
+#include "settings_file.h"
 #include "sheets_painter.h"
 
 namespace vertikon {
@@ -21,8 +22,11 @@ namespace {
 
 QString Qt8(const std::string& text) { return QString::fromStdString(text); }
 
+// Laid out by the sheet options the teacher last chose, as a class's sheets are.
 SheetsDocument SheetsOf(const FollowUpWork& work) {
   SheetsDocument document;
+  document.options = ReadSheetOptions(SettingsFilePath());
+  document.options.classId = work.classId;
   document.maxNumber = work.series.maxNumber;
   document.title = Qt8(work.title);
   document.cardTitle =
