@@ -77,8 +77,17 @@ constexpr const char* kSeriesKeysAndAbsence[] = {
     "ALTER TABLE assignments ADD COLUMN absent INTEGER NOT NULL DEFAULT 0",
 };
 
+// A follow-up work names the work it follows; each of its cards has a code of its own.
+constexpr const char* kFollowUps[] = {
+    "ALTER TABLE works ADD COLUMN follows INTEGER REFERENCES works(id)",
+    "CREATE TABLE follow_up_cards ("
+    " assignment_id INTEGER PRIMARY KEY REFERENCES assignments(id),"
+    " code TEXT NOT NULL)",
+    "CREATE INDEX follow_up_cards_of_code ON follow_up_cards(code)",
+};
+
 constexpr std::span<const char* const> kMigrations[] = {kClassesAndWorks, kResults,
-                                                        kSeriesKeysAndAbsence};
+                                                        kSeriesKeysAndAbsence, kFollowUps};
 static_assert(std::size(kMigrations) == kJournalVersion);
 
 // SQLite's primary result codes that a user can do something about.
@@ -829,6 +838,21 @@ std::vector<StoredAssignment> Journal::AssignmentsOf(std::int64_t workId) const 
   return assignments;
 }
 
+namespace {
+
+// A row of work, assignment, student (three columns), class name, title and date.
+Holding HoldingOfRow(const QSqlQuery& query) {
+  return {query.value(0).toLongLong(),
+          query.value(1).toLongLong(),
+          query.value(2).toLongLong(),
+          StudentOfRow(query, 3),
+          query.value(6).toString(),
+          query.value(7).toString(),
+          QDate::fromString(query.value(8).toString(), Qt::ISODate)};
+}
+
+}  // namespace
+
 std::vector<Holding> Journal::WorkHoldings(const QString& seriesCode, std::int32_t card) const {
   QSqlQuery query = connection_->Run(
       "SELECT w.id, a.id, s.id, s.surname, s.name, s.patronymic, c.name, w.title, w.date"
@@ -837,11 +861,7 @@ std::vector<Holding> Journal::WorkHoldings(const QString& seriesCode, std::int32
       " WHERE w.series_key = ? AND a.card = ? ORDER BY w.id DESC",
       {SeriesKey(seriesCode), card});
   std::vector<Holding> holdings;
-  while (query.next())
-    holdings.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
-                        query.value(2).toLongLong(), StudentOfRow(query, 3),
-                        query.value(6).toString(), query.value(7).toString(),
-                        QDate::fromString(query.value(8).toString(), Qt::ISODate)});
+  while (query.next()) holdings.push_back(HoldingOfRow(query));
   connection_->Finished(query);
   return holdings;
 }
@@ -898,6 +918,54 @@ std::vector<std::int64_t> Journal::AbsentOf(std::int64_t workId) const {
   while (query.next()) absent.push_back(query.value(0).toLongLong());
   connection_->Finished(query);
   return absent;
+}
+
+std::int64_t Journal::RecordFollowUpWork(std::int64_t follows, const Work& work,
+                                         const std::vector<QString>& codes) {
+  return connection_->Change([&] {
+    if (codes.size() != work.assignments.size())
+      connection_->Fail(QStringLiteral("у каждой карточки работы над ошибками свой код"));
+    if (!connection_->Value("SELECT 1 FROM works WHERE id = ?", {Id(follows)}).isValid())
+      connection_->Fail(QStringLiteral("нет такой работы"));
+    const std::int64_t workId = RecordWork(work);
+    connection_->Run("UPDATE works SET follows = ? WHERE id = ?", {Id(follows), Id(workId)});
+    const std::vector<StoredAssignment> assignments = AssignmentsOf(workId);
+    for (std::size_t i = 0; i < assignments.size(); ++i)
+      connection_->Run("INSERT INTO follow_up_cards (assignment_id, code) VALUES (?, ?)",
+                       {Id(assignments[i].id), codes[i]});
+    return workId;
+  });
+}
+
+std::optional<std::int64_t> Journal::FollowedWork(std::int64_t workId) const {
+  const QVariant follows =
+      connection_->Value("SELECT follows FROM works WHERE id = ?", {Id(workId)});
+  if (!follows.isValid() || follows.isNull()) return std::nullopt;
+  return follows.toLongLong();
+}
+
+std::vector<QString> Journal::FollowUpCodesOf(std::int64_t workId) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT f.code FROM follow_up_cards f JOIN assignments a ON a.id = f.assignment_id"
+      " WHERE a.work_id = ? ORDER BY a.id",
+      {Id(workId)});
+  std::vector<QString> codes;
+  while (query.next()) codes.push_back(query.value(0).toString());
+  connection_->Finished(query);
+  return codes;
+}
+
+std::vector<Holding> Journal::FollowUpHoldings(const QString& code) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT w.id, a.id, s.id, s.surname, s.name, s.patronymic, c.name, w.title, w.date"
+      " FROM follow_up_cards f JOIN assignments a ON a.id = f.assignment_id"
+      " JOIN works w ON w.id = a.work_id JOIN students s ON s.id = a.student_id"
+      " JOIN classes c ON c.id = w.class_id WHERE f.code = ? ORDER BY w.id DESC",
+      {code});
+  std::vector<Holding> holdings;
+  while (query.next()) holdings.push_back(HoldingOfRow(query));
+  connection_->Finished(query);
+  return holdings;
 }
 
 }  // namespace vertikon

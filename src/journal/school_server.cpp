@@ -156,8 +156,25 @@ constexpr const char* kSeriesKeysAndAbsence[] = {
     "GRANT UPDATE (absent) ON assignments TO vertikon_teacher",
 };
 
+// A follow-up work names the work it follows; each of its cards has a code of its own.
+constexpr const char* kFollowUps[] = {
+    "ALTER TABLE works ADD COLUMN follows BIGINT REFERENCES works(id)",
+    "CREATE TABLE follow_up_cards ("
+    " assignment_id BIGINT PRIMARY KEY REFERENCES assignments(id),"
+    " code TEXT NOT NULL)",
+    "CREATE INDEX follow_up_cards_of_code ON follow_up_cards(code)",
+    "GRANT UPDATE (follows) ON works TO vertikon_teacher",
+    "GRANT SELECT, INSERT ON follow_up_cards TO vertikon_teacher",
+    "GRANT SELECT ON follow_up_cards TO vertikon_head",
+    "ALTER TABLE follow_up_cards ENABLE ROW LEVEL SECURITY",
+    "CREATE POLICY teacher_follow_ups ON follow_up_cards TO vertikon_teacher"
+    " USING (vertikon_sees_assignment(assignment_id))"
+    " WITH CHECK (vertikon_sees_assignment(assignment_id))",
+    "CREATE POLICY head_follow_ups ON follow_up_cards FOR SELECT TO vertikon_head USING (true)",
+};
+
 constexpr std::span<const char* const> kServerMigrations[] = {kRolesAndClasses, kResults,
-                                                              kSeriesKeysAndAbsence};
+                                                              kSeriesKeysAndAbsence, kFollowUps};
 // The same versions as the journal's files: a program refuses a newer one either way.
 static_assert(std::size(kServerMigrations) == kJournalVersion);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../marking/sheet_options.h"
+#include "follow_up.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -45,6 +46,12 @@ struct ToolOptions {
   std::string classPath;
   std::string dataPath;
   bool lastGiven = false;
+  // --follow-up: the work of the journal (--data) whose follow-up cards are made, and
+  // --review: «и повторение» on them; --series of a follow-up card's code: that card.
+  std::optional<std::int64_t> followUpWork;
+  bool review = false;
+  std::optional<FollowUp> followUpCode;
+  bool FollowsUp() const { return followUpWork || followUpCode; }
 };
 
 // A bad command line; the message names the bad option or value.

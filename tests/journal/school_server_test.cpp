@@ -234,6 +234,29 @@ TEST_F(SchoolJournalUseTest, KeepsATeachersWorkAndShowsItToNoOtherTeacher) {
             QStringLiteral("12"));
 }
 
+// A follow-up work on the server: linked to the work it follows, its cards found by their
+// codes by the teacher who made it and by no other.
+TEST_F(SchoolJournalUseTest, AFollowUpWorkIsLinkedAndItsCardsFoundByTheirCodes) {
+  Journal anna = AsTeacher("anna");
+  const std::vector<StoredAssignment> cards = AnnasWork(anna);
+  const std::int64_t classId = anna.Classes().at(0).id;
+  const std::int64_t followed = anna.WorkHolding(QStringLiteral("S"), 7)->workId;
+  const std::int64_t followUp = anna.RecordFollowUpWork(followed,
+                                                        {QString(),
+                                                         QStringLiteral("Работа над ошибками"),
+                                                         QDate(2027, 1, 9),
+                                                         classId,
+                                                         {{cards[1].studentId, 8}}},
+                                                        {QStringLiteral("F8")});
+  EXPECT_EQ(anna.FollowedWork(followUp), followed);
+  EXPECT_EQ(anna.FollowUpCodesOf(followUp), std::vector<QString>{QStringLiteral("F8")});
+  const std::vector<Holding> holdings = anna.FollowUpHoldings(QStringLiteral("F8"));
+  ASSERT_EQ(holdings.size(), 1u);
+  EXPECT_EQ(holdings[0].workId, followUp);
+  EXPECT_EQ(holdings[0].studentId, cards[1].studentId);
+  EXPECT_TRUE(AsTeacher("boris").FollowUpHoldings(QStringLiteral("F8")).empty());
+}
+
 TEST_F(SchoolJournalUseTest, TwoTeachersMarkingOneWorkAtOnceLoseNoItem) {
   Journal anna = AsTeacher("anna");
   const std::vector<StoredAssignment> cards = AnnasWork(anna);
