@@ -360,6 +360,8 @@ class Journal::Connection {
   auto Change(F&& change) {
     if (readOnly_) throw JournalError(MessageOf(Action::Write, path_, SavingOff()).toStdString());
     if (!server_) return InTransaction("BEGIN IMMEDIATE", std::forward<F>(change));
+    // A change inside another one is made again with the outermost.
+    if (depth_ > 0) return change();
     // Teachers change a school's journal at the same moment: a transaction the server could
     // not fit beside another one is made again from the start, the other one's change in.
     for (int attempt = 1;; ++attempt) {
@@ -465,7 +467,20 @@ class Journal::Connection {
   // The schema on a server is the administrator's to install and bring up to date.
   void OpenOnServer() {
     if (!database_.open()) Fail(database_.lastError());
-    const int version = ServerJournalVersion(database_);
+    if (!Value("SELECT to_regclass('vertikon_journal_version') IS NOT NULL").toBool())
+      Fail(
+          QStringLiteral("в этой базе нет журнала школы: его администратору нужно выполнить "
+                         "vertikon-cards --init-school-journal"));
+    QSqlQuery query(database_);
+    if (!query.exec(QStringLiteral("SELECT version FROM vertikon_journal_version")) ||
+        !query.next()) {
+      if (query.lastError().nativeErrorCode() == QLatin1String("42501"))
+        Fail(QStringLiteral("пользователь не учитель этой школы: администратору журнала нужно "
+                            "дать ему роль %1")
+                 .arg(QLatin1String(kTeacherRole)));
+      Fail(query.lastError());
+    }
+    const int version = query.value(0).toInt();
     if (version > kJournalVersion)
       Fail(QStringLiteral("журнал записан более новой версией программы"));
     if (version < kJournalVersion)

@@ -293,38 +293,40 @@ int InitSchoolJournal(const QString& text) {
   {
     QSqlDatabase database = ServerDatabase(address, connection.name);
     if (!database.open()) FailInit(address, database.lastError().databaseText().trimmed());
-    QSqlQuery query(database);
-    RunOrFail(query,
-              "CREATE TABLE IF NOT EXISTS vertikon_journal_version (version INTEGER NOT NULL)",
-              address);
-    RunOrFail(query,
-              "INSERT INTO vertikon_journal_version SELECT 0"
-              " WHERE NOT EXISTS (SELECT 1 FROM vertikon_journal_version)",
-              address);
-    const auto migrations = ServerMigrations();
-    const int current = static_cast<int>(migrations.size());
-    // Each migration in its own transaction, the version row locked: a second administrator
-    // running at the same moment waits, then goes on from the version the first one left.
-    for (;;) {
-      if (!database.transaction()) FailInit(address, database.lastError().databaseText());
-      try {
-        RunOrFail(query, "LOCK TABLE vertikon_journal_version IN EXCLUSIVE MODE", address);
-        version = ServerJournalVersion(database);
-        if (version > current)
-          FailInit(address, QStringLiteral("журнал записан более новой версией программы"));
-        if (version == current) {
+    {  // the statements end before their connection does
+      QSqlQuery query(database);
+      RunOrFail(query,
+                "CREATE TABLE IF NOT EXISTS vertikon_journal_version (version INTEGER NOT NULL)",
+                address);
+      RunOrFail(query,
+                "INSERT INTO vertikon_journal_version SELECT 0"
+                " WHERE NOT EXISTS (SELECT 1 FROM vertikon_journal_version)",
+                address);
+      const auto migrations = ServerMigrations();
+      const int current = static_cast<int>(migrations.size());
+      // Each migration in its own transaction, the version row locked: a second administrator
+      // running at the same moment waits, then goes on from the version the first one left.
+      for (;;) {
+        if (!database.transaction()) FailInit(address, database.lastError().databaseText());
+        try {
+          RunOrFail(query, "LOCK TABLE vertikon_journal_version IN EXCLUSIVE MODE", address);
+          version = ServerJournalVersion(database);
+          if (version > current)
+            FailInit(address, QStringLiteral("журнал записан более новой версией программы"));
+          if (version == current) {
+            database.rollback();
+            break;
+          }
+          for (const char* statement : migrations[static_cast<std::size_t>(version)])
+            RunOrFail(query, statement, address);
+          query.prepare(QStringLiteral("UPDATE vertikon_journal_version SET version = ?"));
+          query.addBindValue(version + 1);
+          if (!query.exec()) FailInit(address, query.lastError().databaseText());
+          if (!database.commit()) FailInit(address, database.lastError().databaseText());
+        } catch (...) {
           database.rollback();
-          break;
+          throw;
         }
-        for (const char* statement : migrations[static_cast<std::size_t>(version)])
-          RunOrFail(query, statement, address);
-        query.prepare(QStringLiteral("UPDATE vertikon_journal_version SET version = ?"));
-        query.addBindValue(version + 1);
-        if (!query.exec()) FailInit(address, query.lastError().databaseText());
-        if (!database.commit()) FailInit(address, database.lastError().databaseText());
-      } catch (...) {
-        database.rollback();
-        throw;
       }
     }
     database.close();

@@ -51,7 +51,8 @@ constexpr std::string_view kUsageSheetFlags =
     "  --no-qr        без QR-кода с кодом серии и номером карточки\n"
     "  --class FILE   список класса (по имени в строке или CSV): по карточке каждому\n"
     "                 ученику с --first, с фамилией и именем на карточке\n"
-    "  --data FILE    журнал (файл SQLite), куда записать работу класса из --class;\n"
+    "  --data FILE    журнал (файл SQLite или адрес журнала школы postgresql://...),\n"
+    "                 куда записать работу класса из --class;\n"
     "                 работа класса по той же серии дополняется, карточки остаются\n"
     "                 у своих учеников; с --series без --class на листах имена тех,\n"
     "                 у кого эти карточки по журналу\n"
@@ -71,6 +72,10 @@ constexpr std::string_view kUsageSheetFlags =
     "                 затем 12 ответов; баллы, оценки и номера неверных ответов\n"
     "                 выводятся в CSV на стандартный вывод, непрочитанные строки -\n"
     "                 в стандартный поток ошибок; без других параметров\n"
+    "  --init-school-journal URI  подготовить журнал школы на сервере PostgreSQL\n"
+    "                 (postgresql://... или service=...): таблицы, роли vertikon_teacher\n"
+    "                 и vertikon_head и их права; выполняет администратор базы один раз\n"
+    "                 и после обновления программы; без других параметров\n"
     "  --help         эта справка\n";
 
 constexpr std::size_t kUsageIndent = 17;  // where the explanations of the options start
@@ -307,6 +312,14 @@ std::string ToolUsage() {
 
 ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   ToolOptions options;
+  if (!arguments.empty() && arguments.front() == "--init-school-journal") {
+    if (arguments.size() != 2 || arguments[1].empty())
+      throw UsageError(
+          "vertikon-cards: параметр --init-school-journal принимает один адрес журнала школы "
+          "и не сочетается с другими");
+    options.schoolJournal = arguments[1];
+    return options;
+  }
   bool lastGiven = false;
   bool firstGiven = false;
   bool runGiven = false;  // --kind, --max, --numbers or --seed

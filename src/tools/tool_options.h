@@ -38,6 +38,9 @@ struct ToolOptions {
   // --mark: the students' answers to mark ("-": standard input) in place of a run;
   // "": a run.
   std::string markPath;
+  // --init-school-journal: the address of a school's journal on a PostgreSQL server to
+  // install or bring up to date, alone on the command line; "": none.
+  std::string schoolJournal;
   // --class: the sheets go to the students of the file, one card each from --first on;
   // --data: the journal that records the work. "": none.
   std::string classPath;

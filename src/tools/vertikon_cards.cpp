@@ -350,6 +350,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (!options.markPath.empty()) return Mark(options.markPath);
+    if (!options.schoolJournal.empty()) return InitSchoolJournal(options.schoolJournal);
     RefuseOneFileForAny(options);
     if (options.FollowsUp()) {
       if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);
