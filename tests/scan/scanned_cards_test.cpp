@@ -16,6 +16,7 @@
 #include "follow_up.h"
 #include "made_scan.h"
 #include "qr_code.h"
+#include "scan_journal.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -148,6 +149,40 @@ TEST(ReadScan, FollowUpCardsByTheirOwnCodes) {
   const ScanReading reading = ReadScan({QString::fromStdString(file)});
   EXPECT_EQ(ProblemLines(reading).toStdString(), "");
   ExpectEveryAnswerInItsCrop(reading, {sheets.front().answers}, true);
+}
+
+// A follow-up card scanned is held by the follow-up work that has its code, not by the work
+// it follows.
+TEST(ScanJournal, AFollowUpCardIsHeldByItsFollowUpWork) {
+  const testing::TempFolder folder;
+  Journal journal = Journal::Open(QString::fromStdString(folder / "j.sqlite"));
+  const std::int64_t classId =
+      journal.SaveClass(QStringLiteral("5А"), {{QStringLiteral("Ким"), QStringLiteral("Ли"), {}}});
+  const std::int64_t student = journal.StudentsOf(classId).at(0).id;
+  const std::int64_t followed = journal.RecordWork({QString::fromStdString(EncodeSeries(kSeries)),
+                                                    QStringLiteral("Все действия"),
+                                                    QDate(2027, 1, 9),
+                                                    classId,
+                                                    {{student, 5}}});
+  const FollowUp followUp{kSeries, 5, 0x030, false};
+  const std::int64_t followUpWork =
+      journal.RecordFollowUpWork(followed,
+                                 {QString(),
+                                  QStringLiteral("Работа над ошибками"),
+                                  QDate(2027, 1, 16),
+                                  classId,
+                                  {{student, 5}}},
+                                 {QString::fromStdString(EncodeFollowUp(followUp))});
+  ScanReading reading;
+  reading.cards.resize(2);
+  reading.cards[0].reference = ParseCardReference(QrPayload(followUp));
+  reading.cards[1].reference = ParseCardReference(QrPayload(kSeries, 5));
+  const std::vector<std::optional<Holding>> holdings = HoldingsOfScan(reading, journal);
+  ASSERT_EQ(holdings.size(), 2u);
+  ASSERT_TRUE(holdings[0] && holdings[1]);
+  EXPECT_EQ(holdings[0]->workId, followUpWork);
+  EXPECT_EQ(holdings[1]->workId, followed);
+  EXPECT_TRUE(reading.problems.empty());
 }
 
 // A copier's PDF of pages in any order, one of them blank: the cards come with their pages
