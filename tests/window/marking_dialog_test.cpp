@@ -198,6 +198,7 @@ TEST_F(MarkingDialogTest, AFollowUpCardIsMarkedForTheFollowUpWork) {
             "Не решили, из проверенных:\n" + wrongCase + ": 1 из 1 → 0 из 1");
   EXPECT_EQ(dialog.Results->WorkChoice->currentText().toStdString(),
             "Работа над ошибками: деление, числа до 100, 19.03.2027");
+  EXPECT_FALSE(dialog.Results->FollowUpButton->isEnabled());
 }
 
 // «Работа над ошибками…»: the students with an item not right, ticked in or out, their
