@@ -434,6 +434,15 @@ TEST_F(JournalTest, ALockedFileGivesUpAfterTheBusyTimeoutAndWorksOnceFree) {
   EXPECT_EQ(journal.StudentsOf(classId_).size(), 4u);
 }
 
+// What SQLite says in English comes out as a reason in Russian.
+TEST_F(JournalTest, ATableTakenAwayUnderTheJournalIsSaidInRussian) {
+  FillAClass();
+  Journal journal = Journal::Open(Path());
+  RawConnection(Path()).Exec(QStringLiteral("DROP TABLE results"));
+  EXPECT_EQ(ErrorOf([&] { journal.ResultsOf(workId_); }),
+            Message("прочитать", Path(), "файл не является журналом этой программы или повреждён"));
+}
+
 TEST_F(JournalTest, ADamagedFileIsRefusedAndLeftAsItWas) {
   std::string garbage;
   for (int i = 0; i < 8192; ++i) garbage += static_cast<char>((i * 7919) % 251);
