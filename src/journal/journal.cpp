@@ -178,16 +178,15 @@ void RefuseWhatIsNoFile(const QString& path) {
                            .toStdString());
 }
 
-// The tables and indices as "type name sql" lines, blanks squeezed, in name order.
-QString SchemaText(const QSqlDatabase& database) {
-  QSqlQuery query(database);
-  query.setForwardOnly(true);
+constexpr char kSchemaQuery[] = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
+
+// The tables and indices of kSchemaQuery as "type name sql" lines, blanks squeezed.
+QString SchemaText(QSqlQuery& query) {
   QStringList lines;
-  if (query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name")))
-    while (query.next())
-      lines << (query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString() +
-                QLatin1Char(' ') + query.value(2).toString())
-                   .simplified();
+  while (query.next())
+    lines << (query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString() +
+              QLatin1Char(' ') + query.value(2).toString())
+                 .simplified();
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -202,7 +201,8 @@ QString SchemaOfVersion(int version) {
       for (int step = 0; step < version; ++step)
         for (const char* statement : kMigrations[step])
           QSqlQuery(memory).exec(QString::fromLatin1(statement));
-      schema = SchemaText(memory);
+      QSqlQuery query(memory);
+      if (query.exec(QString::fromLatin1(kSchemaQuery))) schema = SchemaText(query);
     }
     memory.close();
   }
@@ -344,8 +344,12 @@ class Journal::Connection {
       Fail(QStringLiteral("журнал записан более новой версией программы"));
     if (version < 0) Fail(QStringLiteral("неизвестная версия журнала: %1").arg(version));
     // The files of the first versions carry no mark of ours: their schema tells them.
-    if (application == 0 && SchemaText(database_) != SchemaOfVersion(version))
-      Fail(NotOurJournal());
+    if (application == 0) {
+      QSqlQuery query = Run(kSchemaQuery);
+      const QString schema = SchemaText(query);
+      Finished(query);
+      if (schema != SchemaOfVersion(version)) Fail(NotOurJournal());
+    }
     return version;
   }
 
