@@ -235,7 +235,8 @@ QString DefaultJournalPath() {
 // the file in this process (a file dialog reading what the folder holds) drops them. In
 // WAL mode that lets another program delete the log under a connection that still writes
 // into it; here it can only ever cost a transaction running at that very moment, and every
-// commit is on the disk (synchronous FULL) before it returns.
+// commit is on the disk before it returns: synchronous EXTRA syncs the folder too once the
+// rollback journal is deleted, so that a power cut cannot bring it back to undo the commit.
 class Journal::Connection {
  public:
   Connection(const QString& path, JournalAccess access, std::chrono::milliseconds busyTimeout)
@@ -406,7 +407,7 @@ void Journal::Connection::Open() {
   if (!database_.open()) Fail(database_.lastError());
   busyTimeoutMs_ = Value("PRAGMA busy_timeout").toLongLong();
   Run("PRAGMA foreign_keys = ON");
-  Run("PRAGMA synchronous = FULL");
+  Run("PRAGMA synchronous = EXTRA");
   if (readOnly_) {
     // Nothing can be brought up to date: only a file of this version can be read.
     InTransaction("BEGIN", [&] {
