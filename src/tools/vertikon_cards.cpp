@@ -232,8 +232,9 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   for (const auto& [path, bytes] : outputs)
     if (IsFilePath(path)) files.push_back({path, bytes});
   // The work is recorded as the files' last step: a journal that refuses it leaves them.
-  WriteToolFiles(files, toolClass ? &*toolClass : nullptr, record.seriesCode,
-                 ToolSheetsTitle(sheets), options.keepFrom);
+  const bool records = toolClass && !options.classPath.empty() && !options.dataPath.empty();
+  WriteToolFiles(files, records ? &*toolClass : nullptr, record.seriesCode,
+                 records ? ToolSheetsTitle(sheets) : std::string(), options.keepFrom);
   for (const auto& [path, bytes] : outputs)
     if (path == "-") Emit("-", bytes);
   FlushStandardOutput();
