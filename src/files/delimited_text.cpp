@@ -6,8 +6,6 @@ namespace vertikon {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 bool IsFieldBlank(char c, std::optional<char> separator) {
   return (c == ' ' || c == '\t') && c != separator;
 }
@@ -54,7 +52,7 @@ std::string_view TextEncodingName(TextEncoding encoding) {
 }
 
 DecodedText DecodeTextFile(std::string_view bytes) {
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   if (IsUtf8(bytes)) return {std::string(bytes), TextEncoding::Utf8};
   return {Windows1251ToUtf8(bytes), TextEncoding::Windows1251};
 }

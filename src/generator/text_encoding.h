@@ -11,6 +11,8 @@
 namespace vertikon {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+// U+FEFF in UTF-8: what spreadsheet programs take as the mark of a UTF-8 file.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The character that starts text and how many bytes it takes; a length of 0 when the first
 // byte starts no well-formed character (an overlong form, a surrogate, past U+10FFFF, cut
