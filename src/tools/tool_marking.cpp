@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "../files/atomic_file.h"
+#include "../files/delimited_text.h"
 #include "../files/file_access.h"
 #include "../files/standard_streams.h"
 #include "marking_lines.h"
-#include "text_encoding.h"
 
 namespace vertikon {
 
@@ -49,7 +49,7 @@ std::string AnswersFile(const std::string& path) {
 // Input without a single printable character holds no line to mark: nothing or blanks, or
 // bytes such as NULs that are no text. A control character among text is shown escaped.
 void CheckAnswersText(const std::string& path, std::string_view bytes) {
-  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  bytes = WithoutByteOrderMark(bytes);
   const auto blankOrControl = [](char c) {
     return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
   };
