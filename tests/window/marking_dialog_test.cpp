@@ -178,6 +178,10 @@ TEST_F(MarkingDialogTest, AFollowUpCardIsMarkedForTheFollowUpWork) {
     EXPECT_EQ(*dialog.ShownCard(), card.card) << typed;
     EXPECT_EQ(Text(dialog.StudentName), "Ученик: Петров Борис") << typed;
   }
+  for (int position = 1; position <= kSlotCount; ++position)
+    EXPECT_EQ(dialog.Examples[static_cast<std::size_t>(position - 1)]->toolTip().toStdString(),
+              SpecialCaseName(card.card, card.card.At(position)))
+        << "item " << position;
   std::vector<std::string> answers;
   for (const CardExample& example : card.card.examples) answers.push_back(AnswerText(example));
   TypeAnswers(dialog, answers);
