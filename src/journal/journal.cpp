@@ -312,6 +312,7 @@ class Journal::Connection {
 
   const QString& Path() const { return path_; }
   bool ReadOnly() const { return readOnly_; }
+  bool OnServer() const { return server_; }
 
   void Open();
 
@@ -638,6 +639,36 @@ void Journal::RemoveClass(std::int64_t classId) {
                          {Id(classId)}),
         QStringLiteral("нет такого класса"));
   });
+}
+
+void Journal::ShareClass(std::int64_t classId, const QString& teacherLogin) {
+  connection_->Change([&] {
+    if (!connection_->OnServer())
+      connection_->Fail(QStringLiteral("делиться классом можно только в журнале школы на сервере"));
+    const QVariant madeBy = connection_->Value(
+        "SELECT made_by FROM classes WHERE id = ? AND removed = 0", {Id(classId)});
+    if (!madeBy.isValid()) connection_->Fail(QStringLiteral("нет такого класса"));
+    if (madeBy.toString() == teacherLogin) return;
+    if (!connection_
+             ->Value("SELECT 1 FROM pg_roles r WHERE r.rolname = ?"
+                     " AND r.rolcanlogin AND pg_has_role(r.oid, 'vertikon_teacher', 'MEMBER')",
+                     {teacherLogin})
+             .isValid())
+      connection_->Fail(QStringLiteral("%1 не учитель этой школы").arg(teacherLogin));
+    connection_->Run(
+        "INSERT INTO class_teachers (class_id, teacher) VALUES (?, ?) ON CONFLICT DO NOTHING",
+        {Id(classId), teacherLogin});
+  });
+}
+
+std::vector<QString> Journal::SharedWith(std::int64_t classId) const {
+  if (!connection_->OnServer()) return {};
+  QSqlQuery query = connection_->Run(
+      "SELECT teacher FROM class_teachers WHERE class_id = ? ORDER BY teacher", {Id(classId)});
+  std::vector<QString> teachers;
+  while (query.next()) teachers.push_back(query.value(0).toString());
+  connection_->Finished(query);
+  return teachers;
 }
 
 std::vector<StoredStudent> Journal::StudentsOf(std::int64_t classId) const {

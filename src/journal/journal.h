@@ -160,6 +160,13 @@ class Journal {
   void RenameClass(std::int64_t classId, const QString& name);
   // The class leaves the list of classes; its works and their students stay in the journal.
   void RemoveClass(std::int64_t classId);
+  // A school's journal only: the class shared with another teacher of the school, by their
+  // login; they see and change it and its works as the teacher who made it does. Only the
+  // teacher who made the class shares it; sharing it again changes nothing.
+  void ShareClass(std::int64_t classId, const QString& teacherLogin);
+  // The logins of the teachers the class is shared with, in alphabetical order; none on a
+  // journal file.
+  std::vector<QString> SharedWith(std::int64_t classId) const;
 
   // The class's students in their order.
   std::vector<StoredStudent> StudentsOf(std::int64_t classId) const;

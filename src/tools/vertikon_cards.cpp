@@ -353,6 +353,8 @@ int main(int argc, char** argv) {
     }
     if (!options.markPath.empty()) return Mark(options.markPath);
     if (!options.schoolJournal.empty()) return InitSchoolJournal(options.schoolJournal);
+    if (options.gradeKind != 0)
+      return PrintGradeResults(options.gradeKind, options.grade, options.dataPath);
     RefuseOneFileForAny(options);
     if (options.FollowsUp()) {
       if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);

@@ -24,7 +24,8 @@ class QTableWidget;
 
 namespace vertikon {
 class FollowUpDialog;
-}
+class GradeResultsDialog;
+}  // namespace vertikon
 
 namespace vertikon {
 
@@ -48,6 +49,7 @@ class ResultsTab : public QWidget {
   QLabel* ResultsMessage;
   QPushButton* SaveAnalysis;  // «Разбор»: the worst cases, each with an example worked out
   QPushButton* FollowUpButton;  // «Работа над ошибками…» of the work shown
+  QPushButton* GradeButton;  // «Результаты параллели…» of the work shown's kind and grade
 
   // The work shown; 0 for none.
   std::int64_t ShownWork() const;
@@ -62,13 +64,14 @@ class ResultsTab : public QWidget {
   void SaveAnalysisClick();
   // The follow-up dialog of the work shown; nullptr when none is shown.
   FollowUpDialog* OpenFollowUp();
+  // The grade's results, of the kind and grade of the work shown; nullptr without a journal.
+  GradeResultsDialog* OpenGradeResults();
 
  private:
   void BuildControls();
   void FillWorkChoice();
   void ShowTable();
   WorkResults TallyOf(const StoredWork& shown, std::vector<Card>& cards);
-  std::optional<Card> FollowUpCardOf(const QString& code);
   std::string ResultsFileName() const;
   void SaveResultsAs(const FileType& format, std::string (*write)(const WorkResults&));
 
