@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "integer_text.h"
+#include "series_library.h"
 
 namespace vertikon {
 
@@ -151,20 +152,6 @@ std::string CsvField(std::string_view value) {
   return quoted + "\"";
 }
 
-const std::vector<Card>& CardBook::CardsUpTo(const Series& series, std::int32_t last) {
-  std::vector<Card>& cards = cards_[EncodeSeries(series)];
-  if (series.first + static_cast<std::int32_t>(cards.size()) <= last)
-    cards = replay_(series, series.first, last);
-  return cards;
-}
-
-void CardBook::Prepare(const Series& series, std::int32_t last) { CardsUpTo(series, last); }
-
-const Card& CardBook::CardOf(const CardReference& reference) {
-  return CardsUpTo(reference.series, reference.card)
-      .at(static_cast<std::size_t>(reference.card - reference.series.first));
-}
-
 MarkingInput ReadMarkingLines(std::string_view text) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   MarkingInput input;
@@ -202,24 +189,32 @@ MarkingInput ReadMarkingLines(std::string_view text) {
 std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
                                   const CardReplay& replay) {
   const MarkingInput input = ReadMarkingLines(text);
-  CardBook cards(replay);
-  // Each series up to its highest card first, so that none is replayed twice.
-  std::map<std::string, CardReference> highest;
-  for (const MarkingLine& line : input.lines) {
-    auto [at, added] = highest.try_emplace(line.reference.seriesCode, line.reference);
-    if (!added && at->second.card < line.reference.card) at->second = line.reference;
-  }
-  for (const auto& [code, reference] : highest) cards.Prepare(reference.series, reference.card);
+  SeriesLibrary cards([&replay](const Series& series, std::int32_t to,
+                                const std::function<void(const Card&)>& onCard) {
+    for (const Card& card : replay(series, series.first, to)) onCard(card);
+  });
+  // Series by series, each drawn once up to its highest card: a file of more series than
+  // the library keeps draws none twice.
+  std::map<std::string, std::vector<const MarkingLine*>> bySeries;
+  for (const MarkingLine& line : input.lines) bySeries[line.reference.seriesCode].push_back(&line);
   std::vector<MarkedLine> marked;
   marked.reserve(input.lines.size() + input.faults.size());
-  for (const MarkingLine& line : input.lines) {
-    MarkedLine result;
-    result.lineNumber = line.lineNumber;
-    result.seriesCode = line.reference.seriesCode;
-    result.card = line.reference.card;
-    result.result = Mark(cards.CardOf(line.reference), line.answers, scale);
-    result.remark = UnreadableAnswers(line);
-    marked.push_back(std::move(result));
+  for (const auto& [code, lines] : bySeries) {
+    const auto highest = std::max_element(lines.begin(), lines.end(),
+                                          [](const MarkingLine* a, const MarkingLine* b) {
+                                            return a->reference.card < b->reference.card;
+                                          });
+    cards.DrawUpTo((*highest)->reference.series, (*highest)->reference.card);
+    for (const MarkingLine* line : lines) {
+      MarkedLine result;
+      result.lineNumber = line->lineNumber;
+      result.seriesCode = line->reference.seriesCode;
+      result.card = line->reference.card;
+      result.result =
+          Mark(cards.CardOf(line->reference.series, line->reference.card), line->answers, scale);
+      result.remark = UnreadableAnswers(*line);
+      marked.push_back(std::move(result));
+    }
   }
   for (const LineFault& fault : input.faults) {
     MarkedLine result;

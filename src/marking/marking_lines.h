@@ -13,7 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,22 +48,6 @@ MarkingInput ReadMarkingLines(std::string_view text);
 // Cards from..to of a series, as they were printed.
 using CardReplay =
     std::function<std::vector<Card>(const Series& series, std::int32_t from, std::int32_t to)>;
-
-// The cards of the series that a marking names. A series is replayed from its first card up
-// to the highest card asked for, and kept: a lower card later costs nothing, a higher one
-// replays the series again up to it.
-class CardBook {
- public:
-  explicit CardBook(CardReplay replay = ReplayCards) : replay_(std::move(replay)) {}
-  // Makes sure cards up to `last` of the series are at hand.
-  void Prepare(const Series& series, std::int32_t last);
-  const Card& CardOf(const CardReference& reference);
-
- private:
-  const std::vector<Card>& CardsUpTo(const Series& series, std::int32_t last);
-  CardReplay replay_;
-  std::map<std::string, std::vector<Card>> cards_;  // by series code, from the first card on
-};
 
 struct MarkedLine {
   int lineNumber = 0;

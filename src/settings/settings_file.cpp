@@ -351,6 +351,16 @@ void WriteMarkScale(const QString& path, const MarkScale& scale) {
   WriteIniFile(path, ini);
 }
 
+bool ReadWrongOnly(const QString& path) {
+  return ReadIniFile(path).ReadInteger(kMarkingSection, "WrongOnly", 0) == 1;
+}
+
+void WriteWrongOnly(const QString& path, bool wrongOnly) {
+  IniText ini = ReadForChange(path);
+  ini.WriteInteger(kMarkingSection, "WrongOnly", wrongOnly ? 1 : 0);
+  WriteIniFile(path, ini);
+}
+
 QString SettingsFilePath() {
   const QString override = qEnvironmentVariable("VERTIKON_SETTINGS");
   if (!override.isEmpty()) return override;

@@ -506,7 +506,7 @@ void TForm1::BitBtn4Click() {
     if (!lastRun_) return;
     // The sheets get the run's cards by replaying its series when they are asked for, so
     // that a run pays nothing for them.
-    SheetsRun run{{}, lastRun_->series, lastRun_->First(), lastRun_->Last()};
+    SheetsRun run{lastRun_->series, lastRun_->First(), lastRun_->Last()};
     auto* dialog =
         new SheetsDialog(std::move(run), sheetOptions_, this, saveDialogs_, choosePrinter_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -16,6 +16,7 @@
 #include "error_report.h"
 #include "integer_text.h"
 #include "moodle_export.h"
+#include "series_library.h"
 #include "sheets_printing.h"
 
 namespace vertikon {
@@ -279,15 +280,11 @@ void SheetsDialog::ReadOptions() {
   options_.landscape = Orientation->currentIndex() == 1;
 }
 
+// The run's own cards, and any other series typed, drawn once for all the dialog's changes
+// of options; a range the wrong way round is refused in the replay's words.
 std::vector<Card> SheetsDialog::CardsFor(const Series& series, std::int32_t from,
                                          std::int32_t to) const {
-  // A range the wrong way round is ReplayCards' to refuse, in its words.
-  if (series == run_.series && from >= run_.first && to <= run_.last && from <= to) {
-    // The run's own cards, drawn again once for all the dialog's changes of options.
-    if (run_.cards.empty()) run_.cards = ReplayCards(run_.series, run_.first, run_.last);
-    return {run_.cards.begin() + (from - run_.first), run_.cards.begin() + (to - run_.first + 1)};
-  }
-  return ReplayCards(series, from, to);
+  return SharedSeriesLibrary().Cards(series, from, to);
 }
 
 void SheetsDialog::Refresh() {

@@ -418,7 +418,7 @@ TEST_F(SheetsDialogTest, ExportsTheSheetsCardsForMoodleInTheChosenFormat) {
 TEST(SheetsDialogRange, AnEndBeforeTheStartIsRefusedInRussian) {
   SheetOptions options;
   const Series series{3, 100, 1, 7};
-  SheetsDialog dialog(SheetsRun{{}, series, 1, 520}, options, nullptr);
+  SheetsDialog dialog(SheetsRun{series, 1, 520}, options, nullptr);
   dialog.ToCard->setValue(100);
   dialog.FromCard->setValue(500);
   EXPECT_EQ(dialog.Message->text().toStdString(), "Конечный номер 100 меньше начального 500");
@@ -437,7 +437,7 @@ namespace {
 
 TEST(SheetsDialogCode, ARussianLetterInTheCodeIsShownWholeAndNamed) {
   SheetOptions options;
-  SheetsDialog dialog(SheetsRun{{}, Series{3, 100, 1, 7}, 1, 2}, options, nullptr);
+  SheetsDialog dialog(SheetsRun{Series{3, 100, 1, 7}, 1, 2}, options, nullptr);
   dialog.SeriesCode->setText(QStringLiteral("3EJ22DSHEB28КW"));
   EXPECT_EQ(dialog.Message->text().toStdString(),
             "Код серии \"3EJ22DSHEB28КW\" не принят: знак \"К\" — русская К вместо латинской K "
