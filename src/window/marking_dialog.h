@@ -1,9 +1,10 @@
 #pragma once
-// «Проверка работ»: a card's code typed, pasted or scanned, its 12 examples with a field for
-// each answer, every item marked as it is typed, the score and the mark; or the fast way,
-// the wrong items only ticked by click or by the keys 1-9, 0, -, =. When a class work of
-// the journal holds the card, the student is named and every item is saved with its time;
-// reopening the card shows what was saved. The second tab holds the results of a work: the
+// «Проверка работ»: a card's code typed, pasted or scanned, its 12 examples each with its
+// right answer and a field for the student's, every item marked as it is typed, the score
+// and the mark; or the fast way (F2), the wrong items only ticked by click or by the keys
+// 1-9, 0, -, =, the others right once the teacher moves on. A scanner's keys open their
+// card from whichever field has the focus. The marking itself is a MarkingSession: this
+// window binds its fields to one. The second tab holds the results of a work: the
 // students × items table and the special cases the class got wrong, as CSV or PDF.
 //
 // The window works without a journal: it then says why there is none.
@@ -16,8 +17,10 @@
 
 #include "card.h"
 #include "journal.h"
+#include "marking_session.h"
 #include "save_dialog.h"
 #include "save_flow.h"
+#include "scanner_keys.h"
 #include "scoring.h"
 #include "series_cards.h"
 #include "series_code.h"
@@ -31,6 +34,7 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+class QTimer;
 
 namespace vertikon {
 
@@ -54,11 +58,12 @@ class MarkingDialog : public QDialog {
   QLabel* StudentName;
   QLabel* JournalState;
   std::array<QLabel*, kSlotCount> Examples;
+  std::array<QLabel*, kSlotCount> Keys;  // the right answers
   std::array<QLineEdit*, kSlotCount> Answers;
   std::array<QCheckBox*, kSlotCount> WrongItems;
   std::array<QLabel*, kSlotCount> ItemSigns;  // ✓, ✗, ? or nothing
   std::array<QLabel*, kSlotCount> Reasons;    // why an answer is no number
-  QCheckBox* FastWay;
+  QCheckBox* FastWay;                         // F2; kept in the settings file
   QLabel* Score;
   QLabel* MarkLabel;
   std::array<QSpinBox*, 3> Scale;  // the lowest score of a 5, a 4 and a 3
@@ -76,8 +81,8 @@ class MarkingDialog : public QDialog {
   void PrepareSeries(const Series& series) { seriesCards_.Prepare(series); }
   // Reads the code field as Enter does.
   void OpenCode();
-  const std::optional<Card>& ShownCard() const { return card_; }
-  const MarkedCard& Marked() const { return marked_; }
+  const std::optional<Card>& ShownCard() const { return session_->ShownCard(); }
+  const MarkingSession& Session() const { return *session_; }
   bool HasJournal() const { return journal_.has_value(); }
   // The work whose results the second tab shows; 0 for none.
   std::int64_t ShownWork() const;
@@ -89,6 +94,7 @@ class MarkingDialog : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildCardTab(QWidget* tab);
@@ -96,20 +102,24 @@ class MarkingDialog : public QDialog {
   void OpenJournal();
   void PrepareRecentSeries();
   void CodeEdited(const QString& text);
-  void TypeIntoCodeField(const QString& text);
-  void ShowCard(const Card& card, const Series& series);
-  std::vector<Holding> HoldingsOf(const Series& series, std::int32_t card) const;
-  void ShowHolding(const Series& series, std::int32_t card);
+  void ShowCard();
+  void ShowHoldings();
   void ShowStudent();
   void ChooseHolding(int index);
-  void LoadSaved();
-  void ClearItems();
-  void Rescore();
+  void FillItems();
+  void ShowMarks();
+  void ShowJournalState();
+  void AnswerEdited(std::size_t item, const QString& text);
+  void AnswerEntered(std::size_t item);
+  void TickClicked(std::size_t item, bool wrong);
+  void WayToggled(bool ticked);
+  void MoveOn();
   void SaveChangedItems();
+  void FocusCodeField();
+  void Scanned(const QString& typed, bool entered);
   void ScaleEdited();
   void FillWorkChoice();
   void RefreshResults();
-  std::vector<ItemResult> CurrentItems() const;
   std::string ResultsFileName() const;
   void SaveResultsAs(const FileType& format, std::string (*write)(const WorkResults&));
 
@@ -117,17 +127,13 @@ class MarkingDialog : public QDialog {
   FileSaveDialogs fileDialog_{this};
   std::optional<Journal> journal_;
   SeriesCards seriesCards_;
-  std::optional<Card> card_;
-  std::vector<Holding> holdings_;   // of the shown card, the latest work first
-  std::optional<Holding> holding_;  // the one of them being marked
+  std::optional<MarkingSession> session_;
   QWidget* holdingRow_;
-  // What the journal holds for the items of the shown card, as last read or written.
-  std::array<std::optional<ItemResult>, kSlotCount> saved_{};
+  QTimer* saveTimer_;  // an answer is saved at the next pause in typing
   MarkScale scale_;
-  MarkedCard marked_;
+  ScannerKeys* scannerKeys_;
   WorkResults results_;
   std::vector<Card> resultCards_;  // the cards of the work shown, kept for results_
-  bool loading_ = false;           // the fields are being filled from the journal: nothing to save
 };
 
 }  // namespace vertikon

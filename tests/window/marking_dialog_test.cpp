@@ -220,7 +220,9 @@ TEST_F(MarkingDialogTest, TheFastWayTicksTheWrongItemsByKeysOrClicks) {
   EXPECT_EQ(Text(dialog.StudentName), "Ученик: Сидоров Виктор");
   QTest::mouseClick(dialog.FastWay, Qt::LeftButton, {}, QPoint(7, dialog.FastWay->height() / 2));
   ASSERT_TRUE(dialog.FastWay->isChecked());
-  EXPECT_EQ(Text(dialog.Score), "Верно: 12 из 12");
+  EXPECT_EQ(Text(dialog.Score), "") << "switching the way marks nothing";
+  EXPECT_TRUE(SavedItems(3).empty());
+  EXPECT_EQ(Text(dialog.Keys[4]), AnswerText(cards_[2].At(5))) << "the key is shown";
   EXPECT_FALSE(dialog.Answers[0]->isEnabled());
   for (const Qt::Key key : {Qt::Key_3, Qt::Key_Equal, Qt::Key_0, Qt::Key_0})
     QTest::keyClick(dialog.focusWidget(), key);
@@ -231,11 +233,22 @@ TEST_F(MarkingDialogTest, TheFastWayTicksTheWrongItemsByKeysOrClicks) {
   EXPECT_FALSE(dialog.WrongItems[9]->isChecked()) << "0 twice: item 10 ticked and unticked";
   EXPECT_TRUE(dialog.WrongItems[5]->isChecked());
   EXPECT_EQ(Text(dialog.ItemSigns[2]), "✗");
-  EXPECT_EQ(Text(dialog.ItemSigns[0]), "✓");
+  EXPECT_EQ(Text(dialog.ItemSigns[0]), "") << "right only once the teacher moves on";
   EXPECT_EQ(Text(dialog.Score), "Верно: 9 из 12");
   EXPECT_EQ(Text(dialog.MarkLabel), "Оценка: 4");
 
-  const std::map<int, ItemResult> saved = SavedItems(3);
+  // Each tick is in the journal as it is made; the rest waits for the teacher to move on.
+  std::map<int, ItemResult> saved = SavedItems(3);
+  for (const int item : {3, 6, 12}) EXPECT_EQ(saved[item].mark, StoredMark::Wrong) << item;
+  EXPECT_EQ(saved[10].mark, StoredMark::Unanswered) << "a tick taken back";
+  EXPECT_EQ(saved.count(1), 0u);
+
+  // The next card scanned while a tick has the focus: the code field takes it, and the card
+  // shown counts right but for its ticks.
+  TypeAtFocus(dialog, QrPayload(kSeries, 1));
+  ASSERT_TRUE(dialog.ShownCard().has_value());
+  EXPECT_EQ(dialog.ShownCard()->number, 1);
+  saved = SavedItems(3);
   ASSERT_EQ(saved.size(), 12u);
   for (const auto& [item, result] : saved) {
     EXPECT_EQ(result.mark,
@@ -243,12 +256,7 @@ TEST_F(MarkingDialogTest, TheFastWayTicksTheWrongItemsByKeysOrClicks) {
         << item;
     EXPECT_TRUE(result.answer.isEmpty());
   }
-  // The next card scanned while a tick has the focus: the code field takes it.
-  TypeAtFocus(dialog, QrPayload(kSeries, 1));
-  ASSERT_TRUE(dialog.ShownCard().has_value());
-  EXPECT_EQ(dialog.ShownCard()->number, 1);
-  EXPECT_EQ(SavedItems(3).size(), 12u);
-  EXPECT_EQ(SavedItems(3).at(1).mark, StoredMark::Right) << "the scanned digits ticked nothing";
+  EXPECT_TRUE(SavedItems(1).empty()) << "the scanned digits ticked nothing";
 
   MarkingDialog& again = Reopen();
   TypeCode(again, code_ + ":3");
