@@ -1,7 +1,6 @@
 #include "marking_session.h"
 
 #include <algorithm>
-#include <set>
 
 #include "answer_parsing.h"
 #include "class_list.h"
@@ -77,25 +76,9 @@ void MarkingSession::Open(const CardReference& reference) {
 }
 
 // A work names its series by the code printed on its sheets, of whichever form that was:
-// the card's series is looked for among them, not by the code as it is written now.
+// the journal finds them all by the series' key.
 std::vector<Holding> MarkingSession::HoldingsOf(const Series& series, std::int32_t card) const {
-  std::set<QString> codes = {QString::fromStdString(EncodeSeries(series))};
-  for (const StoredWork& work : journal_->Works()) {
-    if (codes.contains(work.work.seriesCode)) continue;
-    try {
-      if (DecodeSeries(work.work.seriesCode.toStdString()) == series)
-        codes.insert(work.work.seriesCode);
-    } catch (const SeriesCodeError&) {
-      // A code this program cannot read names no series of its cards.
-    }
-  }
-  std::vector<Holding> holdings;
-  for (const QString& code : codes)
-    for (Holding& holding : journal_->WorkHoldings(code, card))
-      holdings.push_back(std::move(holding));
-  std::sort(holdings.begin(), holdings.end(),
-            [](const Holding& a, const Holding& b) { return a.workId > b.workId; });
-  return holdings;
+  return journal_->WorkHoldings(QString::fromStdString(EncodeSeries(series)), card);
 }
 
 void MarkingSession::ChooseHolding(std::size_t index) {

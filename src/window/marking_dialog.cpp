@@ -5,28 +5,22 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <map>
 
 #include "answer_parsing.h"
 #include "atomic_file.h"
 #include "card_notation.h"
 #include "card_reference.h"
 #include "error_report.h"
-#include "marking_csv.h"
-#include "marking_pdf.h"
+#include "results_tab.h"
 #include "settings_file.h"
 
 namespace vertikon {
@@ -77,16 +71,9 @@ QString ExampleHtml(const ExampleLine& line) {
   return line.sound ? html + QStringLiteral(" =") : html;
 }
 
-QString WorkTitle(const Work& work) {
-  QString title = work.title.isEmpty() ? QStringLiteral("Работа") : work.title;
-  if (work.date.isValid()) title += QStringLiteral(", ") + WorkDateText(work.date);
-  return title + QStringLiteral(" (") + work.seriesCode + QStringLiteral(")");
-}
-
 }  // namespace
 
-MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs)
-    : QDialog(parent), saveDialogs_(saveDialogs) {
+MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8(kMarkingDialogTitle));
   scale_ = ReadMarkScale(SettingsFilePath());
   saveTimer_ = new QTimer(this);
@@ -96,28 +83,27 @@ MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs)
           [this] { Guarded(this, [this] { SaveChangedItems(); }); });
   Tabs = new QTabWidget(this);
   auto* cardTab = new QWidget;
-  auto* resultsTab = new QWidget;
   BuildCardTab(cardTab);
-  BuildResultsTab(resultsTab);
+  Results = new ResultsTab(seriesCards_, scale_, saveDialogs);
   Tabs->addTab(cardTab, QStringLiteral("Карточка"));
-  Tabs->addTab(resultsTab, QStringLiteral("Результаты работы"));
+  Tabs->addTab(Results, QStringLiteral("Результаты работы"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Tabs);
   connect(Tabs, &QTabWidget::currentChanged, this, [this](int index) {
     if (index == 1)
       Guarded(this, [this] {
         SaveChangedItems();
-        RefreshResults();
+        Results->Refresh();
       });
   });
   OpenJournal();
+  Results->SetJournal(journal_ ? &*journal_ : nullptr);
   session_.emplace(journal_ ? &*journal_ : nullptr, seriesCards_.Library(), scale_);
   {
     const QSignalBlocker quiet(FastWay);
     FastWay->setChecked(ReadWrongOnly(SettingsFilePath()));
   }
   session_->SetWay(FastWay->isChecked() ? MarkingWay::Ticked : MarkingWay::Typed);
-  FillWorkChoice();
   PrepareRecentSeries();
   FillItems();
   // Tab, like Enter, goes from an answer to the next.
@@ -258,67 +244,36 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
           [this](bool checked) { Guarded(this, [this, checked] { WayToggled(checked); }); });
 }
 
-void MarkingDialog::BuildResultsTab(QWidget* tab) {
-  auto* layout = new QVBoxLayout(tab);
-  auto* workRow = new QHBoxLayout;
-  auto* workLabel = new QLabel(QStringLiteral("Работа:"));
-  WorkChoice = new QComboBox;
-  WorkChoice->setAccessibleName(QStringLiteral("Работа"));
-  workLabel->setBuddy(WorkChoice);
-  workRow->addWidget(workLabel);
-  workRow->addWidget(WorkChoice, 1);
-  layout->addLayout(workRow);
-  ResultsTable = new QTableWidget;
-  ResultsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ResultsTable->verticalHeader()->setVisible(false);
-  layout->addWidget(ResultsTable, 3);
-  Cases = new QLabel;
-  Cases->setWordWrap(true);
-  Cases->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Cases->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  auto* casesArea = new QScrollArea;
-  casesArea->setWidget(Cases);
-  casesArea->setWidgetResizable(true);
-  casesArea->setFrameShape(QFrame::NoFrame);
-  layout->addWidget(casesArea, 2);
-  auto* buttons = new QHBoxLayout;
-  SaveCsv = new QPushButton(QStringLiteral("Сохранить CSV…"));
-  SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"));
-  ResultsMessage = new QLabel;
-  ResultsMessage->setWordWrap(true);
-  buttons->addWidget(SaveCsv);
-  buttons->addWidget(SavePdf);
-  buttons->addWidget(ResultsMessage, 1);
-  layout->addLayout(buttons);
-  // Enter belongs to the code and answer fields, never to a button.
-  for (QPushButton* button : {SaveCsv, SavePdf}) button->setAutoDefault(false);
-  connect(WorkChoice, &QComboBox::activated, this,
-          [this] { Guarded(this, [this] { RefreshResults(); }); });
-  connect(SaveCsv, &QPushButton::clicked, this, &MarkingDialog::SaveCsvClick);
-  connect(SavePdf, &QPushButton::clicked, this, &MarkingDialog::SavePdfClick);
-}
-
+// A journal that cannot be written may still be read: its students and results are
+// shown, and saving says it is off.
 void MarkingDialog::OpenJournal() {
+  QString refusal;
   try {
     journal_ = Journal::Open(DefaultJournalPath());
-    JournalState->setText(QStringLiteral("Журнал: ") + journal_->Path());
   } catch (const JournalError& error) {
     journal_.reset();
-    JournalState->setText(QStringLiteral("Журнал недоступен, результаты не сохраняются: ") +
-                          QString::fromUtf8(error.what()));
+    refusal = QString::fromUtf8(error.what());
+    try {
+      journal_ = Journal::Open(DefaultJournalPath(), JournalAccess::ReadOnly);
+    } catch (const JournalError&) {
+      JournalState->setText(
+          ShortWords(QStringLiteral("Журнал недоступен, результаты не сохраняются: ") + refusal));
+      return;
+    }
   }
+  JournalState->setText(ShortWords(JournalText()));
 }
 
 void MarkingDialog::PrepareRecentSeries() {
   if (!journal_) return;
   std::vector<StoredWork> works;
   try {
-    works = journal_->Works();
+    works = journal_->LatestWorks(kPreparedWorks);
   } catch (const JournalError&) {
     return;
   }
   std::size_t prepared = 0;
-  for (auto it = works.rbegin(); it != works.rend() && prepared < kPreparedWorks; ++it) {
+  for (auto it = works.begin(); it != works.end() && prepared < kPreparedWorks; ++it) {
     try {
       seriesCards_.Prepare(DecodeSeries(it->work.seriesCode.toStdString()));
       ++prepared;
@@ -460,6 +415,13 @@ void MarkingDialog::ShowMarks() {
   ShowJournalState();
 }
 
+QString MarkingDialog::JournalText() const {
+  if (journal_->ReadOnly())
+    return QStringLiteral("Журнал открыт только для чтения, сохранение отключено: ") +
+           journal_->Path();
+  return QStringLiteral("Журнал: ") + journal_->Path();
+}
+
 // What the journal holds of the card shown; without a journal, why there is none.
 void MarkingDialog::ShowJournalState() {
   if (!journal_) return;
@@ -471,13 +433,10 @@ void MarkingDialog::ShowJournalState() {
             session_->SavedAt()->toLocalTime().toString(QStringLiteral("HH:mm:ss"));
   else if (session_->HeldSaved())
     state = QStringLiteral("Результат этой карточки уже в журнале");
-  else if (!session_->ShownCard())
-    state = QStringLiteral("Журнал: ") + journal_->Path();
+  else if (!session_->ShownCard() || journal_->ReadOnly())
+    state = JournalText();
   JournalState->setText(ShortWords(state));
-  if (session_->SavedAt() && session_->Marking())
-    for (int i = 0; i < WorkChoice->count(); ++i)
-      if (WorkChoice->itemData(i).toLongLong() == session_->Marking()->workId)
-        WorkChoice->setCurrentIndex(i);
+  if (session_->SavedAt() && session_->Marking()) Results->ChooseWork(session_->Marking()->workId);
 }
 
 // Typed or pasted. A paste that is no answer (a text of a megabyte, a page of words) is
@@ -624,130 +583,5 @@ void MarkingDialog::keyPressEvent(QKeyEvent* event) {
   }
   QDialog::keyPressEvent(event);
 }
-
-// ---- the results of a work ---------------------------------------------------------------
-
-void MarkingDialog::FillWorkChoice() {
-  WorkChoice->clear();
-  if (!journal_) {
-    ResultsMessage->setText(QStringLiteral("Журнал недоступен"));
-    return;
-  }
-  try {
-    const std::vector<StoredWork> works = journal_->Works();
-    for (auto it = works.rbegin(); it != works.rend(); ++it)
-      WorkChoice->addItem(WorkTitle(it->work), QVariant::fromValue<qlonglong>(it->id));
-  } catch (const JournalError& error) {
-    ResultsMessage->setText(QString::fromUtf8(error.what()));
-  }
-  if (WorkChoice->count() == 0) ResultsMessage->setText(QStringLiteral("В журнале нет работ"));
-}
-
-std::int64_t MarkingDialog::ShownWork() const {
-  return WorkChoice->currentIndex() < 0 ? 0 : WorkChoice->currentData().toLongLong();
-}
-
-void MarkingDialog::RefreshResults() {
-  if (ShownWork() != 0) ShowResults(ShownWork());
-}
-
-void MarkingDialog::ShowResults(std::int64_t workId) {
-  if (!journal_) return;
-  for (int i = 0; i < WorkChoice->count(); ++i)
-    if (WorkChoice->itemData(i).toLongLong() == workId) WorkChoice->setCurrentIndex(i);
-  std::optional<StoredWork> shown;
-  for (StoredWork& work : journal_->Works())
-    if (work.id == workId) shown = std::move(work);
-  if (!shown) return;
-  const Work& work = shown->work;
-  std::map<std::int64_t, QString> names;
-  for (const StoredStudent& student : journal_->StudentsOf(work.classId))
-    names[student.id] = FullName(student.student);
-  std::map<std::int64_t, std::array<std::optional<ItemMark>, kSlotCount>> saved;
-  for (const StoredResult& result : journal_->ResultsOf(workId))
-    if (result.result.item >= 1 && result.result.item <= kSlotCount)
-      saved[result.assignmentId][static_cast<std::size_t>(result.result.item - 1)] =
-          ItemMarkOf(result.result.mark);
-
-  std::optional<Series> series;
-  try {
-    series = DecodeSeries(work.seriesCode.toStdString());
-  } catch (const SeriesCodeError& error) {
-    ResultsMessage->setText(QString::fromUtf8(error.what()));
-  }
-  resultCards_.clear();
-  const std::vector<StoredAssignment> assignments = journal_->AssignmentsOf(workId);
-  resultCards_.reserve(assignments.size());
-  std::vector<WorkCard> cards;
-  for (const StoredAssignment& assignment : assignments) {
-    WorkCard card;
-    const auto name = names.find(assignment.studentId);
-    card.student = (name != names.end() ? name->second : QStringLiteral("—")).toStdString();
-    card.cardNumber = assignment.card;
-    if (series && assignment.card >= series->first) {
-      resultCards_.push_back(seriesCards_.CardOf(*series, assignment.card));
-      card.card = &resultCards_.back();
-    }
-    if (const auto found = saved.find(assignment.id); found != saved.end())
-      card.saved = found->second;
-    cards.push_back(std::move(card));
-  }
-  results_ = TallyWork(WorkTitle(work).toStdString(), cards, scale_);
-
-  const QStringList header = [] {
-    QStringList h = {QStringLiteral("Ученик"), QStringLiteral("Карточка")};
-    for (int item = 1; item <= kSlotCount; ++item) h << QString::number(item);
-    return h << QStringLiteral("Верно") << QStringLiteral("Оценка");
-  }();
-  ResultsTable->setUpdatesEnabled(false);
-  ResultsTable->clear();
-  ResultsTable->setColumnCount(static_cast<int>(header.size()));
-  ResultsTable->setHorizontalHeaderLabels(header);
-  ResultsTable->setRowCount(static_cast<int>(results_.students.size()));
-  for (int row = 0; row < ResultsTable->rowCount(); ++row) {
-    const StudentResult& student = results_.students[static_cast<std::size_t>(row)];
-    ResultsTable->setItem(row, 0, new QTableWidgetItem(Qt8(student.student)));
-    ResultsTable->setItem(row, 1, new QTableWidgetItem(QString::number(student.cardNumber)));
-    for (int item = 0; item < kSlotCount; ++item)
-      ResultsTable->setItem(
-          row, 2 + item,
-          new QTableWidgetItem(Qt8(ItemSymbol(student.items[static_cast<std::size_t>(item)]))));
-    if (student.marked) {
-      ResultsTable->setItem(
-          row, 2 + kSlotCount,
-          new QTableWidgetItem(QStringLiteral("%1/%2").arg(student.score).arg(kSlotCount)));
-      ResultsTable->setItem(row, 3 + kSlotCount,
-                            new QTableWidgetItem(QString::number(student.mark)));
-    }
-  }
-  ResultsTable->resizeColumnsToContents();
-  ResultsTable->setUpdatesEnabled(true);
-  QStringList lines;
-  for (const CaseTally& tally : results_.cases) lines << Qt8(CaseLine(tally));
-  Cases->setText(lines.isEmpty()
-                     ? QStringLiteral("Проверенных карточек пока нет")
-                     : QStringLiteral("Не решили, из проверенных:\n") + lines.join('\n'));
-  ResultsMessage->clear();
-}
-
-std::string MarkingDialog::ResultsFileName() const {
-  return "Результаты " + results_.title.substr(0, results_.title.find(" ("));
-}
-
-void MarkingDialog::SaveResultsAs(const FileType& format,
-                                  std::string (*write)(const WorkResults&)) {
-  Guarded(this, [&] {
-    if (results_.students.empty()) return;
-    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : fileDialog_;
-    const auto path = dialogs.AskForFile("Сохранение результатов", ResultsFileName(), format);
-    if (!path) return;
-    WriteFileAtomically(*path, write(results_));
-    ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
-  });
-}
-
-void MarkingDialog::SaveCsvClick() { SaveResultsAs(kMarkingCsvFileType, MarkingCsv); }
-
-void MarkingDialog::SavePdfClick() { SaveResultsAs(kMarkingPdfFileType, MarkingPdf); }
 
 }  // namespace vertikon

@@ -18,25 +18,23 @@
 #include "card.h"
 #include "journal.h"
 #include "marking_session.h"
-#include "save_dialog.h"
 #include "save_flow.h"
 #include "scanner_keys.h"
 #include "scoring.h"
 #include "series_cards.h"
 #include "series_code.h"
-#include "work_results.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTableWidget;
 class QTimer;
 
 namespace vertikon {
+
+class ResultsTab;
 
 inline constexpr char kMarkingDialogTitle[] = "Проверка работ";
 
@@ -69,12 +67,7 @@ class MarkingDialog : public QDialog {
   std::array<QSpinBox*, 3> Scale;  // the lowest score of a 5, a 4 and a 3
   QLabel* ScaleMessage;
   // the results of a work
-  QComboBox* WorkChoice;
-  QTableWidget* ResultsTable;
-  QLabel* Cases;
-  QPushButton* SaveCsv;
-  QPushButton* SavePdf;
-  QLabel* ResultsMessage;
+  ResultsTab* Results;
 
   // Starts drawing the series' cards in the background: those of the last run, which are
   // likely to be marked next.
@@ -84,12 +77,6 @@ class MarkingDialog : public QDialog {
   const std::optional<Card>& ShownCard() const { return session_->ShownCard(); }
   const MarkingSession& Session() const { return *session_; }
   bool HasJournal() const { return journal_.has_value(); }
-  // The work whose results the second tab shows; 0 for none.
-  std::int64_t ShownWork() const;
-  void ShowResults(std::int64_t workId);
-  const WorkResults& Results() const { return results_; }
-  void SaveCsvClick();
-  void SavePdfClick();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -98,7 +85,6 @@ class MarkingDialog : public QDialog {
 
  private:
   void BuildCardTab(QWidget* tab);
-  void BuildResultsTab(QWidget* tab);
   void OpenJournal();
   void PrepareRecentSeries();
   void CodeEdited(const QString& text);
@@ -109,6 +95,7 @@ class MarkingDialog : public QDialog {
   void FillItems();
   void ShowMarks();
   void ShowJournalState();
+  QString JournalText() const;
   void AnswerEdited(std::size_t item, const QString& text);
   void AnswerEntered(std::size_t item);
   void TickClicked(std::size_t item, bool wrong);
@@ -118,13 +105,7 @@ class MarkingDialog : public QDialog {
   void FocusCodeField();
   void Scanned(const QString& typed, bool entered);
   void ScaleEdited();
-  void FillWorkChoice();
-  void RefreshResults();
-  std::string ResultsFileName() const;
-  void SaveResultsAs(const FileType& format, std::string (*write)(const WorkResults&));
 
-  SaveDialogs* saveDialogs_;
-  FileSaveDialogs fileDialog_{this};
   std::optional<Journal> journal_;
   SeriesCards seriesCards_;
   std::optional<MarkingSession> session_;
@@ -132,8 +113,6 @@ class MarkingDialog : public QDialog {
   QTimer* saveTimer_;  // an answer is saved at the next pause in typing
   MarkScale scale_;
   ScannerKeys* scannerKeys_;
-  WorkResults results_;
-  std::vector<Card> resultCards_;  // the cards of the work shown, kept for results_
 };
 
 }  // namespace vertikon
