@@ -3,13 +3,16 @@
 // answers typed and marked, the fast way, the student's name and the saved items, the mark
 // scale, the results of the work as CSV and PDF read back.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -17,6 +20,7 @@
 #include "bevel_panel.h"
 #include "card_notation.h"
 #include "card_reference.h"
+#include "class_cards.h"
 #include "journal.h"
 #include "marking_dialog.h"
 #include "one_path_dialog.h"
@@ -479,6 +483,234 @@ TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
        {std::string("Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),
         std::string("Сидоров Виктор"), wrongCase + ": 1 из 2"})
     EXPECT_NE(pdf.find(part), std::string::npos) << part << "\n" << pdf;
+}
+
+// A class of 27 from a list file, its sheets recorded as the sheets dialog and the tool
+// record them; then each card scanned (the payload and Enter, as a scanner types them) while
+// an answer or a tick has the focus, some typed, some ticked, the way switched with F2.
+TEST_F(MarkingDialogTest, TheTeachersFlowMarksAClassOf27ScannedFromAnyField) {
+  constexpr int kStudents = 27;
+  const QString listPath = folder_.filePath(QStringLiteral("6В.csv"));
+  std::string list = "Фамилия;Имя;Класс\r\n";
+  for (int i = 1; i <= kStudents; ++i) list += "Ученикова" + std::to_string(i) + ";Мария;6В\r\n";
+  testing::WriteFile(listPath.toStdString(), list);
+  const std::int64_t workId =
+      RecordClassFileWork(JournalPath(), ReadClassFile(listPath), QString::fromStdString(code_),
+                          QStringLiteral("Деление"), QDate(2027, 3, 12), 1);
+  const std::vector<Card> cards = ReplayCards(kSeries, 1, kStudents);
+  const auto rightAnswers = [&](int card) {
+    std::vector<std::string> answers;
+    for (const CardExample& example : cards[static_cast<std::size_t>(card - 1)].examples)
+      answers.push_back(AnswerText(example));
+    return answers;
+  };
+
+  MarkingDialog& dialog = OpenMarking();
+  std::map<int, std::map<int, StoredMark>> expected;  // card → item → mark
+  std::map<int, std::string> typedTwelfth;
+  for (int card = 1; card <= kStudents; ++card) {
+    // The scan, into whatever has the focus: the last card's item 12 being typed, a tick,
+    // or the code field after Enter on item 12.
+    QWidget* focus = dialog.focusWidget();
+    ASSERT_NE(focus, nullptr) << card;
+    const QString payload = QString::fromStdString(QrPayload(kSeries, card));
+    QTest::keyClicks(focus, payload);
+    QTest::keyClick(focus, Qt::Key_Return);
+    ASSERT_TRUE(dialog.ShownCard().has_value()) << card << ": " << Text(dialog.CodeMessage);
+    ASSERT_EQ(dialog.ShownCard()->number, card);
+    EXPECT_EQ(Text(dialog.StudentName), "Ученик: Ученикова" + std::to_string(card) + " Мария");
+    EXPECT_EQ(Text(dialog.Score), "") << "no mark before anything is marked";
+    EXPECT_EQ(Text(dialog.JournalState).find("Сохранено"), std::string::npos) << card;
+    if (card % 3 == 1) QTest::keyClick(dialog.focusWidget(), Qt::Key_F2);  // 1, 4, ...: ticked
+    const bool ticked = dialog.FastWay->isChecked();
+    ASSERT_EQ(ticked, (card - 1) / 3 % 2 == 0) << card;
+    std::map<int, StoredMark>& marks = expected[card];
+    if (ticked) {
+      // k wrong items: k keys, and Enter or the next scan.
+      const int wrong = card % 4;
+      for (int k = 0; k < wrong; ++k) {
+        const std::size_t item = static_cast<std::size_t>((card + 5 * k) % kSlotCount);
+        QTest::keyClick(
+            dialog.focusWidget(),
+            static_cast<Qt::Key>(std::array{Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,
+                                            Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_0,
+                                            Qt::Key_Minus, Qt::Key_Equal}[item]));
+        marks[static_cast<int>(item) + 1] = StoredMark::Wrong;
+      }
+      for (int item = 1; item <= kSlotCount; ++item) marks.try_emplace(item, StoredMark::Right);
+      EXPECT_EQ(Text(dialog.Keys[0]), rightAnswers(card)[0]) << "the key is on screen";
+      if (card % 2 == 0) {
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dialog.focusWidget(), dialog.CodeField) << card;
+      }
+      continue;
+    }
+    // Typed: one wrong answer; item 12 typed last, Enter on it for even cards only.
+    std::vector<std::string> answers = rightAnswers(card);
+    const std::size_t wrong = static_cast<std::size_t>(card % kSlotCount);
+    answers[wrong] = ValueText(ParseAnswer(answers[wrong]).value + Decimal::Whole(1));
+    for (std::size_t i = 0; i + 1 < answers.size(); ++i) {
+      EXPECT_EQ(dialog.focusWidget(), dialog.Answers[i]) << card << " item " << i + 1;
+      QTest::keyClicks(dialog.focusWidget(), QString::fromStdString(answers[i]));
+      QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    }
+    QTest::keyClicks(dialog.focusWidget(), QString::fromStdString(answers[11]));
+    EXPECT_EQ(Text(dialog.Keys[11]), rightAnswers(card)[11]) << "the key after the answer";
+    if (card % 2 == 0) {
+      QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+      EXPECT_EQ(dialog.focusWidget(), dialog.CodeField) << card;
+      EXPECT_EQ(dialog.CodeField->selectedText(), dialog.CodeField->text());
+    }
+    for (int item = 1; item <= kSlotCount; ++item)
+      marks[item] =
+          static_cast<std::size_t>(item - 1) == wrong ? StoredMark::Wrong : StoredMark::Right;
+    typedTwelfth[card] = answers[11];
+  }
+  // The last card moved on from as the teacher would: Enter.
+  if (dialog.FastWay->isChecked()) QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+  dialog.close();
+
+  const Journal journal = Journal::Open(JournalPath());
+  std::map<std::int64_t, std::int32_t> cardOf;
+  for (const StoredAssignment& assignment : journal.AssignmentsOf(workId))
+    cardOf[assignment.id] = assignment.card;
+  ASSERT_EQ(cardOf.size(), static_cast<std::size_t>(kStudents));
+  std::map<int, std::map<int, StoredMark>> saved;
+  for (const StoredResult& result : journal.ResultsOf(workId)) {
+    const int card = cardOf.at(result.assignmentId);
+    saved[card][result.result.item] = result.result.mark;
+    EXPECT_EQ(result.result.answer.indexOf(QStringLiteral("VK")), -1) << card;
+    EXPECT_EQ(result.result.answer.indexOf(QLatin1Char(':')), -1) << card;
+    if (result.result.item == 12 && typedTwelfth.contains(card)) {
+      EXPECT_EQ(result.result.answer.toStdString(), typedTwelfth[card]) << card;
+    }
+  }
+  EXPECT_EQ(saved, expected);
+}
+
+// Item 12 typed and the window left at once: the answer is in the journal.
+TEST_F(MarkingDialogTest, TheLastAnswerTypedIsKeptWhenTheWindowIsLeft) {
+  const std::pair<const char*, std::function<void(MarkingDialog&)>> ways[] = {
+      {"Esc", [](MarkingDialog& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Escape); }},
+      {"closed", [](MarkingDialog& d) { d.close(); }},
+  };
+  RecordWork();
+  for (const auto& [way, leave] : ways) {
+    MarkingDialog& dialog = Reopen();
+    TypeCode(dialog, QrPayload(kSeries, 2));
+    dialog.Answers[11]->setFocus();
+    dialog.Answers[11]->selectAll();
+    QTest::keyClicks(dialog.Answers[11], QString::fromUtf8(way) == QStringLiteral("Esc")
+                                             ? QStringLiteral("-17")
+                                             : QStringLiteral("-18"));
+    leave(dialog);
+    EXPECT_FALSE(dialog.isVisible()) << way;
+    ASSERT_EQ(SavedItems(2).count(12), 1u) << way;
+    EXPECT_EQ(SavedItems(2).at(12).answer.toStdString(), std::string(way) == "Esc" ? "-17" : "-18");
+  }
+}
+
+TEST_F(MarkingDialogTest, TheWayOfMarkingIsKeptAndSwitchedWithF2) {
+  MarkingDialog& dialog = OpenMarking();
+  EXPECT_FALSE(dialog.FastWay->isChecked());
+  QTest::keyClick(dialog.CodeField, Qt::Key_F2);
+  EXPECT_TRUE(dialog.FastWay->isChecked());
+  EXPECT_NE(ReadSettings().find("WrongOnly=1"), std::string::npos) << ReadSettings();
+  MarkingDialog& again = Reopen();
+  EXPECT_TRUE(again.FastWay->isChecked());
+  TypeCode(again, code_ + " 1");
+  EXPECT_TRUE(again.FastWay->isChecked()) << "a new card keeps the way";
+  QTest::keyClick(again.focusWidget(), Qt::Key_F2);
+  EXPECT_FALSE(again.FastWay->isChecked());
+  EXPECT_TRUE(again.Answers[0]->isEnabled());
+  EXPECT_EQ(Text(again.Keys[0]), "") << "the key waits for an answer when typing";
+}
+
+// A scan begins with a letter, an answer never does: what only began like a scan is typing.
+TEST_F(MarkingDialogTest, KeysThatOnlyBeginLikeAScanReachTheAnswer) {
+  RecordWork();
+  MarkingDialog& dialog = OpenMarking();
+  TypeCode(dialog, code_ + " 1");
+  const std::pair<const char*, const char*> cases[] = {
+      {"12x", "12x"},  // a letter after digits
+      {"x5", "x5"},    // a letter, then what no code has after it
+      {"ab", "ab"},    // letters without Enter: handed over with the Enter
+  };
+  for (const auto& [typed, shown] : cases) {
+    dialog.Answers[0]->setFocus();
+    dialog.Answers[0]->clear();
+    QTest::keyClicks(dialog.Answers[0], QString::fromUtf8(typed));
+    QTest::keyClick(dialog.Answers[0], Qt::Key_Return);
+    EXPECT_EQ(dialog.Answers[0]->text().toStdString(), shown);
+    EXPECT_EQ(dialog.ShownCard()->number, 1);
+  }
+  // A code typed by hand into an answer, with its number and Enter, opens its card.
+  dialog.Answers[3]->setFocus();
+  QTest::keyClicks(dialog.Answers[3], QString::fromStdString(code_ + " 3"));
+  QTest::keyClick(dialog.Answers[3], Qt::Key_Return);
+  EXPECT_EQ(dialog.ShownCard()->number, 3);
+  EXPECT_EQ(SavedItems(1).count(4), 0u);
+  // The Russian layout on: the payload comes as the Cyrillic letters of the same keys.
+  const QString latin = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ:");
+  const QString keys = QStringLiteral("ФИСВУАПРОЛДЬТЗЙКЫЕГМЦЧНЯЖ");
+  QString russian;
+  for (const QChar c : QString::fromStdString(QrPayload(kSeries, 2)))
+    russian += latin.contains(c) ? keys[latin.indexOf(c)] : c;
+  QWidget* focus = dialog.focusWidget();
+  for (const QChar c : russian) {
+    const bool letter = c.unicode() >= 0x410;
+    QTest::sendKeyEvent(QTest::Click, focus,
+                        letter ? static_cast<Qt::Key>(c.toUpper().unicode())
+                               : static_cast<Qt::Key>(c.toUpper().toLatin1()),
+                        QString(c), Qt::NoModifier);
+  }
+  QTest::keyClick(focus, Qt::Key_Return);
+  EXPECT_EQ(dialog.ShownCard()->number, 2) << Text(dialog.CodeMessage);
+}
+
+TEST_F(MarkingDialogTest, TheCodeFieldSelectsItsTextWhenClicked) {
+  MarkingDialog& dialog = OpenMarking();
+  TypeCode(dialog, code_ + " 1");
+  QTest::mouseClick(dialog.CodeField, Qt::LeftButton, {}, QPoint(5, 5));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog.focusWidget(), dialog.CodeField);
+  EXPECT_EQ(dialog.CodeField->selectedText().toStdString(), code_ + " 1");
+}
+
+// A pasted text of 10 kB in the code field, a megabyte in an answer.
+TEST_F(MarkingDialogTest, LongTextNeitherWidensTheWindowNorBecomesAnAnswer) {
+  RecordWork();
+  MarkingDialog& dialog = OpenMarking();
+  const int width = dialog.width();
+  const int minimum = dialog.minimumSizeHint().width();
+  QApplication::clipboard()->setText(QString(10000, QLatin1Char('Z')));
+  dialog.CodeField->setFocus();
+  QTest::keyClick(dialog.CodeField, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(dialog.CodeField, Qt::Key_Return);
+  EXPECT_FALSE(Text(dialog.CodeMessage).empty());
+  EXPECT_LE(dialog.minimumSizeHint().width(), minimum + 50);
+  EXPECT_LE(dialog.sizeHint().width(), 1600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog.width(), width);
+
+  TypeCode(dialog, code_ + " 1");
+  dialog.Answers[0]->setFocus();
+  QTest::keyClicks(dialog.Answers[0], QStringLiteral("7"));
+  for (const QString& paste : {QString(1 << 20, QLatin1Char('1')), QStringLiteral("12 рублей")}) {
+    QApplication::clipboard()->setText(paste);
+    QTest::keyClick(dialog.Answers[0], Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialog.Answers[0]->text().toStdString(), "7");
+    EXPECT_EQ(Text(dialog.Reasons[0]).rfind("Вставка не принята", 0), 0u)
+        << Text(dialog.Reasons[0]);
+  }
+  EXPECT_LE(dialog.minimumSizeHint().width(), minimum + 50);
+  QApplication::clipboard()->setText(QStringLiteral("2,5"));
+  dialog.Answers[1]->setFocus();
+  QTest::keyClick(dialog.Answers[1], Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(dialog.Answers[1]->text().toStdString(), "2,5") << "a pasted answer is taken";
+  QTest::keyClick(dialog.Answers[1], Qt::Key_Return);
+  EXPECT_EQ(SavedItems(1).at(1).answer.toStdString(), "7");
+  EXPECT_EQ(SavedItems(1).at(2).answer.toStdString(), "2,5");
 }
 
 }  // namespace
