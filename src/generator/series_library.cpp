@@ -67,6 +67,8 @@ void SeriesLibrary::Draw(const std::shared_ptr<Shelf>& shelf, std::int32_t to, s
   }
   ++shelf->drawings;
   shelf->reaching = std::max(shelf->reaching, to);
+  // Kept in place as it grows: the cards are copied once, under the lock.
+  shelf->cards.reserve(static_cast<std::size_t>(to - shelf->series.first + 1));
   lock.unlock();
   std::exception_ptr error;
   try {
