@@ -35,7 +35,8 @@ struct SeriesLibrary::Shelf {
   std::atomic<bool> dropped{false};  // let go by the library: its drawings stop
 };
 
-SeriesLibrary::SeriesLibrary(SeriesDrawing draw) : draw_(std::move(draw)) {}
+SeriesLibrary::SeriesLibrary(SeriesDrawing draw, std::size_t kept)
+    : draw_(std::move(draw)), kept_(std::max<std::size_t>(kept, 1)) {}
 
 SeriesLibrary::~SeriesLibrary() = default;
 
@@ -46,7 +47,7 @@ std::shared_ptr<SeriesLibrary::Shelf> SeriesLibrary::ShelfOf(const Series& serie
       return shelves_.front();
     }
   shelves_.push_front(std::make_shared<Shelf>(series));
-  if (shelves_.size() > kKeptSeries) {
+  if (shelves_.size() > kept_) {
     shelves_.back()->dropped = true;
     shelves_.pop_back();
   }

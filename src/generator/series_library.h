@@ -8,7 +8,7 @@
 // drawn. A caller asking for a card that a drawing under way will reach waits for it rather
 // than draw the series a second time; a higher card draws the series again up to it. Safe
 // for many threads: a worker may draw a series in the background (DrawUpTo with a stop
-// token) while another thread takes its cards. At most kKeptSeries series are kept; the one
+// token) while another thread takes its cards. A bounded number of series is kept; the one
 // used longest ago is let go for a new one, and a drawing of it still under way stops.
 
 #include <condition_variable>
@@ -35,7 +35,8 @@ class SeriesLibrary {
  public:
   static constexpr std::size_t kKeptSeries = 8;
 
-  explicit SeriesLibrary(SeriesDrawing draw = ReplayEachCard);
+  // kept: how many series are kept at most (a file marked at once keeps all of its own).
+  explicit SeriesLibrary(SeriesDrawing draw = ReplayEachCard, std::size_t kept = kKeptSeries);
   ~SeriesLibrary();
   SeriesLibrary(const SeriesLibrary&) = delete;
   SeriesLibrary& operator=(const SeriesLibrary&) = delete;
@@ -59,6 +60,7 @@ class SeriesLibrary {
             std::unique_lock<std::mutex>& lock);
 
   SeriesDrawing draw_;
+  const std::size_t kept_;
   mutable std::mutex mutex_;
   std::condition_variable_any drawn_;
   std::list<std::shared_ptr<Shelf>> shelves_;  // the one used last first

@@ -37,7 +37,7 @@ class MarkingSessionTest : public testing::Test {
   QString Path() const { return folder_.filePath(QStringLiteral("vertikon.sqlite")); }
   static QString Code() { return QString::fromStdString(EncodeSeries(kSeries)); }
   static CardReference Card(std::int32_t number) {
-    return {kSeries, EncodeSeries(kSeries), number};
+    return {kSeries, EncodeSeries(kSeries), number, {}};
   }
   static std::vector<QString> RightAnswers(std::int32_t number) {
     std::vector<QString> answers;
