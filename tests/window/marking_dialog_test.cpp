@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -21,6 +22,7 @@
 #include "card_notation.h"
 #include "card_reference.h"
 #include "class_cards.h"
+#include "file_faults.h"
 #include "journal.h"
 #include "marking_dialog.h"
 #include "one_path_dialog.h"
@@ -711,6 +713,43 @@ TEST_F(MarkingDialogTest, LongTextNeitherWidensTheWindowNorBecomesAnAnswer) {
   QTest::keyClick(dialog.Answers[1], Qt::Key_Return);
   EXPECT_EQ(SavedItems(1).at(1).answer.toStdString(), "7");
   EXPECT_EQ(SavedItems(1).at(2).answer.toStdString(), "2,5");
+}
+
+// A journal the user may only read: the students are named and the saved items shown, and
+// a change says that saving is off.
+TEST_F(MarkingDialogTest, AReadOnlyJournalShowsItsStudentsAndSaysSavingIsOff) {
+  RecordWork();
+  {
+    Journal journal = Journal::Open(JournalPath());
+    journal.SaveResult(
+        journal.WorkHolding(QString::fromStdString(code_), 2)->assignmentId,
+        {1, QStringLiteral("5"), StoredMark::Wrong, QDateTime::currentDateTimeUtc()});
+  }
+  namespace fs = std::filesystem;
+  const fs::perms readable = fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+  const fs::path journalFolder = fs::path(JournalPath().toStdString()).parent_path();
+  fs::permissions(folder_.path().toStdString(), readable);
+  fs::permissions(journalFolder, readable);
+  fs::permissions(JournalPath().toStdString(), fs::perms::owner_read | fs::perms::others_read);
+  {
+    testing::UnprivilegedUser nobody;
+    if (!nobody.PermissionsApply()) GTEST_SKIP() << testing::kStillRoot;
+    MarkingDialog dialog;
+    dialog.show();
+    EXPECT_TRUE(dialog.HasJournal());
+    EXPECT_NE(Text(dialog.JournalState).find("только для чтения"), std::string::npos)
+        << Text(dialog.JournalState);
+    TypeCode(dialog, code_ + " 2");
+    EXPECT_EQ(Text(dialog.StudentName), "Ученик: Петров Борис");
+    EXPECT_EQ(dialog.Answers[0]->text().toStdString(), "5") << "what was saved is shown";
+    dialog.Answers[1]->setFocus();
+    QTest::keyClicks(dialog.Answers[1], QStringLiteral("7"));
+    QTest::keyClick(dialog.Answers[1], Qt::Key_Return);
+    EXPECT_NE(Text(dialog.JournalState).find("сохранение отключено"), std::string::npos)
+        << Text(dialog.JournalState);
+  }
+  fs::permissions(JournalPath().toStdString(), fs::perms::owner_all);
+  EXPECT_EQ(SavedItems(2).size(), 1u);
 }
 
 }  // namespace
