@@ -42,7 +42,7 @@ constexpr int kTypingPauseMs = 400;
 
 // A word of a message longer than this (a pasted text quoted in a refusal) is cut in its
 // middle: a label would otherwise be as wide as the word, and the window with it.
-constexpr qsizetype kLongestShownWord = 40;
+constexpr qsizetype kLongestShownWord = 72;
 
 constexpr char kRightStyle[] = "color: #008000; font-weight: bold;";
 constexpr char kWrongStyle[] = "color: #c00000; font-weight: bold;";
