@@ -612,6 +612,18 @@ TEST_F(MarkingDialogTest, TheLastAnswerTypedIsKeptWhenTheWindowIsLeft) {
   }
 }
 
+// Typing alone, without Enter or leaving the field: the answer is saved at the pause.
+TEST_F(MarkingDialogTest, AnAnswerIsSavedAtThePauseInTyping) {
+  RecordWork();
+  MarkingDialog& dialog = OpenMarking();
+  TypeCode(dialog, code_ + " 3");
+  QTest::keyClicks(dialog.focusWidget(), QStringLiteral("42"));
+  EXPECT_EQ(SavedItems(3).count(1), 0u) << "not at every key";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return SavedItems(3).count(1) == 1; }, 10000));
+  EXPECT_EQ(SavedItems(3).at(1).answer.toStdString(), "42");
+  EXPECT_EQ(Text(dialog.JournalState).rfind("Сохранено в журнале в ", 0), 0u);
+}
+
 TEST_F(MarkingDialogTest, TheWayOfMarkingIsKeptAndSwitchedWithF2) {
   MarkingDialog& dialog = OpenMarking();
   EXPECT_FALSE(dialog.FastWay->isChecked());
