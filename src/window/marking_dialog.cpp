@@ -388,7 +388,7 @@ void MarkingDialog::ShowMarks() {
     const ItemMark mark = session_->MarkOf(i);
     Answers[i]->setEnabled(card && !ticked);
     WrongItems[i]->setEnabled(card && ticked);
-    WrongItems[i]->setChecked(session_->IsTickedWrong(i));
+    WrongItems[i]->setChecked(ticked && session_->IsTickedWrong(i));
     const bool unreadable = mark == ItemMark::Unreadable;
     ItemSigns[i]->setText(unreadable ? QStringLiteral("?")
                                      : Qt8(ItemSymbol(mark == ItemMark::NotAnswered
