@@ -7,7 +7,9 @@
 // window binds its fields to one. The second tab holds the results of a work: the
 // students × items table and the special cases the class got wrong, as CSV or PDF.
 //
-// The window works without a journal: it then says why there is none.
+// The window works without a journal: it then says why there is none. A journal it may not
+// write is opened read-only: its students and saved items are shown, and saving says it is
+// off.
 
 #include <QDialog>
 #include <array>
@@ -75,7 +77,6 @@ class MarkingDialog : public QDialog {
   // Reads the code field as Enter does.
   void OpenCode();
   const std::optional<Card>& ShownCard() const { return session_->ShownCard(); }
-  const MarkingSession& Session() const { return *session_; }
   bool HasJournal() const { return journal_.has_value(); }
 
  protected:
