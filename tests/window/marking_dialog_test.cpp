@@ -680,6 +680,14 @@ TEST_F(MarkingDialogTest, KeysThatOnlyBeginLikeAScanReachTheAnswer) {
   }
   QTest::keyClick(focus, Qt::Key_Return);
   EXPECT_EQ(dialog.ShownCard()->number, 2) << Text(dialog.CodeMessage);
+  // A payload that pauses before its end goes on in the code field.
+  dialog.Answers[0]->setFocus();
+  const std::string payload = QrPayload(kSeries, 3);
+  QTest::keyClicks(dialog.Answers[0], QString::fromStdString(payload.substr(0, 6)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.focusWidget() == dialog.CodeField; }, 5000));
+  EXPECT_EQ(dialog.Answers[0]->text().toStdString(), "");
+  TypeAtFocus(dialog, payload.substr(6));
+  EXPECT_EQ(dialog.ShownCard()->number, 3) << Text(dialog.CodeMessage);
 }
 
 TEST_F(MarkingDialogTest, TheCodeFieldSelectsItsTextWhenClicked) {
