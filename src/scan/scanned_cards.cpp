@@ -9,6 +9,7 @@
 #include "qr_code.h"
 #include "qr_finder.h"
 #include "series_code.h"
+#include "series_library.h"
 #include "sheets_layout.h"
 #include "sheets_painter.h"
 
@@ -125,17 +126,14 @@ QString CardName(const CardReference& reference) {
 
 }  // namespace
 
-// The cards the series draw again and the layouts their codes name, kept for the whole scan.
+// The cards the series draw again and the layouts their codes name.
 class ScanReader::Cards {
  public:
   explicit Cards(SheetOptions defaults) : defaults_(defaults), measure_(SheetsPdfMeasure()) {}
 
-  const Card& Of(const CardReference& reference) {
-    std::vector<Card>& drawn = bySeries_[reference.seriesCode];
-    const auto first = reference.series.first;
-    if (drawn.empty() || drawn.back().number < reference.card)
-      drawn = ReplayCards(reference.series, first, reference.card);
-    return drawn[static_cast<std::size_t>(reference.card - first)];
+  // From the program's series library, which the marking window's cards come from too.
+  Card Of(const CardReference& reference) {
+    return SharedSeriesLibrary().CardOf(reference.series, reference.card);
   }
 
   // The layout of the card's sheets: the one its code carries, or the defaults laid out
@@ -159,7 +157,6 @@ class ScanReader::Cards {
  private:
   SheetOptions defaults_;
   TextMeasure measure_;
-  std::map<std::string, std::vector<Card>> bySeries_;
 };
 
 ScanReader::ScanReader(ScanSettings settings)
