@@ -57,7 +57,9 @@ MarkingSession::MarkingSession(Journal* journal, SeriesLibrary& library, MarkSca
 
 void MarkingSession::Open(const CardReference& reference) {
   Commit();
-  card_ = library_.CardOf(reference.series, reference.card);
+  // A follow-up card is made of the student's card it names, and its work holds it by code.
+  const Card card = library_.CardOf(reference.series, reference.card);
+  card_ = reference.followUp ? FollowUpCard(*reference.followUp, card) : card;
   holdings_.clear();
   holding_.reset();
   items_ = {};
@@ -67,7 +69,9 @@ void MarkingSession::Open(const CardReference& reference) {
   heldSaved_ = false;
   problem_.clear();
   if (journal_ != nullptr) try {
-      holdings_ = HoldingsOf(reference.series, reference.card);
+      holdings_ = reference.followUp
+                      ? journal_->FollowUpHoldings(QString::fromStdString(reference.seriesCode))
+                      : HoldingsOf(reference.series, reference.card);
     } catch (const JournalError& error) {
       problem_ = Qt8("Журнал недоступен: ") + QString::fromUtf8(error.what());
     }

@@ -50,8 +50,9 @@ class MarkingSession {
   const MarkScale& Scale() const { return scale_; }
   void SetScale(const MarkScale& scale) { scale_ = scale; }
 
-  // Moves on to the card: the card shown is committed first. Throws SeriesCodeError for a
-  // card outside its series (the card shown is then committed and stays shown).
+  // Moves on to the card (a follow-up card too): the card shown is committed first. Throws
+  // SeriesCodeError for a card outside its series (the card shown is then committed and
+  // stays shown).
   void Open(const CardReference& reference);
   const std::optional<Card>& ShownCard() const { return card_; }
 

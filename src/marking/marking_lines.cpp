@@ -7,6 +7,7 @@
 
 #include "integer_text.h"
 #include "series_library.h"
+#include "slot_names.h"
 #include "text_encoding.h"
 
 namespace vertikon {
@@ -94,6 +95,23 @@ std::string PositionList(const std::vector<int>& positions) {
   return text;
 }
 
+// A follow-up card's items not right, each named by its special case: "не решены: 3)
+// деление на −1; 7) деление нуля".
+void AppendCasesNotRight(std::string& remark, const Card& card, const MarkedCard& marked) {
+  std::string cases;
+  for (int position = 1; position <= kSlotCount; ++position) {
+    const ItemMark mark = marked.items[static_cast<std::size_t>(position - 1)];
+    if (mark == ItemMark::Right || mark == ItemMark::NotOnCard) continue;
+    if (!cases.empty()) cases += "; ";
+    AppendInt(cases, position);
+    cases += ") ";
+    cases += SpecialCaseName(card, card.At(position));
+  }
+  if (cases.empty()) return;
+  if (!remark.empty()) remark += "; ";
+  remark += "не решены: " + cases;
+}
+
 }  // namespace
 
 std::string CsvField(std::string_view value) {
@@ -173,6 +191,16 @@ void MarkEachLine(std::string_view bytes, const MarkScale& scale, const CardRepl
       },
       std::max<std::size_t>(highest.size(), 1));
   for (const auto& [code, reference] : highest) cards.DrawUpTo(reference.series, reference.card);
+  // A follow-up card is composed once, from the student's card it follows.
+  std::map<std::string, Card> followUps;
+  const auto cardOf = [&](const CardReference& reference) {
+    if (!reference.followUp) return cards.CardOf(reference.series, reference.card);
+    if (const auto found = followUps.find(reference.seriesCode); found != followUps.end())
+      return found->second;
+    const Card followUp =
+        FollowUpCard(*reference.followUp, cards.CardOf(reference.series, reference.card));
+    return followUps.emplace(reference.seriesCode, followUp).first->second;
+  };
   MarkingLineReader reader(bytes);
   MarkedLine result;
   for (ReadLine read; (read = reader.Next(line, fault)) != ReadLine::End;) {
@@ -181,9 +209,10 @@ void MarkEachLine(std::string_view bytes, const MarkScale& scale, const CardRepl
       result.lineNumber = line.lineNumber;
       result.seriesCode = line.reference.seriesCode;
       result.card = line.reference.card;
-      result.result =
-          Mark(cards.CardOf(line.reference.series, line.reference.card), line.answers, scale);
+      const Card card = cardOf(line.reference);
+      result.result = Mark(card, line.answers, scale);
       result.remark = UnreadableAnswers(line);
+      if (line.reference.followUp) AppendCasesNotRight(result.remark, card, result.result);
     } else {
       result.lineNumber = fault.lineNumber;
       result.read = false;

@@ -20,6 +20,7 @@
 #include "card_notation.h"
 #include "card_reference.h"
 #include "error_report.h"
+#include "follow_up.h"
 #include "results_tab.h"
 #include "settings_file.h"
 
