@@ -2,8 +2,10 @@
 // wrong items only ticked: each card scanned (its payload and Enter typed into the field
 // with the focus), its k wrong items ticked with the keys 1-9, 0, -, =, then Enter. Counts
 // the inputs a card takes after its scan and times every step the window takes: from the
-// scan's Enter to the card shown, each tick (saved as it is made), and from the last tick
-// to the card committed (Enter). Then the same class typed, answer by answer. Usage:
+// scan's Enter to the card shown, each tick (written at the next pause, one write for the
+// card's ticks), and from the last tick to the card committed and written (Enter: the
+// journal's write of a change, `journal_bench`'s save_ms, is most of it). Then the same class
+// typed, answer by answer. Usage:
 // marking_flow_bench (offscreen platform; the journal and the settings file go to a
 // temporary folder).
 //
@@ -141,7 +143,7 @@ int main(int, char** argv) {
   std::printf("%d cards ticked, then typed; %zu items in the journal\n", kStudents, saved);
   std::printf("%-28s %10s %10s\n", "step", "mean_ms", "worst_ms");
   const std::pair<const char*, const Steps*> table[] = {{"scan's Enter to card shown", &scans},
-                                                        {"tick (saved)", &ticks},
+                                                        {"tick", &ticks},
                                                         {"last tick to committed", &commits},
                                                         {"typed answer's Enter", &answers}};
   double worst = 0;

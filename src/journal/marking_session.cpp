@@ -160,7 +160,6 @@ void MarkingSession::TickWrong(std::size_t item, bool wrong) {
     items_[item].judged = ItemMark::Right;
   else
     items_[item].judged.reset();
-  Save();
 }
 
 void MarkingSession::Commit() {

@@ -71,9 +71,9 @@ class MarkingSession {
   // Why the typed answer is no number; empty for a number or no answer.
   std::string Reason(std::size_t item) const;
 
-  // The typed answer; saved by Save (the window saves at the next pause in typing).
+  // The typed answer, and the tick of an item wrong or taken back; both saved by Save (the
+  // window saves at the next pause in the teacher's keys and clicks).
   void SetAnswer(std::size_t item, const QString& answer);
-  // Ticks the item wrong or takes the tick back, and saves it.
   void TickWrong(std::size_t item, bool wrong);
   // The teacher moves on: when ticking, every item not marked counts right. Saves.
   void Commit();

@@ -37,8 +37,9 @@ constexpr std::array<int, kSlotCount> kItemKeys = {
     Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,     Qt::Key_6,
     Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_0, Qt::Key_Minus, Qt::Key_Equal};
 
-// An answer is saved this long after the last key typed into it, or at once on Enter, on
-// leaving the field, on the next card and on closing the window.
+// An answer or a tick is saved this long after the teacher's last key or click (one write
+// for what was marked meanwhile), or at once on moving on to the next card, choosing another
+// work, switching the way of marking, showing the results and closing the window.
 constexpr int kTypingPauseMs = 400;
 
 // A word of a message longer than this (a pasted text quoted in a refusal) is cut in its
@@ -190,8 +191,8 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
     connect(Answers[row], &QLineEdit::textEdited, this, [this, row](const QString& text) {
       Guarded(this, [this, row, &text] { AnswerEdited(row, text); });
     });
-    connect(Answers[row], &QLineEdit::editingFinished, this,
-            [this] { Guarded(this, [this] { SaveChangedItems(); }); });
+    connect(Answers[row], &QLineEdit::editingFinished, saveTimer_,
+            static_cast<void (QTimer::*)()>(&QTimer::start));
     connect(Answers[row], &QLineEdit::returnPressed, this,
             [this, row] { Guarded(this, [this, row] { AnswerEntered(row); }); });
     connect(WrongItems[row], &QCheckBox::clicked, this, [this, row](bool checked) {
@@ -469,7 +470,7 @@ void MarkingDialog::AnswerEdited(std::size_t item, const QString& text) {
 // Enter goes to the next answer; after the last, the code field waits for the next card.
 void MarkingDialog::AnswerEntered(std::size_t item) {
   if (item + 1 < Answers.size()) {
-    SaveChangedItems();
+    saveTimer_->start();
     Answers[item + 1]->setFocus();
     return;
   }
@@ -479,6 +480,7 @@ void MarkingDialog::AnswerEntered(std::size_t item) {
 void MarkingDialog::TickClicked(std::size_t item, bool wrong) {
   session_->TickWrong(item, wrong);
   ShowMarks();
+  saveTimer_->start();
 }
 
 // Nothing is marked by switching: the card shown keeps its marks, the ticked way counts

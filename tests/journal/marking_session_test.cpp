@@ -1,5 +1,5 @@
 // The marking session on a real journal file, without widgets: a card's items typed or
-// ticked and in the journal as they are made, the ticked way's "right but the ticks" only
+// ticked and in the journal once saved, the ticked way's "right but the ticks" only
 // when the teacher moves on, what a card shows before anything is marked and after it is
 // reopened, the work chosen among those holding the card, a read-only journal, and an
 // answer on the disk when the process is killed right after it.
@@ -124,7 +124,7 @@ TEST_F(MarkingSessionTest, TypedAnswersAreSavedPerItemWithTheirMarksAndShownAgai
   EXPECT_EQ(edited.at(4).markedAt, saved[4].markedAt);
 }
 
-TEST_F(MarkingSessionTest, TicksAreSavedAsMadeAndTheRestCountsRightOnlyWhenMovingOn) {
+TEST_F(MarkingSessionTest, TicksAreSavedAndTheRestCountsRightOnlyWhenMovingOn) {
   Journal journal = Journal::Open(Path());
   MarkingSession session(&journal, SharedSeriesLibrary());
   session.SetWay(MarkingWay::Ticked);
@@ -132,7 +132,9 @@ TEST_F(MarkingSessionTest, TicksAreSavedAsMadeAndTheRestCountsRightOnlyWhenMovin
   EXPECT_FALSE(session.Marked().has_value());
   session.TickWrong(2, true);
   session.TickWrong(7, true);
+  EXPECT_TRUE(session.Save());
   session.TickWrong(7, false);  // taken back before moving on: not marked
+  EXPECT_TRUE(session.Save());
   EXPECT_EQ(session.MarkOf(0), ItemMark::NotAnswered);
   EXPECT_EQ(session.Marked()->score, 11) << "shown as it will count";
   std::map<int, ItemResult> saved = Saved(3);
@@ -153,8 +155,9 @@ TEST_F(MarkingSessionTest, TicksAreSavedAsMadeAndTheRestCountsRightOnlyWhenMovin
     EXPECT_EQ(result.mark, item == 3 ? StoredMark::Wrong : StoredMark::Right) << item;
   // After moving on, a tick taken back leaves the item right.
   session.TickWrong(2, false);
+  session.Save();
   EXPECT_EQ(Saved(3).at(3).mark, StoredMark::Right);
-  session.TickWrong(5, true);
+  session.TickWrong(5, true);  // saved by the next card's opening
 
   // The next card opened is moving on too; a reopened card is counted whole.
   session.Open(Card(1));
@@ -167,6 +170,7 @@ TEST_F(MarkingSessionTest, TicksAreSavedAsMadeAndTheRestCountsRightOnlyWhenMovin
   EXPECT_TRUE(again.IsTickedWrong(5));
   EXPECT_FALSE(again.IsTickedWrong(2));
   again.TickWrong(5, false);
+  again.Save();
   EXPECT_EQ(Saved(3).at(6).mark, StoredMark::Right);
   // A typed answer stays when the way changes; a tick drops it.
   again.SetWay(MarkingWay::Typed);
@@ -177,6 +181,7 @@ TEST_F(MarkingSessionTest, TicksAreSavedAsMadeAndTheRestCountsRightOnlyWhenMovin
   again.Commit();
   EXPECT_EQ(Saved(3).at(1).mark, StoredMark::Wrong);
   again.TickWrong(0, false);
+  again.Save();
   EXPECT_EQ(Saved(3).at(1).answer.toStdString(), "");
   EXPECT_EQ(Saved(3).at(1).mark, StoredMark::Right);
 }

@@ -137,6 +137,9 @@ class MarkingDialogTest : public WindowTest {
 
   static std::string Text(const QLabel* label) { return label->text().toStdString(); }
 
+  // The teacher stops: what was typed or ticked is saved at the pause.
+  static void Pause() { QTest::qWait(700); }
+
   std::string code_;
   std::vector<Card> cards_;
   std::int64_t workId_ = 0;
@@ -321,6 +324,7 @@ TEST_F(MarkingDialogTest, TypedAnswersAreMarkedAsTypedSavedPerItemAndShownAgain)
   QTest::keyClicks(again.Answers[2], QString::fromStdString(RightAnswers(2)[2]));
   QTest::keyClick(again.Answers[2], Qt::Key_Return);
   EXPECT_EQ(Text(again.Score), "Верно: 10 из 12");
+  Pause();
   const std::map<int, ItemResult> edited = SavedItems(2);
   EXPECT_EQ(edited.at(3).mark, StoredMark::Right);
   EXPECT_GT(edited.at(3).markedAt, saved.at(3).markedAt);
@@ -352,10 +356,11 @@ TEST_F(MarkingDialogTest, TheFastWayTicksTheWrongItemsByKeysOrClicks) {
   EXPECT_EQ(Text(dialog.Score), "Верно: 9 из 12");
   EXPECT_EQ(Text(dialog.MarkLabel), "Оценка: 4");
 
-  // Each tick is in the journal as it is made; the rest waits for the teacher to move on.
+  // The ticks are in the journal at the pause; the rest waits for the teacher to move on.
+  Pause();
   std::map<int, ItemResult> saved = SavedItems(3);
   for (const int item : {3, 6, 12}) EXPECT_EQ(saved[item].mark, StoredMark::Wrong) << item;
-  EXPECT_EQ(saved[10].mark, StoredMark::Unanswered) << "a tick taken back";
+  EXPECT_EQ(saved.count(10), 0u) << "ticked and taken back before the pause: nothing written";
   EXPECT_EQ(saved.count(1), 0u);
 
   // The next card scanned while a tick has the focus: the code field takes it, and the card
@@ -852,6 +857,7 @@ TEST_F(MarkingDialogTest, LongTextNeitherWidensTheWindowNorBecomesAnAnswer) {
   QTest::keyClick(dialog.Answers[1], Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(dialog.Answers[1]->text().toStdString(), "2,5") << "a pasted answer is taken";
   QTest::keyClick(dialog.Answers[1], Qt::Key_Return);
+  Pause();
   EXPECT_EQ(SavedItems(1).at(1).answer.toStdString(), "7");
   EXPECT_EQ(SavedItems(1).at(2).answer.toStdString(), "2,5");
 }
@@ -886,6 +892,7 @@ TEST_F(MarkingDialogTest, AReadOnlyJournalShowsItsStudentsAndSaysSavingIsOff) {
     dialog.Answers[1]->setFocus();
     QTest::keyClicks(dialog.Answers[1], QStringLiteral("7"));
     QTest::keyClick(dialog.Answers[1], Qt::Key_Return);
+    Pause();
     EXPECT_NE(Text(dialog.JournalState).find("сохранение отключено"), std::string::npos)
         << Text(dialog.JournalState);
   }
