@@ -1,8 +1,10 @@
 #pragma once
 // Marking cards one after another for the journal: the card a code names, the works that
-// hold it and the student who had it, its 12 items as the teacher marks them, and every
-// change in the journal as soon as it is made. No widgets: the marking window binds its
-// fields to a session, and tests and helper programs drive one directly.
+// hold it and the student who had it, its 12 items as the teacher marks them, and the items
+// that changed written to the journal by Save (the window calls it at each pause in the
+// teacher's keys) and whenever the teacher moves on or chooses another work. No widgets:
+// the marking window binds its fields to a session, and tests and helper programs drive one
+// directly.
 //
 // An item is marked one of two ways. Typed: the student's answer, marked against the card.
 // Ticked: the teacher ticks the wrong items only; the others count right once the teacher
