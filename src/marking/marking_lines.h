@@ -58,7 +58,6 @@ class MarkingLineReader {
   explicit MarkingLineReader(std::string_view bytes);
   // The next line that names a card or is a fault, into line or fault; End after the last.
   ReadLine Next(MarkingLine& line, LineFault& fault, Answering answering = Answering::Read);
-  TextEncoding Encoding() const { return decoded_.encoding; }
 
  private:
   DecodedText decoded_;
