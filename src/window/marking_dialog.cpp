@@ -358,7 +358,8 @@ void MarkingDialog::ShowStudent() {
   if (!journal_)
     StudentName->setText(QStringLiteral("Ученик неизвестен: журнал недоступен"));
   else if (session_->Marking())
-    StudentName->setText(QStringLiteral("Ученик: ") + FullName(session_->Marking()->student));
+    StudentName->setText(
+        ShortWords(QStringLiteral("Ученик: ") + FullName(session_->Marking()->student)));
   else
     StudentName->setText(QStringLiteral("Этой карточки нет ни в одной работе журнала"));
 }
