@@ -270,8 +270,10 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
         FlushStandardOutput();
       }
   };
-  WriteToolFiles(files, writeStreams, toolClass ? &*toolClass : nullptr, record.seriesCode,
-                 ToolSheetsTitle(sheets), options.keepFrom);
+  // The sheets' title only for a work recorded: a build without the sheets has none.
+  const bool records = toolClass && !options.classPath.empty() && !options.dataPath.empty();
+  WriteToolFiles(files, writeStreams, records ? &*toolClass : nullptr, record.seriesCode,
+                 records ? ToolSheetsTitle(sheets) : std::string(), options.keepFrom);
   return 0;
 }
 
