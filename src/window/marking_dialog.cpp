@@ -20,9 +20,9 @@
 #include "card_notation.h"
 #include "card_reference.h"
 #include "error_report.h"
-#include "follow_up.h"
 #include "results_tab.h"
 #include "settings_file.h"
+#include "slot_names.h"
 
 namespace vertikon {
 
@@ -334,7 +334,11 @@ void MarkingDialog::ShowCard() {
   const Card& card = *session_->ShownCard();
   CardHeader->setText(Qt8(vertikon::CardHeader(card)));
   const std::array<ExampleLine, kSlotCount> lines = ExampleLines(card);
-  for (std::size_t i = 0; i < lines.size(); ++i) Examples[i]->setText(ExampleHtml(lines[i]));
+  // Each item named by its special case, as the results count them.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Examples[i]->setText(ExampleHtml(lines[i]));
+    Examples[i]->setToolTip(Qt8(SpecialCaseName(card, card.examples[i])));
+  }
   ShowHoldings();
   FillItems();
   if (session_->Way() == MarkingWay::Ticked)
