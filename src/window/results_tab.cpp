@@ -14,6 +14,7 @@
 #include "error_report.h"
 #include "marking_csv.h"
 #include "marking_pdf.h"
+#include "operation_kinds.h"
 
 namespace vertikon {
 
@@ -39,6 +40,38 @@ QString WorkTitle(const Work& work) {
   QString title = work.title.isEmpty() ? QStringLiteral("Работа") : work.title;
   if (work.date.isValid()) title += QStringLiteral(", ") + work.date.toString("dd.MM.yyyy");
   return title + QStringLiteral(" (") + work.seriesCode + QStringLiteral(")");
+}
+
+// The class of the work, also when it has been removed since: then the name its
+// students' cards were handed out under.
+QString ClassNameOf(const Journal& journal, const Work& work, std::int64_t workId) {
+  for (const StoredClass& each : journal.Classes())
+    if (each.id == work.classId) return each.name;
+  for (const Assignment& assignment : work.assignments)
+    for (const Holding& holding : journal.WorkHoldings(work.seriesCode, assignment.card))
+      if (holding.workId == workId) return holding.className;
+  return {};
+}
+
+// Letters a file name cannot hold on one system or another become blanks.
+QString FileNameSafe(QString text) {
+  for (QChar& c : text)
+    if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char(' ');
+  return text.simplified();
+}
+
+// «6Б деление 26.12.2026»: the class, the kind of its series and the work's date.
+QString FileNamePart(const QString& className, const Work& work,
+                     const std::optional<Series>& series) {
+  QStringList parts = {className};
+  const KindFacts* facts = series ? FactsOf(series->kind) : nullptr;
+  if (facts != nullptr)
+    parts << QString::fromUtf8(facts->nameInSentence.data(),
+                               static_cast<qsizetype>(facts->nameInSentence.size()));
+  else
+    parts << work.title;
+  if (work.date.isValid()) parts << work.date.toString(QStringLiteral("dd.MM.yyyy"));
+  return FileNameSafe(parts.join(QLatin1Char(' ')));
 }
 
 }  // namespace
@@ -76,19 +109,25 @@ void ResultsTab::BuildControls() {
   layout->addWidget(casesArea, 2);
   auto* buttons = new QHBoxLayout;
   SaveCsv = new QPushButton(QStringLiteral("Сохранить CSV…"));
+  SaveCasesCsv = new QPushButton(QStringLiteral("Особые случаи CSV…"));
   SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"));
+  PrintResults = new QPushButton(QStringLiteral("Печать…"));
+  SaveCasesCsv->setToolTip(QStringLiteral("Особые случаи, которые не решили, отдельной таблицей"));
   ResultsMessage = new QLabel;
   ResultsMessage->setWordWrap(true);
-  buttons->addWidget(SaveCsv);
-  buttons->addWidget(SavePdf);
+  for (QPushButton* button : {SaveCsv, SaveCasesCsv, SavePdf, PrintResults}) {
+    buttons->addWidget(button);
+    // Enter belongs to the code and answer fields, never to a button.
+    button->setAutoDefault(false);
+  }
   buttons->addWidget(ResultsMessage, 1);
   layout->addLayout(buttons);
-  // Enter belongs to the code and answer fields, never to a button.
-  for (QPushButton* button : {SaveCsv, SavePdf}) button->setAutoDefault(false);
   connect(WorkChoice, &QComboBox::activated, this,
           [this] { Guarded(this, [this] { ShowResults(ShownWork()); }); });
   connect(SaveCsv, &QPushButton::clicked, this, &ResultsTab::SaveCsvClick);
+  connect(SaveCasesCsv, &QPushButton::clicked, this, &ResultsTab::SaveCasesCsvClick);
   connect(SavePdf, &QPushButton::clicked, this, &ResultsTab::SavePdfClick);
+  connect(PrintResults, &QPushButton::clicked, this, &ResultsTab::PrintClick);
 }
 
 void ResultsTab::SetJournal(const Journal* journal) {
@@ -168,7 +207,11 @@ void ResultsTab::ShowResults(std::int64_t workId) {
       card.saved = found->second;
     cards.push_back(std::move(card));
   }
-  results_ = TallyWork(WorkTitle(work).toStdString(), cards, scale_);
+  const QString className = ClassNameOf(*journal_, work, workId);
+  const QString title =
+      className.isEmpty() ? WorkTitle(work) : className + QStringLiteral(" — ") + WorkTitle(work);
+  results_ = TallyWork(title.toStdString(), cards, scale_);
+  fileNamePart_ = FileNamePart(className, work, series).toStdString();
   ShowTable();
   ResultsMessage->clear();
 }
@@ -209,23 +252,36 @@ void ResultsTab::ShowTable() {
                      : QStringLiteral("Не решили, из проверенных:\n") + lines.join('\n'));
 }
 
-std::string ResultsTab::ResultsFileName() const {
-  return "Результаты " + results_.title.substr(0, results_.title.find(" ("));
-}
-
-void ResultsTab::SaveResultsAs(const FileType& format, std::string (*write)(const WorkResults&)) {
+void ResultsTab::SaveResultsAs(const std::string& name, const FileType& format,
+                               std::string (*write)(const WorkResults&)) {
   Guarded(this, [&] {
     if (results_.students.empty()) return;
     SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : fileDialog_;
-    const auto path = dialogs.AskForFile("Сохранение результатов", ResultsFileName(), format);
+    const auto path =
+        dialogs.AskForFile("Сохранение результатов",
+                           name + ' ' + fileNamePart_ + '.' + std::string(format.suffix), format);
     if (!path) return;
     WriteFileAtomically(*path, write(results_));
     ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
   });
 }
 
-void ResultsTab::SaveCsvClick() { SaveResultsAs(kMarkingCsvFileType, MarkingCsv); }
+void ResultsTab::SaveCsvClick() { SaveResultsAs("Результаты", kMarkingCsvFileType, MarkingCsv); }
 
-void ResultsTab::SavePdfClick() { SaveResultsAs(kMarkingPdfFileType, MarkingPdf); }
+void ResultsTab::SaveCasesCsvClick() {
+  SaveResultsAs("Особые случаи", kMarkingCsvFileType, MarkingCasesCsv);
+}
+
+void ResultsTab::SavePdfClick() { SaveResultsAs("Результаты", kMarkingPdfFileType, MarkingPdf); }
+
+void ResultsTab::PrintClick() {
+  Guarded(this, [this] {
+    if (results_.students.empty()) return;
+    const bool chosen = choosePrinter_ ? choosePrinter_(printer_) : ShowPrintDialog(printer_, this);
+    if (!chosen) return;
+    PrintMarkingResults(printer_, results_);
+    ResultsMessage->setText(QStringLiteral("Отправлено на печать"));
+  });
+}
 
 }  // namespace vertikon

@@ -430,45 +430,55 @@ TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
   TypeCode(dialog, code_ + " 2");
   TypeAnswers(dialog, RightAnswers(2));
   dialog.Tabs->setCurrentIndex(1);
-  EXPECT_EQ(dialog.Results->ShownWork(), workId_);
-  ASSERT_EQ(dialog.Results->ResultsTable->rowCount(), 3);
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 0)->text().toStdString(), "Иванова Анна");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 2)->text().toStdString(), "✗");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 3)->text().toStdString(), "✓");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 14)->text().toStdString(), "11/12");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 15)->text().toStdString(), "5");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(2, 2)->text().toStdString(), "") << "not marked yet";
+  ResultsTab& results = *dialog.Results;
+  EXPECT_EQ(results.ShownWork(), workId_);
+  const QTableWidget& table = *results.ResultsTable;
+  ASSERT_EQ(table.rowCount(), 3);
+  EXPECT_EQ(table.item(0, 0)->text().toStdString(), "Иванова Анна");
+  EXPECT_EQ(table.item(0, 2)->text().toStdString(), "✗");
+  EXPECT_EQ(table.item(0, 3)->text().toStdString(), "✓");
+  EXPECT_EQ(table.item(0, 14)->text().toStdString(), "11/12");
+  EXPECT_EQ(table.item(0, 15)->text().toStdString(), "5");
+  EXPECT_EQ(table.item(2, 2)->text().toStdString(), "") << "not marked yet";
   const std::string wrongCase(SpecialCaseName(cards_[0], cards_[0].At(1)));
-  const QStringList caseLines = dialog.Results->Cases->text().split('\n');
+  const QStringList caseLines = results.Cases->text().split('\n');
   ASSERT_GE(caseLines.size(), 2);
   EXPECT_EQ(caseLines[0].toStdString(), "Не решили, из проверенных:");
   EXPECT_EQ(caseLines[1].toStdString(), wrongCase + ": 1 из 2");
 
   const std::string csvPath = folder_.filePath(QStringLiteral("results.csv")).toStdString();
   files_.SetPath(csvPath);
-  QTest::mouseClick(dialog.Results->SaveCsv, Qt::LeftButton);
-  ASSERT_EQ(files_.asked.size(), 1u);
-  EXPECT_EQ(files_.asked[0],
-            "Сохранение результатов | Результаты Деление, 12.03.2027 | Таблица CSV (*.csv)");
-  const std::string csv = testing::ReadFile(csvPath);
-  const std::string check =
-      "\xEF\xBB\xBF"
-      "Ученик;Карточка;1;2;3;4;5;6;7;8;9;10;11;12;Верно;Оценка\r\n"
-      "Иванова Анна;1;✗;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;11;5\r\n"
-      "Петров Борис;2;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;12;5\r\n"
-      "Сидоров Виктор;3;;;;;;;;;;;;;;\r\n"
-      "\r\n"
-      "Особый случай;Не решили;Из\r\n" +
-      wrongCase + ";1;2\r\n";
-  EXPECT_EQ(csv.substr(0, check.size()), check);
-  EXPECT_EQ(csv.find('\n'), csv.find("\r\n") + 1);
-
+  QTest::mouseClick(results.SaveCsv, Qt::LeftButton);
+  const std::string casesPath = folder_.filePath(QStringLiteral("cases.csv")).toStdString();
+  files_.SetPath(casesPath);
+  QTest::mouseClick(results.SaveCasesCsv, Qt::LeftButton);
   const std::string pdfPath = folder_.filePath(QStringLiteral("results.pdf")).toStdString();
   files_.SetPath(pdfPath);
-  QTest::mouseClick(dialog.Results->SavePdf, Qt::LeftButton);
+  QTest::mouseClick(results.SavePdf, Qt::LeftButton);
+  EXPECT_EQ(
+      files_.asked,
+      (std::vector<std::string>{
+          "Сохранение результатов | Результаты 6А деление 12.03.2027.csv | Таблица CSV (*.csv)",
+          "Сохранение результатов | Особые случаи 6А деление 12.03.2027.csv | Таблица CSV "
+          "(*.csv)",
+          "Сохранение результатов | Результаты 6А деление 12.03.2027.pdf | Документ PDF "
+          "(*.pdf)"}));
+  EXPECT_EQ(testing::ReadFile(csvPath),
+            "\xEF\xBB\xBF"
+            "Ученик;Карточка;1;2;3;4;5;6;7;8;9;10;11;12;Верно;Оценка\r\n"
+            "Иванова Анна;1;✗;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;11;5\r\n"
+            "Петров Борис;2;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;12;5\r\n"
+            "Сидоров Виктор;3;;;;;;;;;;;;;;\r\n");
+  const std::string cases = testing::ReadFile(casesPath);
+  const std::string casesStart =
+      "\xEF\xBB\xBF"
+      "Особый случай;Не решили;Из\r\n" +
+      wrongCase + ";1;2\r\n";
+  EXPECT_EQ(cases.substr(0, casesStart.size()), casesStart);
+
   const std::string pdf = testing::RunCommand("pdftotext '" + pdfPath + "' - 2>/dev/null");
   for (const std::string& part :
-       {std::string("Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),
+       {std::string("6А — Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),
         std::string("Сидоров Виктор"), wrongCase + ": 1 из 2"})
     EXPECT_NE(pdf.find(part), std::string::npos) << part << "\n" << pdf;
 }
