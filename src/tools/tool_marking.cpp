@@ -8,6 +8,7 @@
 
 #include "../files/file_access.h"
 #include "marking_lines.h"
+#include "settings_file.h"
 
 namespace vertikon {
 
@@ -41,9 +42,11 @@ std::string AnswersFile(const std::string& path) {
 
 }  // namespace
 
-ToolMarking MarkAnswersFile(const std::string& path) {
-  const std::vector<MarkedLine> lines = MarkLines(AnswersFile(path), MarkScale{});
+ToolMarking MarkAnswersFile(const std::string& path, const MarkScale& scale) {
+  const std::vector<MarkedLine> lines = MarkLines(AnswersFile(path), scale);
   return {MarkedLinesCsv(lines), FaultReport(lines)};
 }
+
+MarkScale SettingsMarkScale() { return ReadMarkScale(WindowSettingsFilePath()); }
 
 }  // namespace vertikon

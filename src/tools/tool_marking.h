@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "scoring.h"
+
 namespace vertikon {
 
 // A file of answers that cannot be read; the message names it and says why in Russian.
@@ -22,7 +24,10 @@ struct ToolMarking {
   std::string faults;  // "Строка N: why" for every line that was not read; "" when none
 };
 
-// Marks the file at path ("-": standard input), or throws AnswersFileError.
-ToolMarking MarkAnswersFile(const std::string& path);
+// Marks the file at path ("-": standard input) by the scale, or throws AnswersFileError.
+ToolMarking MarkAnswersFile(const std::string& path, const MarkScale& scale = {});
+
+// The teacher's scale, as the window keeps it in its settings file (WindowSettingsFilePath).
+MarkScale SettingsMarkScale();
 
 }  // namespace vertikon

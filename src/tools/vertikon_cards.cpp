@@ -240,7 +240,7 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
 
 // Exit code 1 when a line could not be read: the other lines are marked all the same.
 int Mark(const std::string& path) {
-  const ToolMarking marking = MarkAnswersFile(path);
+  const ToolMarking marking = MarkAnswersFile(path, SettingsMarkScale());
   std::cout << marking.csv;
   FlushStandardOutput();
   std::cerr << marking.faults;

@@ -127,6 +127,37 @@ TEST_F(ToolMarkingTest, AFileReadToTheEndExitsWithZero) {
             "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n");
 }
 
+// The tool marks by the teacher's scale, kept by the window in its settings file.
+TEST_F(ToolMarkingTest, MarksByTheScaleOfTheSettingsFile) {
+  std::string twoWrong = cards[0];
+  for (int i = 0; i < 2; ++i) {
+    const std::size_t end = twoWrong.find(';', i == 0 ? 0 : twoWrong.find(';') + 1);
+    const std::size_t start = i == 0 ? 0 : twoWrong.find(';') + 1;
+    twoWrong.replace(start, end - start, "999999");
+  }
+  std::ofstream(dir / "answers.csv", std::ios::binary) << Keys("CODE 1;" + twoWrong + "\n");
+  struct Case {
+    const char* name;
+    const char* settings;  // nullptr: no settings file
+    const char* line;
+  };
+  const Case cases[] = {
+      {"no settings file: the default scale", nullptr, "1;CODE;1;10;4;1, 2;;\r\n"},
+      {"a five from 10", "[Marking]\nFive=10\nFour=8\nThree=6\n", "1;CODE;1;10;5;1, 2;;\r\n"},
+      {"a three at most", "[Marking]\nFive=12\nFour=11\nThree=10\n", "1;CODE;1;10;3;1, 2;;\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "vertikon.INI");
+    if (c.settings != nullptr) std::ofstream(dir / "vertikon.INI") << c.settings;
+    const Outcome outcome =
+        Script("VERTIKON_SETTINGS=DIR/vertikon.INI TOOL --mark DIR/answers.csv");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    const std::string out = Keys(outcome.out);
+    EXPECT_EQ(out.substr(out.find("\r\n") + 2), Keys(c.line));
+  }
+}
+
 // A file that cannot be read at all marks nothing: one line on standard error, exit code 1.
 TEST_F(ToolMarkingTest, AFileThatCannotBeReadIsOneLineOfError) {
   fs::create_directory(dir / "folder.csv");
