@@ -264,12 +264,12 @@ void MarkingDialog::PrepareRecentSeries() {
   if (!journal_) return;
   std::vector<StoredWork> works;
   try {
-    works = journal_->Works();
+    works = journal_->LatestWorks(kPreparedWorks);
   } catch (const JournalError&) {
     return;
   }
   std::size_t prepared = 0;
-  for (auto it = works.rbegin(); it != works.rend() && prepared < kPreparedWorks; ++it) {
+  for (auto it = works.begin(); it != works.end() && prepared < kPreparedWorks; ++it) {
     try {
       seriesCards_.Prepare(DecodeSeries(it->work.seriesCode.toStdString()));
       ++prepared;
@@ -323,26 +323,9 @@ void MarkingDialog::ShowCard(const Card& card, const Series& series) {
 }
 
 // A work names its series by the code printed on its sheets, of whichever form that was:
-// the card's series is looked for among them, not by the code as it is written now.
+// the journal finds them all by the series' key.
 std::vector<Holding> MarkingDialog::HoldingsOf(const Series& series, std::int32_t card) const {
-  const QString code = QString::fromStdString(EncodeSeries(series));
-  std::set<QString> codes = {code};
-  for (const StoredWork& work : journal_->Works()) {
-    if (codes.contains(work.work.seriesCode)) continue;
-    try {
-      if (DecodeSeries(work.work.seriesCode.toStdString()) == series)
-        codes.insert(work.work.seriesCode);
-    } catch (const SeriesCodeError&) {
-      // A code this program cannot read names no series of its cards.
-    }
-  }
-  std::vector<Holding> holdings;
-  for (const QString& each : codes)
-    for (Holding& holding : journal_->WorkHoldings(each, card))
-      holdings.push_back(std::move(holding));
-  std::sort(holdings.begin(), holdings.end(),
-            [](const Holding& a, const Holding& b) { return a.workId > b.workId; });
-  return holdings;
+  return journal_->WorkHoldings(QString::fromStdString(EncodeSeries(series)), card);
 }
 
 void MarkingDialog::ShowHolding(const Series& series, std::int32_t card) {

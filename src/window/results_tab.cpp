@@ -170,9 +170,7 @@ void ResultsTab::Refresh() {
 void ResultsTab::ShowResults(std::int64_t workId) {
   if (!journal_) return;
   ChooseWork(workId);
-  std::optional<StoredWork> shown;
-  for (StoredWork& work : journal_->Works())
-    if (work.id == workId) shown = std::move(work);
+  const std::optional<StoredWork> shown = journal_->WorkOf(workId);
   if (!shown) return;
   const Work& work = shown->work;
   std::map<std::int64_t, QString> names;
