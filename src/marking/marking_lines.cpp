@@ -218,6 +218,7 @@ std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
     result.seriesCode = line.reference.seriesCode;
     result.card = line.reference.card;
     result.result = Mark(cards.CardOf(line.reference), line.answers, scale);
+    result.answerTexts = line.answerTexts;
     result.remark = UnreadableAnswers(line);
     marked.push_back(std::move(result));
   }
@@ -234,23 +235,29 @@ std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
   return marked;
 }
 
-std::string MarkedLinesCsv(std::span<const MarkedLine> lines) {
-  std::string csv =
-      "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n";
-  for (const MarkedLine& line : lines) {
+std::string MarkedLinesCsv(std::span<const MarkedLine> lines,
+                           std::span<const std::string> students) {
+  const bool named = !students.empty();
+  std::string csv = named ? "Строка;Код серии;Карточка;Ученик;Верно (из 12);Оценка;Неверно;Без "
+                            "ответа;Замечание\r\n"
+                          : "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без "
+                            "ответа;Замечание\r\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const MarkedLine& line = lines[i];
     AppendInt(csv, line.lineNumber);
     csv += ';';
     if (line.read) {
       csv += line.seriesCode + ';';
       AppendInt(csv, line.card);
       csv += ';';
+      if (named) csv += CsvField(students[i]) + ';';
       AppendInt(csv, line.result.score);
       csv += ';';
       AppendInt(csv, line.result.mark);
       csv += ';' + CsvField(PositionList(line.result.WrongPositions())) + ';' +
              CsvField(PositionList(line.result.PositionsMarked(ItemMark::NotAnswered))) + ';';
     } else {
-      csv += ";;;;;;";
+      csv += named ? ";;;;;;;" : ";;;;;;";
     }
     csv += CsvField(line.remark) + "\r\n";
   }

@@ -72,6 +72,7 @@ struct MarkedLine {
   std::string seriesCode;
   std::int32_t card = 0;
   MarkedCard result;
+  std::array<std::string, kSlotCount> answerTexts;  // as written
   // The unreadable answers with their reasons, or the fault of a line that was not read.
   std::string remark;
 };
@@ -82,8 +83,10 @@ std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
                                   const CardReplay& replay = ReplayCards);
 
 // The marked lines as CSV for spreadsheets: a Russian header, ';' between fields, CRLF line
-// ends, no byte order mark (the caller adds one for a file).
-std::string MarkedLinesCsv(std::span<const MarkedLine> lines);
+// ends, no byte order mark (the caller adds one for a file). With students (one for each
+// line), a column «Ученик» after the card's.
+std::string MarkedLinesCsv(std::span<const MarkedLine> lines,
+                           std::span<const std::string> students = {});
 // A field of a ';'-separated CSV, quoted when it holds the separator, a quote or a line
 // end, as spreadsheets expect.
 std::string CsvField(std::string_view value);

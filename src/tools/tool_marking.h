@@ -25,7 +25,12 @@ struct ToolMarking {
 };
 
 // Marks the file at path ("-": standard input) by the scale, or throws AnswersFileError.
-ToolMarking MarkAnswersFile(const std::string& path, const MarkScale& scale = {});
+// With a journal (dataPath), each line's items are saved for the student of the work that
+// holds its card (the latest such work), every line in one transaction: when a line was
+// not read, or its card is in no work, nothing is saved and faults says why. The CSV then
+// names each line's student.
+ToolMarking MarkAnswersFile(const std::string& path, const MarkScale& scale = {},
+                            const std::string& dataPath = {});
 
 // The teacher's scale, as the window keeps it in its settings file (WindowSettingsFilePath).
 MarkScale SettingsMarkScale();

@@ -54,7 +54,9 @@ constexpr std::string_view kUsageSheetFlags =
     "  --data FILE    журнал (файл SQLite), куда записать работу класса из --class;\n"
     "                 работа класса по той же серии дополняется, карточки остаются\n"
     "                 у своих учеников; с --series без --class на листах имена тех,\n"
-    "                 у кого эти карточки по журналу\n"
+    "                 у кого эти карточки по журналу; с --mark - куда записать\n"
+    "                 ответы каждой строки ученику с этой карточкой (все строки\n"
+    "                 или ни одной)\n"
     "  --moodle FILE.xml  вопросы для банка вопросов Moodle в формате Moodle XML\n"
     "                 (-: стандартный вывод): вопрос из 12 полей на каждую карточку\n"
     "  --moodle-separate  в Moodle XML 12 отдельных вопросов на карточку\n"
@@ -65,7 +67,7 @@ constexpr std::string_view kUsageSheetFlags =
     "                 в строке код с карточки или код серии и номер карточки,\n"
     "                 затем 12 ответов; баллы, оценки и номера неверных ответов\n"
     "                 выводятся в CSV на стандартный вывод, непрочитанные строки -\n"
-    "                 в стандартный поток ошибок; без других параметров\n"
+    "                 в стандартный поток ошибок; без других параметров, кроме --data\n"
     "  --help         эта справка\n";
 
 constexpr std::size_t kUsageIndent = 17;  // where the explanations of the options start
@@ -303,7 +305,8 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       return arguments[++i];
     };
     const bool help = option == "--help" || option == "-h";
-    if (!help && option != "--mark" && otherThanMarking.empty()) otherThanMarking = option;
+    const bool takenByMarking = option == "--mark" || option == "--data";
+    if (!help && !takenByMarking && otherThanMarking.empty()) otherThanMarking = option;
     if (help) {
       options.help = true;
     } else if (option == "--mark") {

@@ -240,9 +240,10 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   return 0;
 }
 
-// Exit code 1 when a line could not be read: the other lines are marked all the same.
-int Mark(const std::string& path) {
-  const ToolMarking marking = MarkAnswersFile(path, SettingsMarkScale());
+// Exit code 1 when a line could not be read: the other lines are marked all the same; with
+// a journal, nothing is saved in it then.
+int Mark(const std::string& path, const std::string& dataPath) {
+  const ToolMarking marking = MarkAnswersFile(path, SettingsMarkScale(), dataPath);
   std::cout << marking.csv;
   FlushStandardOutput();
   std::cerr << marking.faults;
@@ -259,7 +260,7 @@ int main(int argc, char** argv) {
       FlushStandardOutput();
       return 0;
     }
-    if (!options.markPath.empty()) return Mark(options.markPath);
+    if (!options.markPath.empty()) return Mark(options.markPath, options.dataPath);
     RefuseOneFileForAny(options);
     const std::optional<ToolClass> toolClass = ClassOf(options);
     if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);
