@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,16 @@ namespace vertikon {
 namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// The journal's refusal as a sentence; a folder named where the journal's file should be
+// (VERTIKON_DATA names a file) is said as such.
+QString JournalRefusal(const JournalError& error, const QString& path) {
+  QString text = QString::fromUtf8(error.what());
+  if (QFileInfo(path).isDir())
+    text += QStringLiteral(", а нужен файл журнала: VERTIKON_DATA называет файл");
+  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  return text;
+}
 
 QPushButton* SmallButton(const QString& text, const QString& hint, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -63,8 +74,8 @@ void SheetsDialog::OpenJournal() {
   try {
     journal_.emplace(Journal::Open(DefaultJournalPath()));
   } catch (const JournalError& error) {
-    journalError_ =
-        QString::fromUtf8(error.what()) + QStringLiteral(" Листы делаются без классов.");
+    journalError_ = JournalRefusal(error, DefaultJournalPath()) +
+                    QStringLiteral(" Листы делаются без классов.");
   }
 }
 
