@@ -405,7 +405,7 @@ void WritePupilName(DrawnCard& drawn, const QString& pupilName, const LineWriter
 }
 
 void WriteNameLine(CardWriter& writer, DrawnCard& drawn, const SheetsLayout& layout,
-                   const QRectF& inner, const QString& pupilName) {
+                   const QRectF& inner, const QString& pupilName, const QString& className) {
   const double size = layout.nameLineSize;
   const NameLineShape shape =
       NameLineShapeAt(size, inner.width(), layout.options.cardsPerSheet, writer.Unit());
@@ -415,13 +415,20 @@ void WriteNameLine(CardWriter& writer, DrawnCard& drawn, const SheetsLayout& lay
     WritePupilName(drawn, pupilName, name, name.X(), shape.nameRule, size, writer.Unit());
   name.Rule(shape.nameRule);
   if (shape.rows == 1) {
-    name.Space(2).Text(kClassLabel).Space().RuleTo(inner.right());
+    name.Space(2).Text(kClassLabel).Space();
+    if (!className.isEmpty())
+      WritePupilName(drawn, className, name, name.X(), inner.right() - name.X(), size,
+                     writer.Unit());
+    name.RuleTo(inner.right());
     name.Finish();
     return;
   }
   name.Finish();
   LineWriter klass = writer.NextLine(size);
-  klass.Text(kClassLabel).Space().Rule(shape.classRule);
+  klass.Text(kClassLabel).Space();
+  if (!className.isEmpty())
+    WritePupilName(drawn, className, klass, klass.X(), shape.classRule, size, writer.Unit());
+  klass.Rule(shape.classRule);
   klass.Finish();
 }
 
@@ -530,7 +537,7 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
   drawn.rules.reserve(kSlotCount + 6);
   CardWriter writer(drawn, layout, inner, measure);
   const UnitWidths& unit = writer.Unit();
-  if (options.nameLine) WriteNameLine(writer, drawn, layout, inner, pupilName);
+  if (options.nameLine) WriteNameLine(writer, drawn, layout, inner, pupilName, document.className);
   if (options.titleLine) {
     LineWriter title = writer.NextLine(size);
     title.Text(CardTitle(card.kind, document.maxNumber, card.numberType), kBold);

@@ -68,6 +68,8 @@ struct SheetsDocument {
   // The pupils' names, one for each card ("" for a card no pupil has), or none at all: the
   // name lines then stay blank and the marking table has no column «Ученик».
   std::vector<QString> pupilNames;
+  // The class the sheets are for, written on every card's «Класс» rule; "" leaves it blank.
+  QString className;
   bool HasPupils() const { return !pupilNames.empty(); }
   QString PupilOf(std::size_t card) const {
     return card < pupilNames.size() ? pupilNames[card] : QString();

@@ -67,6 +67,7 @@ std::string ToolSheetsPdf(const ToolSheets& sheets) {
   document.title = TitleOf(sheets);
   for (const std::string& name : sheets.pupilNames)
     document.pupilNames.push_back(QString::fromStdString(name));
+  document.className = QString::fromStdString(sheets.className);
   return RefusingMisfits([&document] { return SheetsPdf(document); });
 }
 

@@ -19,6 +19,7 @@ struct ToolSheets {
   std::int32_t maxNumber = 100;
   NumberType numberType = NumberType::Integers;
   std::vector<std::string> pupilNames;  // UTF-8, one for each card, or none
+  std::string className;                // on the cards' «Класс» rule; "" for none
 };
 
 // "Вертикон: сложение, до 100, карточки 1–30", the PDF's title.

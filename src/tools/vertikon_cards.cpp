@@ -172,6 +172,7 @@ void NameTheCards(ToolSheets& sheets, const std::optional<ToolClass>& toolClass,
   if (!toolClass || sheets.cards.empty()) return;
   sheets.pupilNames = NamesOfToolCards(*toolClass, sheets.seriesCode, first, first,
                                        first + static_cast<std::int32_t>(sheets.cards.size()) - 1);
+  sheets.className = ToolClassName(*toolClass, sheets.seriesCode, first);
 }
 
 int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {

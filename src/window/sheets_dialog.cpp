@@ -344,6 +344,7 @@ void SheetsDialog::Refresh() {
 void SheetsDialog::NameTheCards() {
   plan_.reset();
   document_.pupilNames.clear();
+  document_.className.clear();
   AddCards->hide();
   ClassMessage->setText(journalError_);
   const std::int64_t classId = options_.classId;
@@ -362,6 +363,7 @@ void SheetsDialog::NameTheCards() {
     return;
   }
   document_.pupilNames = NamesOfCards(*plan_, from, to);
+  document_.className = ClassChoice->currentText();
   if (plan_->missing == 0) return;
   ClassMessage->setText(MissingCardsMessage(*plan_));
   AddCards->setText(AddCardsText(plan_->missing));

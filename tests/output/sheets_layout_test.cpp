@@ -56,6 +56,7 @@ TEST(SheetsLayoutQr, EveryWordAndRuleOfACardStaysInItsCellAndClearOfTheCode) {
     document.seriesCode = QString::fromStdString(EncodeSeries(series));
     document.maxNumber = series.maxNumber;
     document.pupilNames = {longName, QStringLiteral("Ким Ли")};
+    document.className = QStringLiteral("11 «Б» математический");
     for (const bool date : {false, true})
       for (const int perSheet : kCardsPerSheetChoices)
         for (const Paper paper : {Paper::A4, Paper::Letter})

@@ -891,10 +891,20 @@ TEST_F(ClassSheetsTest, EveryNameLiesOnItsOwnCardAndBesideItsCardInTheTable) {
         const auto label = std::find_if(inCell.begin(), inCell.end(),
                                         [](const Word& w) { return w.text == "Фамилия,"; });
         ASSERT_NE(label, inCell.end());
+        // "Класс" and the class's name on its rule: the list's file is named for its class.
+        const auto klass = std::find_if(inCell.begin(), inCell.end(),
+                                        [](const Word& w) { return w.text == "Класс"; });
+        ASSERT_NE(klass, inCell.end());
+        const bool oneRow = std::abs(BaselineOf(*klass) - BaselineOf(*label)) < 0.5;
+        std::vector<Word> className;
+        for (const Word& word : inCell)
+          if (std::abs(BaselineOf(word) - BaselineOf(*klass)) < 0.5 && word.xMin > klass->xMax)
+            className.push_back(word);
+        EXPECT_EQ(Joined(className), "7А") << "page " << p + 1 << " cell " << c;
         std::vector<Word> name;
         for (const Word& word : inCell)
           if (std::abs(BaselineOf(word) - BaselineOf(*label)) < 0.5 && word.xMin > label->xMax &&
-              word.text != "имя" && word.text != "Класс")
+              word.text != "имя" && (!oneRow || word.xMax < klass->xMin))
             name.push_back(word);
         std::sort(name.begin(), name.end(),
                   [](const Word& a, const Word& b) { return a.xMin < b.xMin; });

@@ -263,6 +263,7 @@ TEST_F(SheetsDialogTest, AClassGetsACardEachWithItsNamesAndTheSavedSheetsAreAWor
   EXPECT_EQ(d.ClassChoice->count(), 1);
   EXPECT_EQ(d.ClassChoice->currentText().toStdString(), "нет");
   EXPECT_TRUE(d.Document().pupilNames.empty());
+  EXPECT_TRUE(d.Document().className.isEmpty());
   EXPECT_TRUE(d.ClassMessage->text().isEmpty()) << d.ClassMessage->text().toStdString();
   // «QR-код» on by default, and an option of the sheets like the others.
   EXPECT_TRUE(d.QrCode->isChecked());
@@ -292,6 +293,7 @@ TEST_F(SheetsDialogTest, AClassGetsACardEachWithItsNamesAndTheSavedSheetsAreAWor
   std::vector<QString> firstEight;
   for (std::size_t i = 0; i < 8; ++i) firstEight.push_back(QString::fromStdString(names[i]));
   EXPECT_EQ(d.Document().pupilNames, firstEight);
+  EXPECT_EQ(d.Document().className.toStdString(), "5Б");
 
   // The same series, continued past the run's last card.
   const std::vector<Card> runsCards = d.Document().cards;
