@@ -4,7 +4,6 @@
 #include <array>
 
 #include "integer_text.h"
-#include "memory_pane.h"
 #include "operation_kinds.h"
 #include "random_source.h"
 #include "text_encoding.h"
@@ -74,8 +73,8 @@ int SymbolOf(char c) {
 int MaxIndexOf(std::int32_t maxNumber) {
   for (std::size_t i = 0; i < kMaxima.size(); ++i)
     if (kMaxima[i] == maxNumber) return static_cast<int>(i);
-  throw SeriesCodeError("Максимальное число " + IntToStr(maxNumber) +
-                        " не из списка 100, 1000, 10000, 100000, 1000000");
+  throw SeriesCodeError("Максимальное число " + IntToStr(maxNumber) + " не из списка " +
+                        MaxNumberList());
 }
 
 // A Cyrillic letter that looks like a character of the codes, and what it stands in for.
@@ -278,11 +277,9 @@ void ReplayEachCard(const Series& series, std::int32_t to,
   parameters.maxNumberText = IntToStr(series.maxNumber);
   parameters.seed = series.seed;
   parameters.numberType = series.numberType;
-  DiscardingPane cards;
-  DiscardingPane answers;
   RunHooks hooks;
   hooks.onCard = onCard;
-  HeadlessRun(parameters, cards, answers, hooks);
+  CardsRun(parameters, hooks);
 }
 
 }  // namespace vertikon

@@ -236,9 +236,10 @@ double ScoreBoxWidth(double size, const CardsMeasure& cards, const UnitWidths& u
 }
 
 // The lines' spacing, in font sizes: the height left is spread between them, up to the
-// loosest spacing.
+// loosest spacing; in whole steps, down.
 double PitchOf(double room, double lines) {
-  return std::clamp(room / lines, kTightestPitch, kLoosestPitch);
+  const double pitch = std::clamp(room / lines, kTightestPitch, kLoosestPitch);
+  return std::max(kTightestPitch, std::floor(pitch / kPitchStep + 1e-9) * kPitchStep);
 }
 
 // Whether the lines beside the QR code, the card's last ones, end clear of its square.
@@ -246,8 +247,8 @@ double PitchOf(double room, double lines) {
 bool ClearOfQrCode(double size, double pitch, double lines, const CardsMeasure& cards,
                    const SheetOptions& options, const QRectF& inner, const UnitWidths& unit) {
   if (!options.qrCode) return true;
-  const double codeTop = inner.bottom() - kQrSide - kQrGap;
-  const double room = inner.width() - kQrSide - kQrGap;
+  const double codeTop = inner.bottom() - QrSideOf(options) - kQrGap;
+  const double room = inner.width() - QrSideOf(options) - kQrGap;
   const double slot = pitch * size;
   double bottom = inner.top() + pitch * lines;  // of the last line's slot
   if (options.scoreBox) {
@@ -272,7 +273,7 @@ double TextRoomAt(double size, double lines, const CardsMeasure& cards, const Sh
   if (!options.qrCode ||
       ClearOfQrCode(size, PitchOf(beside, lines), lines, cards, options, inner, unit))
     return beside;
-  return inner.height() - kQrSide - kQrGap;
+  return inner.height() - QrSideOf(options) - kQrGap;
 }
 
 // Whether the cards fit their cells at a size, with the tightest spacing.
@@ -461,6 +462,26 @@ QSizeF PaperSize(const SheetOptions& options) {
   return options.landscape ? portrait.transposed() : portrait;
 }
 
+double QrSideOf(const SheetOptions& options) {
+  // Millimetres a module: 0.5 reads from every blurred 150 dpi scan tried (0.45 did not from
+  // every one), and more where the text beside the code leaves room for it.
+  double module = 0.5;
+  switch (options.cardsPerSheet) {
+    case 1:
+      module = 0.8;
+      break;
+    case 2:
+      module = 0.7;
+      break;
+    case 4:
+      module = 0.6;
+      break;
+    default:
+      break;
+  }
+  return kQrSideModules * module * kMillimetre;
+}
+
 Grid GridOf(const SheetOptions& options) {
   const Grid portrait = PortraitGrid(options.cardsPerSheet);
   return options.landscape ? Grid{portrait.rows, portrait.columns} : portrait;
@@ -561,7 +582,13 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
   for (std::size_t i = 0; i < kSlotCount; ++i) {
     LineWriter line = writer.NextLine(size);
     line.Runs(text.examples[i]);
-    if (text.sound[i] && options.answerBlanks) line.Text(equals).RuleTo(blankEnd);
+    if (text.sound[i] && options.answerBlanks) line.Text(equals);
+    if (text.sound[i]) {
+      const double top = line.Origin().y() - measure.unitAscent * size;
+      const double bottom = line.Origin().y() + kRuleDrop * size;
+      drawn.answers[i] = QRectF(QPointF(line.X(), top), QPointF(blankEnd, bottom));
+    }
+    if (text.sound[i] && options.answerBlanks) line.RuleTo(blankEnd);
     line.Text(text.closings[i]);
     line.Finish();
   }
@@ -569,8 +596,10 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
 
   // The label in the corner's row, beside the QR code when there is one.
   const double corner = layout.cornerSize;
-  if (options.qrCode)
-    drawn.corner = QRectF(inner.right() - kQrSide, inner.bottom() - kQrSide, kQrSide, kQrSide);
+  if (options.qrCode) {
+    const double side = QrSideOf(options);
+    drawn.corner = QRectF(inner.right() - side, inner.bottom() - side, side, side);
+  }
   const double labelRight = options.qrCode ? drawn.corner.left() - kQrGap : inner.right();
   const QString label = CornerLabel(document.seriesCode, card.number);
   const double labelWidth = unit.Of(label) * corner;
@@ -668,6 +697,22 @@ double LargestAutoSize(const SheetOptions& options) {
 }
 
 }  // namespace
+
+SheetsLayout PrintedCardLayout(const SheetOptions& options, double fontSize, double pitch,
+                               const TextMeasure& measure) {
+  SheetsLayout layout;
+  layout.options = options;
+  layout.cells = CellsOf(options);
+  layout.fontSize = fontSize;
+  layout.fittingFontSize = fontSize;
+  layout.pitch = pitch;
+  layout.nameLineSize = NameLineSizeAt(fontSize);
+  layout.nameLineRows = NameLineShapeAt(layout.nameLineSize, InnerOf(layout.cells.front()).width(),
+                                        options.cardsPerSheet, UnitWidths(measure))
+                            .rows;
+  layout.cornerSize = CornerSizeAt(fontSize);
+  return layout;
+}
 
 SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& measure) {
   const SheetOptions& options = document.options;

@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "card_reference.h"
+#include "layout_code.h"
 #include "operation_kinds.h"
 #include "qr_code.h"
 
@@ -164,7 +165,8 @@ class SheetPainter {
         measure_(MeasureOn(device)),
         glyphRuns_(painter.paintEngine() != nullptr &&
                    painter.paintEngine()->type() == QPaintEngine::Pdf),
-        series_(SeriesOf(document.seriesCode)) {}
+        series_(SeriesOf(document.seriesCode)),
+        layoutCode_(LayoutCode(PrintedSheetsOf(layout))) {}
 
   void CardsSheet(const vertikon::CardsSheet& sheet) {
     CutLines();
@@ -203,7 +205,7 @@ class SheetPainter {
   void QrCode(const DrawnCard& drawn, std::int32_t card) {
     if (drawn.corner.isEmpty() || !series_) return;
     DrawQrCode(painter_, Point(drawn.corner.left(), drawn.corner.top()),
-               drawn.corner.width() * scale_, QrMatrixOf(QrPayload(*series_, card)));
+               drawn.corner.width() * scale_, QrMatrixOf(QrPayload(*series_, card, layoutCode_)));
   }
 
   void Line(const DrawnLine& line) {
@@ -298,6 +300,7 @@ class SheetPainter {
   GlyphBatches glyphs_{fonts_, scale_};
   QList<QLineF> rules_;
   std::optional<Series> series_;
+  std::string layoutCode_;  // what a scan needs to find the blanks
 };
 
 }  // namespace
@@ -407,6 +410,14 @@ std::string SheetsPdf(const SheetsDocument& document) {
     PaintSheets(painter, writer, document, layout);
   }
   return buffer.data().toStdString();
+}
+
+TextMeasure SheetsPdfMeasure() {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(kPdfResolution);
+  return MeasureOn(writer);
 }
 
 void CheckSheetsPdfFitsAnyCards(const SheetOptions& options) {

@@ -15,6 +15,7 @@ ToolClass ReadToolClass(const std::string& path) {
   ToolClass toolClass;
   for (const Student& student : file->list.students)
     toolClass.names.push_back(NameOnCard(student).toStdString());
+  toolClass.encodingNote = EncodingNote(file->list).toStdString();
   toolClass.file = std::move(file);
   return toolClass;
 }
@@ -88,13 +89,14 @@ std::string ToolClassName(const ToolClass& toolClass, const std::string& seriesC
   return holding ? holding->className.toStdString() : std::string();
 }
 
-void WriteToolFiles(const std::vector<FileBytes>& files, const ToolClass* toolClass,
-                    const std::string& seriesCode, const std::string& title, std::int32_t first) {
+void WriteToolFiles(const std::vector<FileBytes>& files, const std::function<void()>& writeStreams,
+                    const ToolClass* toolClass, const std::string& seriesCode,
+                    const std::string& title, std::int32_t first) {
   if (!toolClass || !toolClass->file || !toolClass->journal) {
-    WriteFilesAtomically(files);
+    WriteFilesAtomically(files, writeStreams, nullptr);
     return;
   }
-  WriteFilesAtomically(files, [&] {
+  WriteFilesAtomically(files, writeStreams, [&] {
     RecordClassFileWork(toolClass->journal->journal, *toolClass->file,
                         QString::fromStdString(seriesCode), QString::fromStdString(title),
                         QDate::currentDate(), first);

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
-#include <span>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "../files/atomic_file.h"
 #include "../files/file_access.h"
+#include "../files/standard_streams.h"
 #include "journal.h"
 #include "marking_lines.h"
 #include "settings_file.h"
@@ -20,6 +22,8 @@ namespace vertikon {
 namespace {
 
 std::string StandardInput() {
+  if (StandardInputIsClosed())
+    throw AnswersFileError("Не удалось прочитать стандартный ввод: он закрыт");
   std::string text;
   char buffer[1 << 16];
   while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
@@ -45,6 +49,34 @@ std::string AnswersFile(const std::string& path) {
   return std::move(*bytes);
 }
 
+}  // namespace
+
+// Input without a single printable character holds no line to mark: nothing or blanks, or
+// bytes such as NULs that are no text. A control character among text is shown escaped.
+void CheckAnswersText(const std::string& path, std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  const auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; };
+  if (!std::all_of(bytes.begin(), bytes.end(), isControl)) return;
+  const std::string what = path == "-" ? "стандартный ввод" : "файл \"" + path + "\"";
+  const bool blank = bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
+  throw AnswersFileError(
+      "Не удалось прочитать " + what +
+      (blank ? ": в нём нет ни одной строки" : ": это не текст, а двоичные данные"));
+}
+
+namespace {
+
+// At once, while the reason of the failed write is still at hand.
+void CheckWritten(const std::ostream& csv) {
+  if (!csv) throw FileWriteError("Не удалось записать стандартный вывод" + StandardOutputFailure());
+}
+
+std::string ReadAnswersText(const std::string& path) {
+  std::string bytes = AnswersFile(path);
+  CheckAnswersText(path, bytes);
+  return bytes;
+}
+
 StoredMark JournalMarkOf(ItemMark mark) {
   switch (mark) {
     case ItemMark::Right:
@@ -67,57 +99,73 @@ std::vector<ItemResult> ItemsOf(const MarkedLine& line, const QDateTime& now) {
   return items;
 }
 
-struct JournalMarking {
-  std::vector<std::string> students;  // for each line; "" for one of no work
-  std::string fault;                  // why nothing was saved; "" when everything was
+// Thrown out of the transaction to undo it once a line could not be saved.
+class NothingSaved : public JournalError {
+ public:
+  using JournalError::JournalError;
 };
-
-// Every line or none: a line not read, or a card no work holds, saves nothing at all.
-JournalMarking RecordMarkedLines(const std::string& dataPath, std::span<const MarkedLine> lines) {
-  const std::string nothingSaved = "Ничего не записано в журнал \"" + dataPath + "\": ";
-  JournalMarking marking{std::vector<std::string>(lines.size()), {}};
-  // A mistyped name must not leave a new empty journal behind.
-  if (!QFileInfo::exists(QString::fromStdString(dataPath)))
-    return {marking.students, nothingSaved + "нет такого файла.\n"};
-  try {
-    Journal journal = Journal::Open(QString::fromStdString(dataPath));
-    std::vector<std::optional<Holding>> holdings;
-    std::string unheld;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      const MarkedLine& line = lines[i];
-      holdings.push_back(
-          line.read ? journal.WorkHolding(QString::fromStdString(line.seriesCode), line.card)
-                    : std::nullopt);
-      if (holdings.back())
-        marking.students[i] = FullName(holdings.back()->student).toStdString();
-      else if (line.read)
-        unheld += "Строка " + std::to_string(line.lineNumber) + ": карточки " +
-                  std::to_string(line.card) + " серии " + line.seriesCode +
-                  " нет ни в одной работе журнала\n";
-    }
-    if (std::any_of(lines.begin(), lines.end(), [](const MarkedLine& line) { return !line.read; }))
-      return {marking.students, nothingSaved + "не все строки прочитаны.\n"};
-    if (!unheld.empty())
-      return {marking.students, unheld + nothingSaved + "не все карточки в нём.\n"};
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    journal.InOneTransaction([&] {
-      for (std::size_t i = 0; i < lines.size(); ++i)
-        journal.SaveResults(holdings[i]->assignmentId, ItemsOf(lines[i], now));
-    });
-  } catch (const JournalError& error) {
-    marking.fault = nothingSaved + error.what() + '\n';
-  }
-  return marking;
-}
 
 }  // namespace
 
-ToolMarking MarkAnswersFile(const std::string& path, const MarkScale& scale,
-                            const std::string& dataPath) {
-  const std::vector<MarkedLine> lines = MarkLines(AnswersFile(path), scale);
-  if (dataPath.empty()) return {MarkedLinesCsv(lines), FaultReport(lines)};
-  const JournalMarking recorded = RecordMarkedLines(dataPath, lines);
-  return {MarkedLinesCsv(lines, recorded.students), FaultReport(lines) + recorded.fault};
+std::size_t MarkAnswersFile(const std::string& path, std::ostream& csv, std::ostream& faults,
+                            const MarkScale& scale) {
+  const std::string bytes = ReadAnswersText(path);
+  csv << kMarkedLinesCsvHeader;
+  std::size_t unread = 0;
+  MarkEachLine(bytes, scale, ReplayCards, [&](const MarkedLine& line) {
+    csv << MarkedLineCsv(line);
+    CheckWritten(csv);
+    if (!line.read) {
+      faults << FaultLine(line);
+      ++unread;
+    }
+  });
+  return unread;
+}
+
+std::size_t MarkAnswersIntoJournal(const std::string& path, const std::string& dataPath,
+                                   std::ostream& csv, std::ostream& faults,
+                                   const MarkScale& scale) {
+  const std::string bytes = ReadAnswersText(path);
+  const QString journalPath = QString::fromStdString(dataPath);
+  // A mistyped name must not leave a new empty journal behind.
+  if (!QFileInfo::exists(journalPath))
+    throw JournalError("Не удалось открыть журнал \"" + dataPath + "\": нет такого файла");
+  Journal journal = Journal::Open(journalPath);
+  const std::string nothingSaved = "Ничего не записано в журнал \"" + dataPath + "\": ";
+  csv << kNamedLinesCsvHeader;
+  std::size_t unread = 0;
+  std::size_t unheld = 0;
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  try {
+    journal.InOneTransaction([&] {
+      MarkEachLine(bytes, scale, ReplayCards, [&](const MarkedLine& line) {
+        const std::optional<Holding> holding =
+            line.read ? journal.WorkHolding(QString::fromStdString(line.seriesCode), line.card)
+                      : std::nullopt;
+        csv << NamedLineCsv(line, holding ? FullName(holding->student).toStdString() : "");
+        CheckWritten(csv);
+        if (!line.read) {
+          faults << FaultLine(line);
+          ++unread;
+        } else if (!holding) {
+          faults << "Строка " << line.lineNumber << ": карточки " << line.card << " серии "
+                 << line.seriesCode << " нет ни в одной работе журнала\n";
+          ++unheld;
+        } else if (unread + unheld == 0) {
+          journal.SaveResults(holding->assignmentId, ItemsOf(line, now));
+        }
+      });
+      if (unread > 0) throw NothingSaved(nothingSaved + "не все строки прочитаны.\n");
+      if (unheld > 0) throw NothingSaved(nothingSaved + "не все карточки в нём.\n");
+    });
+  } catch (const NothingSaved& refusal) {
+    faults << refusal.what();
+  } catch (const JournalError& error) {
+    faults << nothingSaved << error.what() << '\n';
+    return unread + unheld + 1;
+  }
+  return unread + unheld;
 }
 
 MarkScale SettingsMarkScale() { return ReadMarkScale(WindowSettingsFilePath()); }

@@ -96,16 +96,6 @@ std::string KindOptionUsage() {
   return usage + " (1)\n";
 }
 
-// "100, 1000, ..." with the last one after the given word.
-std::string MaximaList(std::string_view lastSeparator) {
-  std::string list;
-  for (const std::string_view maximum : kMaxNumberTexts) {
-    if (!list.empty()) list += maximum == kMaxNumberTexts.back() ? lastSeparator : ", ";
-    list += maximum;
-  }
-  return list;
-}
-
 // "1, 2, 4, 6 или 8": the choices of a sheets' option, the last after lastSeparator.
 std::string ChoicesList(std::span<const int> choices, std::string_view lastSeparator) {
   std::string list;
@@ -277,7 +267,7 @@ std::string ToolUsage() {
   std::string usage(kUsageHead);
   usage += KindOptionUsage();
   usage += kUsageTail;
-  usage += "  --max M        максимальное число: " + MaximaList(" или ") + " (" +
+  usage += "  --max M        максимальное число: " + MaxNumberList(" или ") + " (" +
            std::string(kMaxNumberTexts.front()) + ")\n";
   usage += kUsageOptions;
   usage += "  --per-sheet N  карточек на листе: " + ChoicesList(kCardsPerSheetChoices, " или ") +
@@ -352,7 +342,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       const std::string& text = value();
       if (std::find(kMaxNumberTexts.begin(), kMaxNumberTexts.end(), text) == kMaxNumberTexts.end())
         throw UsageError("vertikon-cards: максимальное число \"" + text + "\" не из списка " +
-                         MaximaList(", "));
+                         MaxNumberList());
       options.maxNumber = text;
     } else if (option == "--numbers") {
       runGiven = true;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../output/sheet_options.h"
+#include "../marking/sheet_options.h"
 #include "series_code.h"
 
 namespace vertikon {

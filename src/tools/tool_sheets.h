@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../output/sheet_options.h"
+#include "../marking/sheet_options.h"
 #include "card.h"
 
 namespace vertikon {

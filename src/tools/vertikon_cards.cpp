@@ -15,6 +15,7 @@
 
 #include "../files/atomic_file.h"
 #include "../files/file_access.h"
+#include "../files/standard_streams.h"
 #include "../generator/card_notation.h"
 #include "../generator/generation_run.h"
 #include "../generator/integer_text.h"
@@ -66,7 +67,8 @@ void Emit(const std::string& path, const std::string& text) {
 // A full disk or a closed pipe behind standard output is a failure, not a success.
 void FlushStandardOutput() {
   std::cout.flush();
-  if (!std::cout) throw FileWriteError("Не удалось записать стандартный вывод");
+  if (!std::cout)
+    throw FileWriteError("Не удалось записать стандартный вывод" + StandardOutputFailure());
 }
 
 // "-" is standard output and "" nothing (the cards and answers beside --sheets).
@@ -163,6 +165,8 @@ std::optional<ToolClass> ClassOf(ToolOptions& options) {
   if (!options.classPath.empty()) toolClass = ReadToolClass(options.classPath);
   if (!options.dataPath.empty()) OpenToolJournal(toolClass, options.dataPath);
   options.last = LastCardOfToolClass(options, options.keepFrom, toolClass);
+  // Names that came out wrong (a list in another code page) are seen before the printing.
+  if (!toolClass.encodingNote.empty()) std::cerr << toolClass.encodingNote << '\n';
   return toolClass;
 }
 
@@ -232,28 +236,36 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   std::vector<FileBytes> files;
   for (const auto& [path, bytes] : outputs)
     if (IsFilePath(path)) files.push_back({path, bytes});
-  // The work is recorded as the files' last step: a journal that refuses it leaves them.
-  WriteToolFiles(files, toolClass ? &*toolClass : nullptr, record.seriesCode,
+  // Standard output before any file replaces its own, so that a reader gone from its pipe
+  // leaves the files as they were; the work is recorded as the files' last step, so that a
+  // journal that refuses it leaves them too.
+  const auto writeStreams = [&outputs] {
+    for (const auto& [path, bytes] : outputs)
+      if (path == "-") {
+        Emit("-", bytes);
+        FlushStandardOutput();
+      }
+  };
+  WriteToolFiles(files, writeStreams, toolClass ? &*toolClass : nullptr, record.seriesCode,
                  ToolSheetsTitle(sheets), options.keepFrom);
-  for (const auto& [path, bytes] : outputs)
-    if (path == "-") Emit("-", bytes);
-  FlushStandardOutput();
   return 0;
 }
 
 // Exit code 1 when a line could not be read: the other lines are marked all the same; with
 // a journal, nothing is saved in it then.
 int Mark(const std::string& path, const std::string& dataPath) {
-  const ToolMarking marking = MarkAnswersFile(path, SettingsMarkScale(), dataPath);
-  std::cout << marking.csv;
+  const MarkScale scale = SettingsMarkScale();
+  const std::size_t unread =
+      dataPath.empty() ? MarkAnswersFile(path, std::cout, std::cerr, scale)
+                       : MarkAnswersIntoJournal(path, dataPath, std::cout, std::cerr, scale);
   FlushStandardOutput();
-  std::cerr << marking.faults;
-  return marking.faults.empty() ? 0 : 1;
+  return unread == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreBrokenPipes();
   try {
     ToolOptions options = ParseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {

@@ -74,12 +74,10 @@ bool SameItem(const std::optional<ItemResult>& saved, const ItemResult& now) {
   return saved->answer == now.answer && saved->mark == now.mark;
 }
 
-// A QR payload starts with a letter ("VK1", "МЛ1" when the Russian layout is on), and no
-// answer does: the next card scanned while an answer or a tick has the focus goes to the
-// code field.
+// A QR payload starts with a letter, and no answer does: the next card scanned while an
+// answer or a tick has the focus goes to the code field.
 bool StartsCardCode(const QString& typed) {
-  return typed.size() == 1 &&
-         (typed[0].toUpper() == QLatin1Char('V') || typed[0].toUpper() == QChar(0x041C));
+  return typed.size() == 1 && StartsQrPayload(typed[0].unicode());
 }
 
 // A work among those of one series: by its class, its date and its title.
