@@ -24,24 +24,6 @@ QString Qt8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-ItemMark ItemMarkOf(StoredMark mark) {
-  switch (mark) {
-    case StoredMark::Right:
-      return ItemMark::Right;
-    case StoredMark::Wrong:
-      return ItemMark::Wrong;
-    case StoredMark::Unanswered:
-      return ItemMark::NotAnswered;
-  }
-  return ItemMark::NotAnswered;
-}
-
-QString WorkTitle(const Work& work) {
-  QString title = work.title.isEmpty() ? QStringLiteral("Работа") : work.title;
-  if (work.date.isValid()) title += QStringLiteral(", ") + work.date.toString("dd.MM.yyyy");
-  return title + QStringLiteral(" (") + work.seriesCode + QStringLiteral(")");
-}
-
 // The class of the work, also when it has been removed since: then the name its
 // students' cards were handed out under.
 QString ClassNameOf(const Journal& journal, const Work& work, std::int64_t workId) {
@@ -75,6 +57,24 @@ QString FileNamePart(const QString& className, const Work& work,
 }
 
 }  // namespace
+
+ItemMark ItemMarkOf(StoredMark mark) {
+  switch (mark) {
+    case StoredMark::Right:
+      return ItemMark::Right;
+    case StoredMark::Wrong:
+      return ItemMark::Wrong;
+    case StoredMark::Unanswered:
+      return ItemMark::NotAnswered;
+  }
+  return ItemMark::NotAnswered;
+}
+
+QString WorkTitle(const Work& work) {
+  QString title = work.title.isEmpty() ? QStringLiteral("Работа") : work.title;
+  if (work.date.isValid()) title += QStringLiteral(", ") + work.date.toString("dd.MM.yyyy");
+  return title + QStringLiteral(" (") + work.seriesCode + QStringLiteral(")");
+}
 
 ResultsTab::ResultsTab(SeriesCards& seriesCards, const MarkScale& scale, SaveDialogs* saveDialogs,
                        QWidget* parent)

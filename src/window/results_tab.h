@@ -27,6 +27,11 @@ class QTableWidget;
 
 namespace vertikon {
 
+// The mark of an item as the journal keeps it, as the results count it.
+ItemMark ItemMarkOf(StoredMark mark);
+// "Деление, 26.12.2026 (CODE)".
+QString WorkTitle(const Work& work);
+
 class ResultsTab : public QWidget {
  public:
   // The cards come from seriesCards and the marks by scale, both the marking window's.

@@ -24,6 +24,7 @@
 #include "results_tab.h"
 #include "series_code.h"
 #include "slot_names.h"
+#include "student_tab.h"
 #include "window_fixture.h"
 
 namespace vertikon {
@@ -481,6 +482,60 @@ TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
        {std::string("6А — Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),
         std::string("Сидоров Виктор"), wrongCase + ": 1 из 2"})
     EXPECT_NE(pdf.find(part), std::string::npos) << part << "\n" << pdf;
+}
+
+// «Ученик»: one student's works of their class over time, each with its score, mark and the
+// special cases missed, and the cases missed over all of them.
+TEST_F(MarkingDialogTest, TheStudentTabShowsAStudentsWorksOverTime) {
+  const Series second{kMultiplication, 100, 1, 5, kDrawsVersion, NumberType::Integers};
+  std::int64_t boris = 0;
+  {
+    Journal journal = Journal::Open(JournalPath());
+    const std::int64_t classId = journal.SaveClass(
+        QStringLiteral("6А"), {{QStringLiteral("Иванова"), QStringLiteral("Анна"), {}},
+                               {QStringLiteral("Петров"), QStringLiteral("Борис"), {}}});
+    const std::vector<StoredStudent> students = journal.StudentsOf(classId);
+    boris = students[1].id;
+    const auto record = [&](const Series& series, const QString& title, QDate date) {
+      Work work{QString::fromStdString(EncodeSeries(series)), title, date, classId, {}};
+      work.assignments = {{students[0].id, 1}, {students[1].id, 2}};
+      return journal.RecordWork(work);
+    };
+    const std::int64_t first = record(kSeries, QStringLiteral("Деление"), QDate(2026, 12, 1));
+    const std::int64_t later = record(second, QStringLiteral("Умножение"), QDate(2026, 12, 8));
+    for (const auto& [work, wrong] : {std::pair{first, 1}, std::pair{later, 0}}) {
+      std::vector<ItemResult> items;
+      for (int item = 1; item <= kSlotCount; ++item)
+        items.push_back({item,
+                         {},
+                         item == wrong ? StoredMark::Wrong : StoredMark::Right,
+                         QDateTime::currentDateTimeUtc()});
+      for (const StoredAssignment& assignment : journal.AssignmentsOf(work))
+        if (assignment.studentId == boris) journal.SaveResults(assignment.id, items);
+    }
+  }
+  MarkingDialog& dialog = OpenMarking();
+  ASSERT_EQ(dialog.Tabs->tabText(2).toStdString(), "Ученик");
+  dialog.Tabs->setCurrentIndex(2);
+  StudentTab& tab = *dialog.StudentResults;
+  EXPECT_EQ(tab.ClassChoice->currentText().toStdString(), "6А");
+  tab.ShowStudent(boris);
+  EXPECT_EQ(tab.StudentChoice->currentText().toStdString(), "Петров Борис");
+  const QTableWidget& table = *tab.WorksTable;
+  ASSERT_EQ(table.rowCount(), 2);
+  const std::string missed(SpecialCaseName(cards_[1], cards_[1].At(1)));
+  const std::vector<std::vector<std::string>> expected = {
+      {"01.12.2026", "2", "11/12", "5", missed},
+      {"08.12.2026", "2", "12/12", "5", ""},
+  };
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    const auto cell = [&](int column) { return table.item(row, column)->text().toStdString(); };
+    EXPECT_EQ((std::vector<std::string>{cell(0), cell(2), cell(3), cell(4), cell(5)}),
+              expected[static_cast<std::size_t>(row)]);
+  }
+  EXPECT_EQ(tab.Cases->text().toStdString(),
+            "Не решает, из проверенных работ:\n" + missed + ": 1 из 1");
 }
 
 }  // namespace
