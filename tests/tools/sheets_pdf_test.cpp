@@ -904,27 +904,25 @@ TEST_F(ClassSheetsTest, EveryNameLiesOnItsOwnCardAndBesideItsCardInTheTable) {
           if (std::abs(BaselineOf(word) - BaselineOf(*klass)) < 0.5 && word.xMin > klass->xMax)
             className.push_back(word);
         EXPECT_EQ(Joined(className), "7А") << "page " << p + 1 << " cell " << c;
+        // The name on the label's line, and for a long one also on a line of its own above:
+        // the name line is the card's first, so every word above the label is the name's.
         std::vector<Word> name;
         for (const Word& word : inCell)
-          if (std::abs(BaselineOf(word) - BaselineOf(*label)) < 0.5 && word.xMin > label->xMax &&
-              word.text != "имя" && (!oneRow || word.xMax < klass->xMin))
+          if ((std::abs(BaselineOf(word) - BaselineOf(*label)) < 0.5 && word.xMin > label->xMax &&
+               word.text != "имя" && (!oneRow || word.xMax < klass->xMin)) ||
+              BaselineOf(word) < BaselineOf(*label) - 0.5)
             name.push_back(word);
-        std::sort(name.begin(), name.end(),
-                  [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
-        const std::string written = Joined(name);
-        const std::string& full = kClassNames[card];
-        const std::string ellipsis = "…";
-        if (written.size() > ellipsis.size() &&
-            written.compare(written.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0) {
-          // Too long even at the smallest size: cut short there.
-          const std::string kept = written.substr(0, written.size() - ellipsis.size());
-          EXPECT_EQ(full.rfind(kept, 0), 0u) << written;
-          for (const Word& word : name) EXPECT_NEAR(SizeOf(word), 8, 0.05) << word.text;
-        } else {
-          EXPECT_EQ(written, full) << "page " << p + 1 << " cell " << c;
-        }
+        std::sort(name.begin(), name.end(), [](const Word& a, const Word& b) {
+          return BaselineOf(a) + 0.5 < BaselineOf(b) ||
+                 (std::abs(BaselineOf(a) - BaselineOf(b)) <= 0.5 && a.xMin < b.xMin);
+        });
+        // Never cut: whole, wrapped before it goes below 8 pt; smaller only where even its
+        // two halves at 8 pt are wider than the rule of a small cell (the 50 letters here at
+        // six and eight a sheet).
+        EXPECT_EQ(Joined(name), kClassNames[card]) << "page " << p + 1 << " cell " << c;
+        const double smallest = perSheet <= 4 ? 8 : 7;
         for (const Word& word : name) {
-          EXPECT_GE(SizeOf(word), 8 - 0.05) << word.text;
+          EXPECT_GE(SizeOf(word), smallest - 0.05) << word.text;
           EXPECT_LE(SizeOf(word), SizeOf(*label) + 0.05) << word.text;
         }
         EXPECT_EQ(Joined(lines.back().words),
