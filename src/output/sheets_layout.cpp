@@ -673,7 +673,14 @@ double PupilColumnWidth(const SheetsDocument& document, const UnitWidths& unit) 
   if (!document.HasPupils()) return 0;
   double width = unit.Of(kPupilColumnTitle, kBold);
   for (const QString& name : document.pupilNames) width = std::max(width, unit.Of(name));
-  return width * kTableFontSize + 2 * kTableCellPadding;
+  return std::min(width * kTableFontSize, kPupilColumnLimit) + 2 * kTableCellPadding;
+}
+
+int PupilLinesOf(const SheetsDocument& document, const TextMeasure& measure) {
+  std::size_t lines = 1;
+  for (const QString& name : document.pupilNames)
+    lines = std::max(lines, PupilCellLines(name, measure).size());
+  return static_cast<int>(lines);
 }
 
 TableBlock BlockOf(const std::array<double, 1 + kSlotCount>& widths, double pupilWidth,
@@ -718,7 +725,9 @@ void LayOutTable(SheetsLayout& layout, const SheetsDocument& document, const Tex
   layout.tableWidth = 0;
   for (const TableBlock& block : layout.tableBlocks)
     layout.tableWidth = std::max(layout.tableWidth, block.columnLefts.back() - kSheetMargin);
-  layout.rowHeight = measure.unitLineSpacing * kTableFontSize * kTableRowSpacing;
+  layout.tableNameLines = PupilLinesOf(document, measure);
+  layout.rowHeight = measure.unitLineSpacing * kTableFontSize *
+                     (kTableRowSpacing + static_cast<double>(layout.tableNameLines - 1));
   layout.blockGap = layout.rowHeight;
   layout.tableTop =
       kSheetMargin + measure.unitLineSpacing * kTableTitleFontSize * kTableTitleAdvance;
@@ -736,6 +745,39 @@ double LargestAutoSize(const SheetOptions& options) {
 }
 
 }  // namespace
+
+std::vector<QString> PupilCellLines(const QString& name, const TextMeasure& measure) {
+  const UnitWidths unit(measure);
+  const double limit = kPupilColumnLimit / kTableFontSize;
+  std::vector<QString> lines;
+  QString line;
+  // Word by word (a blank or a hyphen ends one), a word too long for a line letter by letter.
+  const auto add = [&](const QString& piece) {
+    if (line.isEmpty() || unit.Of(line + piece) <= limit) {
+      line += piece;
+    } else {
+      lines.push_back(line.trimmed());
+      line = piece;
+    }
+    while (unit.Of(line) > limit && line.size() > 1) {
+      qsizetype fits = 1;
+      while (fits < line.size() && unit.Of(line.left(fits + 1)) <= limit) ++fits;
+      lines.push_back(line.left(fits));
+      line = line.mid(fits);
+    }
+  };
+  QString word;
+  for (const QChar c : name) {
+    word += c;
+    if (c == QLatin1Char(' ') || c == QLatin1Char('-')) {
+      add(word);
+      word.clear();
+    }
+  }
+  if (!word.isEmpty()) add(word);
+  if (!line.trimmed().isEmpty() || lines.empty()) lines.push_back(line.trimmed());
+  return lines;
+}
 
 SheetsLayout PrintedCardLayout(const SheetOptions& options, double fontSize, double pitch,
                                const TextMeasure& measure) {

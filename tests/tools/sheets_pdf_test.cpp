@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -953,12 +954,60 @@ TEST_F(ClassSheetsTest, EveryNameLiesOnItsOwnCardAndBesideItsCardInTheTable) {
         if (key.empty()) continue;
         const std::size_t card = static_cast<std::size_t>(std::stoi(key[1]) - 3);
         ASSERT_LT(card, kClassNames.size()) << first;
-        const std::string row = Joined(line.words);
-        EXPECT_EQ(row.rfind(first + " " + kClassNames[card] + " ", 0), 0u) << row;
+        // The name beside the card, on the row's line or, wrapped in its column, on the
+        // lines just above and below it.
+        const double left = line.words.at(1).xMin - 0.5;
+        const auto answer = std::find_if(
+            line.words.begin() + 1, line.words.end(),
+            [](const Word& w) { return std::regex_search(w.text, std::regex("^(−|\\+)?[0-9]")); });
+        ASSERT_NE(answer, line.words.end()) << Joined(line.words);
+        const double right = answer->xMin;
+        std::vector<Word> name;
+        for (const Word& word : pages[p].words)
+          if (word.xMin >= left && word.xMax < right &&
+              std::abs(word.yMin - line.Top()) < 1.5 * (line.Bottom() - line.Top()))
+            name.push_back(word);
+        std::sort(name.begin(), name.end(), [](const Word& a, const Word& b) {
+          return a.yMin + 1 < b.yMin || (std::abs(a.yMin - b.yMin) <= 1 && a.xMin < b.xMin);
+        });
+        std::string written;
+        for (const Word& word : name)
+          written += (written.empty() || written.back() == '-' ? "" : " ") + word.text;
+        EXPECT_EQ(written, kClassNames[card]) << Joined(line.words);
         ++rowsOfCard[first];
       }
     EXPECT_EQ(rowsOfCard.size(), kClassNames.size());
   }
+}
+
+// A name of 73 wide letters wraps in the table's «Ученик» column: every word of the table
+// stays on its sheet, all 12 answer columns are there, and the name is whole.
+TEST_F(ClassSheetsTest, AWideNameWrapsInTheTableAndKeepsEveryAnswerColumnOnTheSheet) {
+  std::string wide = "Петров ";
+  for (int i = 0; i < 66; ++i) wide += "Ж";
+  const fs::path list = dir / "6Б.txt";
+  std::ofstream(list, std::ios::binary) << "Иванов Пётр\n" << wide << "\nСидорова Анна\n";
+  const fs::path pdf = dir / "wide.pdf";
+  const Outcome outcome = Run("--kind 7 --max 1000000 --first 1 --seed 5 --class '" +
+                              list.string() + "' --per-sheet 4 --sheets " + pdf.string());
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::vector<Page> pages = Pages(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  const Page& table = pages[1];
+  std::set<std::string> columns;
+  std::string name;
+  for (const Word& word : table.words) {
+    EXPECT_GE(word.xMin, 0) << word.text;
+    EXPECT_GE(word.yMin, 0) << word.text;
+    EXPECT_LE(word.xMax, table.width) << word.text;
+    EXPECT_LE(word.yMax, table.height) << word.text;
+    if (std::regex_match(word.text, std::regex(R"([0-9]+\))"))) columns.insert(word.text);
+    if (word.text == "Петров" || word.text.starts_with("Ж")) name += word.text;
+  }
+  EXPECT_EQ(columns.size(), 12u);
+  std::string joined = wide;
+  joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+  EXPECT_EQ(name, joined);
 }
 
 // One QR code for each card of a sheet, for every grid and paper, carrying the card's series,
