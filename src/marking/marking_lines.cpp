@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "integer_text.h"
+#include "slot_names.h"
 #include "text_encoding.h"
 
 namespace vertikon {
@@ -93,6 +94,23 @@ std::string PositionList(const std::vector<int>& positions) {
   return text;
 }
 
+// A follow-up card's items not right, each named by its special case: "не решены: 3)
+// деление на −1; 7) деление нуля".
+void AppendCasesNotRight(std::string& remark, const Card& card, const MarkedCard& marked) {
+  std::string cases;
+  for (int position = 1; position <= kSlotCount; ++position) {
+    const ItemMark mark = marked.items[static_cast<std::size_t>(position - 1)];
+    if (mark == ItemMark::Right || mark == ItemMark::NotOnCard) continue;
+    if (!cases.empty()) cases += "; ";
+    AppendInt(cases, position);
+    cases += ") ";
+    cases += SpecialCaseName(card, card.At(position));
+  }
+  if (cases.empty()) return;
+  if (!remark.empty()) remark += "; ";
+  remark += "не решены: " + cases;
+}
+
 }  // namespace
 
 std::string CsvField(std::string_view value) {
@@ -115,6 +133,15 @@ const std::vector<Card>& CardBook::CardsUpTo(const Series& series, std::int32_t 
 void CardBook::Prepare(const Series& series, std::int32_t last) { CardsUpTo(series, last); }
 
 const Card& CardBook::CardOf(const CardReference& reference) {
+  if (reference.followUp) {
+    const auto found = followUps_.find(reference.seriesCode);
+    if (found != followUps_.end()) return found->second;
+    const Card& original =
+        CardsUpTo(reference.series, reference.card)
+            .at(static_cast<std::size_t>(reference.card - reference.series.first));
+    return followUps_.emplace(reference.seriesCode, FollowUpCard(*reference.followUp, original))
+        .first->second;
+  }
   return CardsUpTo(reference.series, reference.card)
       .at(static_cast<std::size_t>(reference.card - reference.series.first));
 }
@@ -191,6 +218,8 @@ void MarkEachLine(std::string_view bytes, const MarkScale& scale, const CardRepl
       result.result = Mark(cards.CardOf(line.reference), line.answers, scale);
       result.answerTexts = line.answerTexts;
       result.remark = UnreadableAnswers(line);
+      if (line.reference.followUp)
+        AppendCasesNotRight(result.remark, cards.CardOf(line.reference), result.result);
     } else {
       result.lineNumber = fault.lineNumber;
       result.read = false;

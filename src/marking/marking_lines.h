@@ -59,7 +59,6 @@ class MarkingLineReader {
   explicit MarkingLineReader(std::string_view bytes);
   // The next line that names a card or is a fault, into line or fault; End after the last.
   ReadLine Next(MarkingLine& line, LineFault& fault, Answering answering = Answering::Read);
-  TextEncoding Encoding() const { return decoded_.encoding; }
 
  private:
   DecodedText decoded_;
@@ -79,9 +78,11 @@ class CardBook {
   explicit CardBook(CardReplay replay = ReplayCards) : replay_(std::move(replay)) {}
   // Makes sure cards up to `last` of the series are at hand.
   void Prepare(const Series& series, std::int32_t last);
+  // A follow-up card's reference gives the follow-up card, composed once.
   const Card& CardOf(const CardReference& reference);
 
  private:
+  std::map<std::string, Card> followUps_;  // by code
   const std::vector<Card>& CardsUpTo(const Series& series, std::int32_t last);
   CardReplay replay_;
   std::map<std::string, std::vector<Card>> cards_;  // by series code, from the first card on

@@ -122,13 +122,13 @@ void ChooseOrientation(QPagedPaintDevice& device, const WorkResults& results) {
     device.setPageOrientation(QPageLayout::Landscape);
 }
 
-// False when the device refuses a new page.
-bool PaintPages(QPainter& painter, QPagedPaintDevice& device, const WorkResults& results) {
-  const std::unique_ptr<QTextDocument> document = ResultsDocument(results, device);
+// The document, laid out on the device (its paint device), page by page. False when the
+// device refuses a new page.
+bool PaintDocument(QPainter& painter, QPagedPaintDevice& device, QTextDocument& document) {
   const QSizeF page = PaintSize(device);
-  document->setPageSize(page);
+  document.setPageSize(page);
   painter.setRenderHint(QPainter::Antialiasing);
-  for (int index = 0; index < document->pageCount(); ++index) {
+  for (int index = 0; index < document.pageCount(); ++index) {
     if (index > 0 && !device.newPage()) return false;
     const QRectF shown(QPointF(0, index * page.height()), page);
     painter.save();
@@ -137,10 +137,24 @@ bool PaintPages(QPainter& painter, QPagedPaintDevice& device, const WorkResults&
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = shown;
     context.palette.setColor(QPalette::Text, Qt::black);
-    document->documentLayout()->draw(&painter, context);
+    document.documentLayout()->draw(&painter, context);
     painter.restore();
   }
   return true;
+}
+
+bool PaintPages(QPainter& painter, QPagedPaintDevice& device, const WorkResults& results) {
+  const std::unique_ptr<QTextDocument> document = ResultsDocument(results, device);
+  return PaintDocument(painter, device, *document);
+}
+
+void SetUpPdf(QPdfWriter& writer, const std::string& title) {
+  writer.setPageSize(QPageSize(QPageSize::A4));
+  writer.setPageMargins(
+      QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+      QPageLayout::Millimeter);
+  writer.setTitle(Qt8(title));
+  writer.setCreator(QStringLiteral("Вертикон"));
 }
 
 }  // namespace
@@ -153,15 +167,29 @@ std::string MarkingPdf(const WorkResults& results) {
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(
-        QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
-        QPageLayout::Millimeter);
-    writer.setTitle(Qt8(results.title));
-    writer.setCreator(QStringLiteral("Вертикон"));
+    SetUpPdf(writer, results.title);
     ChooseOrientation(writer, results);
     QPainter painter(&writer);
     PaintPages(painter, writer, results);
+  }
+  return bytes.toStdString();
+}
+
+// Laid out in the writer's own units, as the results are, so that its text is at its size.
+std::string PdfOfHtml(const std::string& title, const QString& html) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    SetUpPdf(writer, title);
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&writer);
+    document.setDocumentMargin(0);
+    document.setDefaultFont(SheetFont(TextStyle{}, kResultsPointSize));
+    document.setHtml(html);
+    QPainter painter(&writer);
+    PaintDocument(painter, writer, document);
   }
   return bytes.toStdString();
 }

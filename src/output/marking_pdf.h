@@ -5,6 +5,7 @@
 // its header repeated at the top of each, and the page turns to landscape when the table is
 // wider than the portrait page.
 
+#include <QString>
 #include <string>
 
 #include "document_format.h"
@@ -26,5 +27,9 @@ std::string MarkingPdf(const WorkResults& results);
 // One job on the printer as it is set up (its paper; the orientation as the table needs);
 // throws PrintError when the job cannot be printed.
 void PrintMarkingResults(QPrinter& printer, const WorkResults& results);
+
+// A page of HTML as the bytes of a PDF file of that title (A4, portrait), its text at its
+// size in points (10 pt unless the HTML says otherwise), as the results'.
+std::string PdfOfHtml(const std::string& title, const QString& html);
 
 }  // namespace vertikon

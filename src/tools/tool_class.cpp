@@ -1,7 +1,10 @@
 #include "tool_class.h"
 
+#include <iostream>
+
 // After the options' header, whose "slots" member Qt's keyword would rename.
 #include "class_cards.h"
+#include "school_server.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -101,6 +104,14 @@ void WriteToolFiles(const std::vector<FileBytes>& files, const std::function<voi
                         QString::fromStdString(seriesCode), QString::fromStdString(title),
                         QDate::currentDate(), first);
   });
+}
+
+int InitSchoolJournal(const std::string& address) {
+  const QString text = QString::fromStdString(address);
+  const int version = vertikon::InitSchoolJournal(text);
+  std::cerr << "Журнал школы готов: " << ParseServerAddress(text).Shown().toStdString()
+            << ", версия " << version << '\n';
+  return 0;
 }
 
 }  // namespace vertikon

@@ -61,4 +61,8 @@ void WriteToolFiles(const std::vector<FileBytes>& files, const std::function<voi
                     const ToolClass* toolClass, const std::string& seriesCode,
                     const std::string& title, std::int32_t first);
 
+// --init-school-journal: the school's journal on its server installed or brought up to
+// date; says so on the standard error. Its exit code.
+int InitSchoolJournal(const std::string& address);
+
 }  // namespace vertikon

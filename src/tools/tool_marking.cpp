@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../files/atomic_file.h"
+#include "../files/delimited_text.h"
 #include "../files/file_access.h"
 #include "../files/standard_streams.h"
 #include "journal.h"
@@ -49,22 +50,20 @@ std::string AnswersFile(const std::string& path) {
   return std::move(*bytes);
 }
 
-}  // namespace
-
 // Input without a single printable character holds no line to mark: nothing or blanks, or
 // bytes such as NULs that are no text. A control character among text is shown escaped.
 void CheckAnswersText(const std::string& path, std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-  const auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; };
-  if (!std::all_of(bytes.begin(), bytes.end(), isControl)) return;
+  bytes = WithoutByteOrderMark(bytes);
+  const auto blankOrControl = [](char c) {
+    return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+  };
+  if (!std::all_of(bytes.begin(), bytes.end(), blankOrControl)) return;
   const std::string what = path == "-" ? "стандартный ввод" : "файл \"" + path + "\"";
   const bool blank = bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
   throw AnswersFileError(
       "Не удалось прочитать " + what +
       (blank ? ": в нём нет ни одной строки" : ": это не текст, а двоичные данные"));
 }
-
-namespace {
 
 // At once, while the reason of the failed write is still at hand.
 void CheckWritten(const std::ostream& csv) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "../output/moodle_xml.h"
 #include "run_record.h"
 #include "tool_class.h"
+#include "tool_follow_up.h"
 #include "tool_marking.h"
 #include "tool_options.h"
 #include "tool_sheets.h"
@@ -179,6 +181,29 @@ void NameTheCards(ToolSheets& sheets, const std::optional<ToolClass>& toolClass,
   sheets.className = ToolClassName(*toolClass, sheets.seriesCode, first);
 }
 
+struct OutputBytes {
+  std::string cards, answers, sheets, moodle, gift;
+};
+
+// Files first, so a failed file write leaves standard output without half a result; the
+// last step (a record of them) runs once they are in place, and when it throws they are put
+// back as they were.
+void WriteOutputs(const ToolOptions& options, const OutputBytes& bytesOf,
+                  const std::function<void()>& lastStep) {
+  const std::pair<const std::string&, const std::string&> outputs[] = {
+      {options.cardsPath, bytesOf.cards},   {options.answersPath, bytesOf.answers},
+      {options.sheetsPath, bytesOf.sheets}, {options.moodlePath, bytesOf.moodle},
+      {options.giftPath, bytesOf.gift},
+  };
+  std::vector<FileBytes> files;
+  for (const auto& [path, bytes] : outputs)
+    if (IsFilePath(path)) files.push_back({path, bytes});
+  WriteFilesAtomically(files, lastStep);
+  for (const auto& [path, bytes] : outputs)
+    if (path == "-") Emit("-", bytes);
+  FlushStandardOutput();
+}
+
 int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   MemoryPane cards;
   MemoryPane answers;
@@ -246,8 +271,66 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
         FlushStandardOutput();
       }
   };
-  WriteToolFiles(files, writeStreams, toolClass ? &*toolClass : nullptr, record.seriesCode,
-                 ToolSheetsTitle(sheets), options.keepFrom);
+  // The sheets' title only for a work recorded: a build without the sheets has none.
+  const bool records = toolClass && !options.classPath.empty() && !options.dataPath.empty();
+  WriteToolFiles(files, writeStreams, records ? &*toolClass : nullptr, record.seriesCode,
+                 records ? ToolSheetsTitle(sheets) : std::string(), options.keepFrom);
+  return 0;
+}
+
+// Each follow-up card's code, with the student's name, goes to standard error as a series
+// code does: without it the card cannot be printed again.
+void ReportFollowUpCodes(const ToolFollowUp& followUp) {
+  for (std::size_t i = 0; i < followUp.cards.size(); ++i) {
+    std::cerr << "Карточка " << followUp.cards[i].number;
+    if (i < followUp.names.size()) std::cerr << " (" << followUp.names[i] << ')';
+    std::cerr << ": " << followUp.codes[i] << '\n';
+  }
+  if (!std::cerr) throw FileWriteError("Не удалось записать стандартный поток ошибок");
+}
+
+ToolSheets SheetsOfFollowUp(const ToolOptions& options, const ToolFollowUp& followUp) {
+  ToolSheets sheets;
+  sheets.cards = followUp.cards;
+  sheets.options = options.sheetOptions;
+  sheets.kind = followUp.series.kind;
+  sheets.maxNumber = followUp.series.maxNumber;
+  sheets.numberType = followUp.series.numberType;
+  sheets.pupilNames = followUp.names;
+  sheets.title = sheets.cardTitle = followUp.title;
+  sheets.cardNotes = followUp.notes;
+  sheets.cardCodes = followUp.codes;
+  return sheets;
+}
+
+// --follow-up and --series of a follow-up card's code: the cards of the work or the code,
+// out as a run's are.
+int RunFollowUp(const ToolOptions& options) {
+  const ToolFollowUp followUp =
+      options.followUpCode
+          ? ToolFollowUpOf(*options.followUpCode)
+          : ReadToolFollowUp(options.dataPath, *options.followUpWork, options.review);
+  ReportFollowUpCodes(followUp);
+  MemoryPane cards;
+  MemoryPane answers;
+  for (const Card& card : followUp.cards) WriteCard(card, cards, answers);
+  SeriesExport questions;
+  // The questions' names keep apart from those of the work followed.
+  questions.code = EncodeSeries(followUp.series) + "-РО";
+  questions.kind = followUp.series.kind;
+  questions.maxNumber = followUp.series.maxNumber;
+  questions.numberType = followUp.series.numberType;
+  questions.cards = followUp.cards;
+  questions.separateExamples = options.moodleSeparate;
+  WriteOutputs(
+      options,
+      {PaneOutput(options.cardsPath, cards), PaneOutput(options.answersPath, answers),
+       options.sheetsPath.empty() ? "" : ToolSheetsPdf(SheetsOfFollowUp(options, followUp)),
+       options.moodlePath.empty() ? "" : MoodleXml(questions),
+       options.giftPath.empty() ? "" : Gift(questions)},
+      [&] {
+        if (!options.dataPath.empty()) RecordToolFollowUp(options.dataPath, followUp);
+      });
   return 0;
 }
 
@@ -274,7 +357,12 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (!options.markPath.empty()) return Mark(options.markPath, options.dataPath);
+    if (!options.schoolJournal.empty()) return InitSchoolJournal(options.schoolJournal);
     RefuseOneFileForAny(options);
+    if (options.FollowsUp()) {
+      if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);
+      return RunFollowUp(options);
+    }
     const std::optional<ToolClass> toolClass = ClassOf(options);
     if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);
     return Run(options, toolClass);

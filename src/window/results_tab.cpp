@@ -10,8 +10,11 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "analysis_pdf.h"
 #include "atomic_file.h"
 #include "error_report.h"
+#include "follow_up.h"
+#include "follow_up_dialog.h"
 #include "marking_csv.h"
 #include "marking_pdf.h"
 #include "operation_kinds.h"
@@ -73,6 +76,8 @@ ItemMark ItemMarkOf(StoredMark mark) {
 QString WorkTitle(const Work& work) {
   QString title = work.title.isEmpty() ? QStringLiteral("Работа") : work.title;
   if (work.date.isValid()) title += QStringLiteral(", ") + work.date.toString("dd.MM.yyyy");
+  // A follow-up work has no series: its cards have codes of their own.
+  if (work.seriesCode.isEmpty()) return title;
   return title + QStringLiteral(" (") + work.seriesCode + QStringLiteral(")");
 }
 
@@ -115,19 +120,25 @@ void ResultsTab::BuildControls() {
   SaveCasesCsv->setToolTip(QStringLiteral("Особые случаи, которые не решили, отдельной таблицей"));
   ResultsMessage = new QLabel;
   ResultsMessage->setWordWrap(true);
-  for (QPushButton* button : {SaveCsv, SaveCasesCsv, SavePdf, PrintResults}) {
+  SaveAnalysis = new QPushButton(QStringLiteral("Разбор PDF…"));
+  FollowUpButton = new QPushButton(QStringLiteral("Работа над ошибками…"));
+  for (QPushButton* button :
+       {SaveCsv, SaveCasesCsv, SavePdf, PrintResults, SaveAnalysis, FollowUpButton}) {
     buttons->addWidget(button);
     // Enter belongs to the code and answer fields, never to a button.
     button->setAutoDefault(false);
   }
   buttons->addWidget(ResultsMessage, 1);
   layout->addLayout(buttons);
+  connect(FollowUpButton, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { OpenFollowUp(); }); });
   connect(WorkChoice, &QComboBox::activated, this,
           [this] { Guarded(this, [this] { ShowResults(ShownWork()); }); });
   connect(SaveCsv, &QPushButton::clicked, this, &ResultsTab::SaveCsvClick);
   connect(SaveCasesCsv, &QPushButton::clicked, this, &ResultsTab::SaveCasesCsvClick);
   connect(SavePdf, &QPushButton::clicked, this, &ResultsTab::SavePdfClick);
   connect(PrintResults, &QPushButton::clicked, this, &ResultsTab::PrintClick);
+  connect(SaveAnalysis, &QPushButton::clicked, this, &ResultsTab::SaveAnalysisClick);
 }
 
 void ResultsTab::SetJournal(const Journal* journal) {
@@ -172,46 +183,83 @@ void ResultsTab::ShowResults(std::int64_t workId) {
   ChooseWork(workId);
   const std::optional<StoredWork> shown = journal_->WorkOf(workId);
   if (!shown) return;
-  const Work& work = shown->work;
+  ResultsMessage->clear();
+  resultCards_.clear();
+  results_ = TallyOf(*shown, resultCards_);
+  const QString className = ClassNameOf(*journal_, shown->work, workId);
+  if (!className.isEmpty())
+    results_.title = (className + QStringLiteral(" — ")).toStdString() + results_.title;
+  std::optional<Series> series;
+  try {
+    if (!shown->work.seriesCode.isEmpty())
+      series = DecodeSeries(shown->work.seriesCode.toStdString());
+  } catch (const SeriesCodeError&) {
+    // Said by the tally: the name then takes the work's title.
+  }
+  fileNamePart_ = FileNamePart(className, shown->work, series).toStdString();
+  comparedCases_.clear();
+  // A follow-up work's cases beside those of the work it follows.
+  if (const std::optional<std::int64_t> follows = journal_->FollowedWork(workId))
+    if (const std::optional<StoredWork> followed = journal_->WorkOf(*follows)) {
+      std::vector<Card> followedCards;
+      comparedCases_ = ComparedCaseLines(TallyOf(*followed, followedCards).cases, results_.cases);
+    }
+  ShowTable();
+}
+
+// The work's cards drawn again into cards, which the tally's cards point into.
+WorkResults ResultsTab::TallyOf(const StoredWork& shown, std::vector<Card>& cards) {
+  const Work& work = shown.work;
   std::map<std::int64_t, QString> names;
   for (const StoredStudent& student : journal_->StudentsOf(work.classId))
     names[student.id] = FullName(student.student);
   std::map<std::int64_t, std::array<std::optional<ItemMark>, kSlotCount>> saved;
-  for (const StoredResult& result : journal_->ResultsOf(workId))
+  for (const StoredResult& result : journal_->ResultsOf(shown.id))
     if (result.result.item >= 1 && result.result.item <= kSlotCount)
       saved[result.assignmentId][static_cast<std::size_t>(result.result.item - 1)] =
           ItemMarkOf(result.result.mark);
 
+  const std::vector<QString> followUpCodes = journal_->FollowUpCodesOf(shown.id);
   std::optional<Series> series;
   try {
-    series = DecodeSeries(work.seriesCode.toStdString());
+    if (followUpCodes.empty()) series = DecodeSeries(work.seriesCode.toStdString());
   } catch (const SeriesCodeError& error) {
     ResultsMessage->setText(QString::fromUtf8(error.what()));
   }
-  resultCards_.clear();
-  const std::vector<StoredAssignment> assignments = journal_->AssignmentsOf(workId);
-  resultCards_.reserve(assignments.size());
-  std::vector<WorkCard> cards;
-  for (const StoredAssignment& assignment : assignments) {
+  const std::vector<StoredAssignment> assignments = journal_->AssignmentsOf(shown.id);
+  cards.reserve(assignments.size());
+  std::vector<WorkCard> workCards;
+  for (std::size_t i = 0; i < assignments.size(); ++i) {
+    const StoredAssignment& assignment = assignments[i];
     WorkCard card;
     const auto name = names.find(assignment.studentId);
     card.student = (name != names.end() ? name->second : QStringLiteral("—")).toStdString();
     card.cardNumber = assignment.card;
-    if (series && assignment.card >= series->first) {
-      resultCards_.push_back(seriesCards_.CardOf(*series, assignment.card));
-      card.card = &resultCards_.back();
+    if (i < followUpCodes.size()) {
+      if (std::optional<Card> drawn = FollowUpCardOf(followUpCodes[i])) {
+        cards.push_back(std::move(*drawn));
+        card.card = &cards.back();
+      }
+    } else if (series && assignment.card >= series->first) {
+      cards.push_back(seriesCards_.CardOf(*series, assignment.card));
+      card.card = &cards.back();
     }
     if (const auto found = saved.find(assignment.id); found != saved.end())
       card.saved = found->second;
-    cards.push_back(std::move(card));
+    workCards.push_back(std::move(card));
   }
-  const QString className = ClassNameOf(*journal_, work, workId);
-  const QString title =
-      className.isEmpty() ? WorkTitle(work) : className + QStringLiteral(" — ") + WorkTitle(work);
-  results_ = TallyWork(title.toStdString(), cards, scale_);
-  fileNamePart_ = FileNamePart(className, work, series).toStdString();
-  ShowTable();
-  ResultsMessage->clear();
+  return TallyWork(WorkTitle(work).toStdString(), workCards, scale_);
+}
+
+// A follow-up card is made of the student's card of the series it follows.
+std::optional<Card> ResultsTab::FollowUpCardOf(const QString& code) {
+  try {
+    const FollowUp followUp = DecodeFollowUp(code.toStdString());
+    return FollowUpCard(followUp, seriesCards_.CardOf(followUp.series, followUp.card));
+  } catch (const SeriesCodeError& error) {
+    ResultsMessage->setText(QString::fromUtf8(error.what()));
+    return std::nullopt;
+  }
 }
 
 void ResultsTab::ShowTable() {
@@ -244,7 +292,10 @@ void ResultsTab::ShowTable() {
   ResultsTable->resizeColumnsToContents();
   ResultsTable->setUpdatesEnabled(true);
   QStringList lines;
-  for (const CaseTally& tally : results_.cases) lines << Qt8(CaseLine(tally));
+  if (!comparedCases_.empty())
+    for (const std::string& line : comparedCases_) lines << Qt8(line);
+  else
+    for (const CaseTally& tally : results_.cases) lines << Qt8(CaseLine(tally));
   Cases->setText(lines.isEmpty()
                      ? QStringLiteral("Проверенных карточек пока нет")
                      : QStringLiteral("Не решили, из проверенных:\n") + lines.join('\n'));
@@ -264,6 +315,14 @@ void ResultsTab::SaveResultsAs(const std::string& name, const FileType& format,
   });
 }
 
+FollowUpDialog* ResultsTab::OpenFollowUp() {
+  if (!journal_ || ShownWork() == 0) return nullptr;
+  auto* dialog = new FollowUpDialog(journal_->Path(), ShownWork(), saveDialogs_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+  return dialog;
+}
+
 void ResultsTab::SaveCsvClick() { SaveResultsAs("Результаты", kMarkingCsvFileType, MarkingCsv); }
 
 void ResultsTab::SaveCasesCsvClick() {
@@ -279,6 +338,19 @@ void ResultsTab::PrintClick() {
     if (!chosen) return;
     PrintMarkingResults(printer_, results_);
     ResultsMessage->setText(QStringLiteral("Отправлено на печать"));
+  });
+}
+
+void ResultsTab::SaveAnalysisClick() {
+  Guarded(this, [&] {
+    if (results_.students.empty()) return;
+    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : fileDialog_;
+    const std::string title = results_.title.substr(0, results_.title.find(" ("));
+    const auto path = dialogs.AskForFile("Сохранение разбора", "Разбор " + fileNamePart_ + ".pdf",
+                                         kMarkingPdfFileType);
+    if (!path) return;
+    WriteFileAtomically(*path, AnalysisPdf(title, WorstCases(results_, resultCards_)));
+    ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
   });
 }
 

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+
+namespace vertikon {
+class FollowUpDialog;
+}
 
 namespace vertikon {
 
@@ -52,6 +57,8 @@ class ResultsTab : public QWidget {
   QPushButton* SavePdf;
   QPushButton* PrintResults;
   QLabel* ResultsMessage;
+  QPushButton* SaveAnalysis;  // «Разбор»: the worst cases, each with an example worked out
+  QPushButton* FollowUpButton;  // «Работа над ошибками…» of the work shown
 
   // Replaces the print dialog (tests).
   void SetChoosePrinter(ChoosePrinter choose) { choosePrinter_ = std::move(choose); }
@@ -68,11 +75,16 @@ class ResultsTab : public QWidget {
   void SaveCasesCsvClick();
   void SavePdfClick();
   void PrintClick();
+  void SaveAnalysisClick();
+  // The follow-up dialog of the work shown; nullptr when none is shown.
+  FollowUpDialog* OpenFollowUp();
 
  private:
   void BuildControls();
   void FillWorkChoice();
   void ShowTable();
+  WorkResults TallyOf(const StoredWork& shown, std::vector<Card>& cards);
+  std::optional<Card> FollowUpCardOf(const QString& code);
   void SaveResultsAs(const std::string& name, const FileType& format,
                      std::string (*write)(const WorkResults&));
 
@@ -87,6 +99,8 @@ class ResultsTab : public QWidget {
   // What the files' proposed names say of the work shown: «6Б деление 26.12.2026».
   std::string fileNamePart_;
   std::vector<Card> resultCards_;  // the cards of the work shown, kept for results_
+  // For a follow-up work: its cases beside those of the work it follows.
+  std::vector<std::string> comparedCases_;
 };
 
 }  // namespace vertikon

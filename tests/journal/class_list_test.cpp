@@ -252,6 +252,10 @@ std::string FileMessage(const std::string& path, const char* reason) {
 TEST(ClassListTest, AQuoteInsideANameIsPartOfIt) {
   const ClassList list = ParseClassList("Фамилия;Имя\nД\"Арк;Жанна\n \"О'Нил\";\"Шон\" Пол\n");
   EXPECT_EQ(list.students, (std::vector<Student>{S("Д\"Арк", "Жанна"), S("О'Нил", "Шон Пол")}));
+  // Invisible characters copied along (a zero-width space, a byte order mark) stand before
+  // no field: the quote after them still opens one.
+  EXPECT_EQ(ParseClassList("\u200B\"Петров; младший\";Пётр\n\uFEFF\"Ким\";Ли\n").students,
+            (std::vector<Student>{S("Петров; младший", "Пётр"), S("Ким", "Ли")}));
 }
 
 // The encoding a file was read in, with the first names as they came out: an 8-bit list of

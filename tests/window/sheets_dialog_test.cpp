@@ -575,5 +575,20 @@ TEST(SheetsDialogCode, ARussianLetterInTheCodeIsShownWholeAndNamed) {
   EXPECT_FALSE(dialog.SavePdf->isEnabled());
 }
 
+// A code of the sheets printed before, typed as it comes, prints its cards under that code:
+// a card printed again carries its classmates' code. An address is no code at all.
+TEST(SheetsDialogCode, ACodePrintedBeforeIsPrintedAsItStands) {
+  SheetOptions options;
+  SheetsDialog dialog(SheetsRun{{}, Series{3, 100, 1, 7}, 1, 2}, options, nullptr);
+  dialog.SeriesCode->setText(QStringLiteral("3ej22-dsheb28kw"));
+  EXPECT_EQ(dialog.Document().seriesCode.toStdString(), "3EJ22DSHEB28KW");
+  EXPECT_EQ(dialog.Document().cards, ReplayCards(DecodeSeries("3EJ22DSHEB28KW"), 1, 2));
+  EXPECT_TRUE(dialog.SavePdf->isEnabled()) << dialog.Message->text().toStdString();
+  dialog.SeriesCode->setText(QStringLiteral("https://example.org/17"));
+  EXPECT_EQ(dialog.Message->text().toStdString(),
+            "Код серии \"https://example.org/17\" не принят: это не код этой программы, а адрес "
+            "в интернете или текст QR-кода другой программы.");
+}
+
 }  // namespace
 }  // namespace vertikon
