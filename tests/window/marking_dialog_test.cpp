@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -590,6 +591,20 @@ TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
        {std::string("6А — Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),
         std::string("Сидоров Виктор"), wrongCase + ": 1 из 2"})
     EXPECT_NE(pdf.find(part), std::string::npos) << part << "\n" << pdf;
+
+  // «Печать…»: the same pages on the printer chosen.
+  const QString printed = folder_.filePath(QStringLiteral("printed.pdf"));
+  results.SetChoosePrinter([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    return true;
+  });
+  QTest::mouseClick(results.PrintResults, Qt::LeftButton);
+  const std::string onPaper =
+      testing::RunCommand("pdftotext '" + printed.toStdString() + "' - 2>/dev/null");
+  for (const char* part : {"6А — Деление, 12.03.2027", "Иванова Анна", "Сидоров Виктор"})
+    EXPECT_NE(onPaper.find(part), std::string::npos) << part << "\n" << onPaper;
+  EXPECT_EQ(results.ResultsMessage->text().toStdString(), "Отправлено на печать");
 
   // «Разбор»: the case with the example of it worked out.
   const std::string analysisPath = folder_.filePath(QStringLiteral("разбор.pdf")).toStdString();
