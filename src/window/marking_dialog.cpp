@@ -22,6 +22,7 @@
 #include "follow_up.h"
 #include "results_tab.h"
 #include "settings_file.h"
+#include "slot_names.h"
 #include "student_tab.h"
 
 namespace vertikon {
@@ -319,7 +320,11 @@ void MarkingDialog::ShowCard(const Card& card, const Series& series) {
   card_ = card;
   CardHeader->setText(Qt8(vertikon::CardHeader(card)));
   const std::array<ExampleLine, kSlotCount> lines = ExampleLines(card);
-  for (std::size_t i = 0; i < lines.size(); ++i) Examples[i]->setText(ExampleHtml(lines[i]));
+  // Each item named by its special case, as the results count them.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Examples[i]->setText(ExampleHtml(lines[i]));
+    Examples[i]->setToolTip(Qt8(SpecialCaseName(card, card.examples[i])));
+  }
   loading_ = true;
   ClearItems();
   ShowHolding(series, card.number);

@@ -198,12 +198,15 @@ void ResultsTab::ShowResults(std::int64_t workId) {
   }
   fileNamePart_ = FileNamePart(className, shown->work, series).toStdString();
   comparedCases_.clear();
-  // A follow-up work's cases beside those of the work it follows.
-  if (const std::optional<std::int64_t> follows = journal_->FollowedWork(workId))
-    if (const std::optional<StoredWork> followed = journal_->WorkOf(*follows)) {
-      std::vector<Card> followedCards;
-      comparedCases_ = ComparedCaseLines(TallyOf(*followed, followedCards).cases, results_.cases);
-    }
+  // A follow-up work's cases beside those of the work it follows; it has no follow-up of
+  // its own.
+  const std::optional<std::int64_t> follows = journal_->FollowedWork(workId);
+  FollowUpButton->setEnabled(!follows);
+  if (const std::optional<StoredWork> followed =
+          follows ? journal_->WorkOf(*follows) : std::nullopt) {
+    std::vector<Card> followedCards;
+    comparedCases_ = ComparedCaseLines(TallyOf(*followed, followedCards).cases, results_.cases);
+  }
   ShowTable();
 }
 

@@ -133,5 +133,24 @@ TEST_F(WorkResultsTest, TheCsvsHaveABomSemicolonsCrlfOneTableEachAndQuoteWhatNee
   EXPECT_EQ(lines, 1 + results.cases.size());
 }
 
+TEST(ComparedCaseLines, PutsEachCaseOfTheFollowUpBesideTheWorkItFollows) {
+  const std::vector<CaseTally> followed = {
+      {"деление на −1", 9, 27}, {"деление нуля", 4, 27}, {"деление на 1", 1, 27}};
+  const struct {
+    const char* name;
+    std::vector<CaseTally> followUp;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"cases of both, in the follow-up's order",
+       {{"деление нуля", 1, 4}, {"деление на −1", 2, 9}},
+       {"деление нуля: 4 из 27 → 1 из 4", "деление на −1: 9 из 27 → 2 из 9"}},
+      {"a case the work followed had not",
+       {{"частное с остатком", 0, 3}},
+       {"частное с остатком: 0 из 3"}},
+      {"no case", {}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ComparedCaseLines(followed, c.followUp), c.lines) << c.name;
+}
+
 }  // namespace
 }  // namespace vertikon

@@ -180,6 +180,10 @@ TEST_F(MarkingDialogTest, AFollowUpCardIsMarkedForTheFollowUpWork) {
     EXPECT_EQ(*dialog.ShownCard(), card.card) << typed;
     EXPECT_EQ(Text(dialog.StudentName), "Ученик: Петров Борис") << typed;
   }
+  for (int position = 1; position <= kSlotCount; ++position)
+    EXPECT_EQ(dialog.Examples[static_cast<std::size_t>(position - 1)]->toolTip().toStdString(),
+              SpecialCaseName(card.card, card.card.At(position)))
+        << "item " << position;
   std::vector<std::string> answers;
   for (const CardExample& example : card.card.examples) answers.push_back(AnswerText(example));
   TypeAnswers(dialog, answers);
@@ -200,6 +204,7 @@ TEST_F(MarkingDialogTest, AFollowUpCardIsMarkedForTheFollowUpWork) {
             "Не решили, из проверенных:\n" + wrongCase + ": 1 из 1 → 0 из 1");
   EXPECT_EQ(dialog.Results->WorkChoice->currentText().toStdString(),
             "Работа над ошибками: деление, числа до 100, 19.03.2027");
+  EXPECT_FALSE(dialog.Results->FollowUpButton->isEnabled());
 }
 
 // «Работа над ошибками…»: the students with an item not right, ticked in or out, their
