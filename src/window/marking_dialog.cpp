@@ -23,6 +23,7 @@
 #include "results_tab.h"
 #include "settings_file.h"
 #include "slot_names.h"
+#include "student_tab.h"
 
 namespace vertikon {
 
@@ -89,6 +90,8 @@ MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs) : QDialo
   Results = new ResultsTab(seriesCards_, scale_, saveDialogs);
   Tabs->addTab(cardTab, QStringLiteral("Карточка"));
   Tabs->addTab(Results, QStringLiteral("Результаты работы"));
+  StudentResults = new StudentTab(seriesCards_, scale_);
+  Tabs->addTab(StudentResults, QStringLiteral("Ученик"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Tabs);
   connect(Tabs, &QTabWidget::currentChanged, this, [this](int index) {
@@ -97,9 +100,15 @@ MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs) : QDialo
         SaveChangedItems();
         Results->Refresh();
       });
+    if (index == 2)
+      Guarded(this, [this] {
+        SaveChangedItems();
+        StudentResults->Refresh();
+      });
   });
   OpenJournal();
   Results->SetJournal(journal_ ? &*journal_ : nullptr);
+  StudentResults->SetJournal(journal_ ? &*journal_ : nullptr);
   session_.emplace(journal_ ? &*journal_ : nullptr, seriesCards_.Library(), scale_);
   {
     const QSignalBlocker quiet(FastWay);
