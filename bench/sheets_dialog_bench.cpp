@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "series_library.h"
 #include "sheets_dialog.h"
 
 int main(int, char** argv) {
@@ -21,7 +22,9 @@ int main(int, char** argv) {
     qputenv("VERTIKON_DATA", data.filePath(QStringLiteral("vertikon.sqlite")).toUtf8());
   using namespace vertikon;
   const Series series{7, 1000000, 1, 5};
-  SheetsRun run{ReplayCards(series, 1, 9999), series, 1, 9999};
+  // The cards drawn beforehand, as the marking or an earlier dialog leaves them.
+  SharedSeriesLibrary().DrawUpTo(series, 9999);
+  SheetsRun run{series, 1, 9999};
   SheetOptions options;
   QElapsedTimer timer;
   timer.start();

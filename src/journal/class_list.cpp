@@ -113,6 +113,18 @@ bool IsHeadingLine(const QString& line) {
                      [](const QString& word) { return ColumnOfHeading(word) != Column::Other; });
 }
 
+// The column names the class only when it holds one value: a list of several classes
+// names none. className stays null until a value is seen and becomes empty, though not
+// null, once a second value is.
+void NoteClassName(QString& className, const QString& field) {
+  const QString value = field.trimmed();
+  if (value.isEmpty()) return;
+  if (className.isNull())
+    className = value;
+  else if (className != value)
+    className = QStringLiteral("");
+}
+
 Student StudentOfRow(const QStringList& fields, const std::vector<Column>& columns,
                      QString& className) {
   Student student;
@@ -129,7 +141,7 @@ Student StudentOfRow(const QStringList& fields, const std::vector<Column>& colum
         student.patronymic = field;
         break;
       case Column::Class:
-        if (className.isEmpty()) className = field;
+        NoteClassName(className, field);
         break;
       case Column::Other:
         break;

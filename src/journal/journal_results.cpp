@@ -6,22 +6,11 @@
 #include <optional>
 
 #include "follow_up.h"
+#include "marking_session.h"
 
 namespace vertikon {
 
 namespace {
-
-ItemMark ItemMarkOf(StoredMark mark) {
-  switch (mark) {
-    case StoredMark::Right:
-      return ItemMark::Right;
-    case StoredMark::Wrong:
-      return ItemMark::Wrong;
-    case StoredMark::Unanswered:
-      return ItemMark::NotAnswered;
-  }
-  return ItemMark::NotAnswered;
-}
 
 using SavedItems = std::array<std::optional<ItemMark>, kSlotCount>;
 
@@ -48,9 +37,9 @@ CardSource ReplayedCards() {
   };
 }
 
-QString JournalWorkTitle(const Work& work) {
+QString WorkTitle(const Work& work) {
   QString title = work.title.isEmpty() ? QStringLiteral("Работа") : work.title;
-  if (work.date.isValid()) title += QStringLiteral(", ") + work.date.toString("dd.MM.yyyy");
+  if (work.date.isValid()) title += QStringLiteral(", ") + WorkDateText(work.date);
   // A follow-up work has no series: its cards have codes of their own.
   if (work.seriesCode.isEmpty()) return title;
   return title + QStringLiteral(" (") + work.seriesCode + QStringLiteral(")");
@@ -97,7 +86,7 @@ WorkResults TallyJournalWork(const Journal& journal, const StoredWork& shown,
       card.saved = found->second;
     workCards.push_back(std::move(card));
   }
-  return TallyWork(JournalWorkTitle(work).toStdString(), workCards, scale);
+  return TallyWork(WorkTitle(work).toStdString(), workCards, scale);
 }
 
 GradeResults GradeResultsOf(const Journal& journal, int kind, int grade,

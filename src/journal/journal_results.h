@@ -31,8 +31,8 @@ WorkResults TallyJournalWork(const Journal& journal, const StoredWork& work,
                              const CardSource& cardSource, const MarkScale& scale,
                              std::vector<Card>& cards, std::vector<QString>& problems);
 
-// The work's title as the lists show it: «деление, 26.12.2026 (CODE)».
-QString JournalWorkTitle(const Work& work);
+// "Деление, 26.12.2026 (CODE)".
+QString WorkTitle(const Work& work);
 
 // Every work of the kind (integers and decimals alike) of every class of the grade that the
 // journal shows, its follow-up works aside (they hold the cases their students got wrong).

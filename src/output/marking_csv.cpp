@@ -42,7 +42,11 @@ const FileType kMarkingCsvFileType = {"Таблица CSV", "csv"};
 std::string MarkingCsv(const WorkResults& results) {
   std::string csv(kUtf8ByteOrderMark);
   AppendStudents(csv, results);
-  csv += kLineEnd;
+  return csv;
+}
+
+std::string MarkingCasesCsv(const WorkResults& results) {
+  std::string csv(kUtf8ByteOrderMark);
   AppendCases(csv, results);
   return csv;
 }

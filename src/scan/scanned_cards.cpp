@@ -10,6 +10,7 @@
 #include "qr_code.h"
 #include "qr_finder.h"
 #include "series_code.h"
+#include "series_library.h"
 #include "sheets_layout.h"
 #include "sheets_painter.h"
 
@@ -132,20 +133,19 @@ QString CardName(const CardReference& reference) {
 
 }  // namespace
 
-// The cards the series draw again and the layouts their codes name, kept for the whole scan.
+// The cards the series draw again and the layouts their codes name.
 class ScanReader::Cards {
  public:
   explicit Cards(SheetOptions defaults) : defaults_(defaults), measure_(SheetsPdfMeasure()) {}
 
-  // A follow-up card is made of the student's card of the series it follows.
-  const Card& Of(const CardReference& reference) {
-    std::vector<Card>& drawn = bySeries_[EncodeSeries(reference.series)];
-    const auto first = reference.series.first;
-    if (drawn.empty() || drawn.back().number < reference.card)
-      drawn = ReplayCards(reference.series, first, reference.card);
-    const Card& card = drawn[static_cast<std::size_t>(reference.card - first)];
+  // From the program's series library, which the marking window's cards come from too; a
+  // follow-up card is made of the student's card of the series it follows, once.
+  Card Of(const CardReference& reference) {
+    const Card card = SharedSeriesLibrary().CardOf(reference.series, reference.card);
     if (!reference.followUp) return card;
-    return followUps_.try_emplace(reference.seriesCode, FollowUpCard(*reference.followUp, card))
+    if (const auto found = followUps_.find(reference.seriesCode); found != followUps_.end())
+      return found->second;
+    return followUps_.emplace(reference.seriesCode, FollowUpCard(*reference.followUp, card))
         .first->second;
   }
 
@@ -170,7 +170,6 @@ class ScanReader::Cards {
  private:
   SheetOptions defaults_;
   TextMeasure measure_;
-  std::map<std::string, std::vector<Card>> bySeries_;
   std::map<std::string, Card> followUps_;  // by code
 };
 

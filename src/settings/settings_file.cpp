@@ -351,12 +351,31 @@ void WriteMarkScale(const QString& path, const MarkScale& scale) {
   WriteIniFile(path, ini);
 }
 
+bool ReadWrongOnly(const QString& path) {
+  return ReadIniFile(path).ReadInteger(kMarkingSection, "WrongOnly", 0) == 1;
+}
+
+void WriteWrongOnly(const QString& path, bool wrongOnly) {
+  IniText ini = ReadForChange(path);
+  ini.WriteInteger(kMarkingSection, "WrongOnly", wrongOnly ? 1 : 0);
+  WriteIniFile(path, ini);
+}
+
 QString SettingsFilePath() {
   const QString override = qEnvironmentVariable("VERTIKON_SETTINGS");
   if (!override.isEmpty()) return override;
   const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                        QStringLiteral(".INI");
   return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(name);
+}
+
+// The window's configuration folder is its program's name under the user's configuration
+// folder, as Qt names it for a program without an organisation.
+QString WindowSettingsFilePath() {
+  const QString override = qEnvironmentVariable("VERTIKON_SETTINGS");
+  if (!override.isEmpty()) return override;
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+      .filePath(QStringLiteral("vertikon/vertikon.INI"));
 }
 
 }  // namespace vertikon

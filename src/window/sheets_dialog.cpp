@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "error_report.h"
 #include "integer_text.h"
 #include "moodle_export.h"
+#include "series_library.h"
 #include "sheets_printing.h"
 
 namespace vertikon {
@@ -25,6 +27,16 @@ namespace vertikon {
 namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// The journal's refusal as a sentence; a folder named where the journal's file should be
+// (VERTIKON_DATA names a file) is said as such.
+QString JournalRefusal(const JournalError& error, const QString& path) {
+  QString text = QString::fromUtf8(error.what());
+  if (QFileInfo(path).isDir())
+    text += QStringLiteral(", а нужен файл журнала: VERTIKON_DATA называет файл");
+  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  return text;
+}
 
 QPushButton* SmallButton(const QString& text, const QString& hint, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -65,8 +77,8 @@ void SheetsDialog::OpenJournal() {
   try {
     journal_.emplace(Journal::Open(DefaultJournalPath()));
   } catch (const JournalError& error) {
-    journalError_ =
-        QString::fromUtf8(error.what()) + QStringLiteral(" Листы делаются без классов.");
+    journalError_ = JournalRefusal(error, DefaultJournalPath()) +
+                    QStringLiteral(" Листы делаются без классов.");
   }
 }
 
@@ -285,15 +297,11 @@ void SheetsDialog::ReadOptions() {
   options_.landscape = Orientation->currentIndex() == 1;
 }
 
+// The run's own cards, and any other series typed, drawn once for all the dialog's changes
+// of options; a range the wrong way round is refused in the replay's words.
 std::vector<Card> SheetsDialog::CardsFor(const Series& series, std::int32_t from,
                                          std::int32_t to) const {
-  // A range the wrong way round is ReplayCards' to refuse, in its words.
-  if (series == run_.series && from >= run_.first && to <= run_.last && from <= to) {
-    // The run's own cards, drawn again once for all the dialog's changes of options.
-    if (run_.cards.empty()) run_.cards = ReplayCards(run_.series, run_.first, run_.last);
-    return {run_.cards.begin() + (from - run_.first), run_.cards.begin() + (to - run_.first + 1)};
-  }
-  return ReplayCards(series, from, to);
+  return SharedSeriesLibrary().Cards(series, from, to);
 }
 
 void SheetsDialog::Refresh() {
@@ -340,6 +348,7 @@ void SheetsDialog::Refresh() {
 void SheetsDialog::NameTheCards() {
   plan_.reset();
   document_.pupilNames.clear();
+  document_.className.clear();
   AddCards->hide();
   ClassMessage->setText(journalError_);
   const std::int64_t classId = options_.classId;
@@ -358,6 +367,7 @@ void SheetsDialog::NameTheCards() {
     return;
   }
   document_.pupilNames = NamesOfCards(*plan_, from, to);
+  document_.className = ClassChoice->currentText();
   if (plan_->missing == 0) return;
   ClassMessage->setText(MissingCardsMessage(*plan_));
   AddCards->setText(AddCardsText(plan_->missing));

@@ -33,9 +33,8 @@ class QSpinBox;
 namespace vertikon {
 
 // What the window hands over: the last run's series and range. The cards are drawn again
-// from the series when the dialog first needs them, unless given.
+// from the series when the dialog first needs them, and kept in the series library.
 struct SheetsRun {
-  std::vector<Card> cards;
   Series series;
   std::int32_t first = 1;
   std::int32_t last = 1;
@@ -131,7 +130,7 @@ class SheetsDialog : public QDialog {
   // As the sheets are saved or printed: who had which card. Throws JournalError.
   void RecordWork();
 
-  mutable SheetsRun run_;  // its cards are drawn on first use
+  SheetsRun run_;
   SheetOptions& options_;
   SaveDialogs* saveDialogs_;
   ChoosePrinter choosePrinter_;

@@ -152,20 +152,6 @@ TEST(MarkLines, EachSeriesIsReplayedOnceUpToItsHighestCard) {
   EXPECT_EQ(replays, expected);
 }
 
-TEST(CardBook, KeepsWhatItReplayedAndReplaysAgainOnlyForAHigherCard) {
-  std::vector<std::pair<std::int32_t, std::int32_t>> replays;
-  CardBook book([&](const Series& series, std::int32_t from, std::int32_t to) {
-    replays.emplace_back(from, to);
-    return ReplayCards(series, from, to);
-  });
-  const std::string code = EncodeSeries(kDecimals);
-  for (const std::int32_t card : {9, 5, 9, 12, 6}) {
-    const Card& found = book.CardOf(CardReference{kDecimals, code, card, {}});
-    EXPECT_EQ(found, CardOf(kDecimals, card));
-  }
-  EXPECT_EQ(replays, (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 9}, {5, 12}}));
-}
-
 TEST(MarkLines, TheScaleGivesTheMarks) {
   std::vector<std::string> answers = OwnAnswers(kIntegers, 1);
   answers[0] = answers[5] = "";
