@@ -20,6 +20,7 @@
 #include "card_notation.h"
 #include "card_reference.h"
 #include "error_report.h"
+#include "journal_source.h"
 #include "results_tab.h"
 #include "settings_file.h"
 #include "slot_names.h"
@@ -260,12 +261,12 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
 void MarkingDialog::OpenJournal() {
   QString refusal;
   try {
-    journal_ = Journal::Open(DefaultJournalPath());
+    journal_ = OpenCurrentJournal();
   } catch (const JournalError& error) {
     journal_.reset();
     refusal = QString::fromUtf8(error.what());
     try {
-      journal_ = Journal::Open(DefaultJournalPath(), JournalAccess::ReadOnly);
+      journal_ = OpenCurrentJournal(JournalAccess::ReadOnly);
     } catch (const JournalError&) {
       JournalState->setText(
           ShortWords(QStringLiteral("Журнал недоступен, результаты не сохраняются: ") + refusal));
