@@ -148,6 +148,9 @@ class Journal {
 
   const QString& Path() const;
   bool ReadOnly() const;
+  // A school's journal whose server could not be reached at the last try (stopped, or the
+  // network down); whatever read or change comes next connects again first.
+  bool ServerAway() const;
 
   // The changes that changes makes through this journal, in one transaction: when it throws,
   // none of them is kept. changes lets every JournalError through.

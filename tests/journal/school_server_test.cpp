@@ -17,6 +17,7 @@
 #include "journal.h"
 #include "journal/postgres_server.h"
 #include "journal_results.h"
+#include "marking_session.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -393,6 +394,49 @@ TEST_F(SchoolJournalUseTest, ASharedClassIsMarkedByBothTeachersAndTheGradeCounts
     EXPECT_EQ(results.cases.front().total.wrong, 1);
     EXPECT_EQ(results.cases.back().total.wrong, 0);  // item 5's case, right on both cards
   }
+}
+
+// The server stopped in the middle of marking: what the session called saved is in the
+// journal, the next save says in Russian that the server is away and is not called saved,
+// and once the server is back the same journal connects again and saves it.
+TEST_F(SchoolJournalUseTest, TheServerStoppedInTheMiddleOfMarkingLosesNothingCalledSaved) {
+  Journal anna = AsTeacher("anna");
+  const Series series{kDivision, 1000, 1, 11, kDrawsVersion, NumberType::Integers};
+  const std::int64_t classId = anna.SaveClass(
+      QStringLiteral("6Б"), {{QStringLiteral("Иванова"), QStringLiteral("Анна"), {}}});
+  anna.RecordWork({QString::fromStdString(EncodeSeries(series)),
+                   QStringLiteral("деление"),
+                   QDate(2026, 12, 26),
+                   classId,
+                   {{anna.StudentsOf(classId).at(0).id, 1}}});
+  auto saved = [] {
+    return As("postgres",
+              "SELECT string_agg(item || '=' || answer, ',' ORDER BY item) FROM results")
+        .output;
+  };
+  MarkingSession session(&anna, SharedSeriesLibrary());
+  session.Open(ParseCardReference(QrPayload(series, 1)));
+  ASSERT_TRUE(session.Marking().has_value());
+  session.SetAnswer(0, QStringLiteral("1"));
+  session.SetAnswer(1, QStringLiteral("2"));
+  ASSERT_TRUE(session.Save()) << session.JournalProblem().toStdString();
+  const std::optional<QDateTime> savedAt = session.SavedAt();
+
+  ASSERT_TRUE(server_->Stop());
+  session.SetAnswer(2, QStringLiteral("3"));
+  EXPECT_FALSE(session.Save());
+  EXPECT_TRUE(
+      session.JournalProblem().contains(QStringLiteral("нет связи с сервером журнала школы")))
+      << session.JournalProblem().toStdString();
+  EXPECT_EQ(session.SavedAt(), savedAt) << "called saved without a commit";
+  EXPECT_TRUE(anna.ServerAway());
+  EXPECT_THROW(anna.Classes(), JournalError);  // and reads say so too
+
+  ASSERT_TRUE(server_->Start());
+  EXPECT_EQ(saved(), "1=1,2=2");
+  EXPECT_TRUE(session.Save()) << session.JournalProblem().toStdString();
+  EXPECT_FALSE(anna.ServerAway());
+  EXPECT_EQ(saved(), "1=1,2=2,3=3");
 }
 
 TEST(SchoolJournalFileTest, AJournalFileSharesNoClass) {

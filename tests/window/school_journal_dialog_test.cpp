@@ -11,11 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 
+#include "card_reference.h"
 #include "journal/postgres_server.h"
 #include "journal_source.h"
 #include "marking_dialog.h"
 #include "school_server.h"
+#include "series_code.h"
 #include "settings_file.h"
 
 namespace vertikon {
@@ -107,6 +111,72 @@ TEST_F(SchoolJournalDialogTest, ChoosesTheSchoolsJournalKeepsNoPasswordAndGoesBa
   again.LocalFileClick();
   EXPECT_EQ(CurrentJournalAddress(), file);
   EXPECT_FALSE(SettingsText().contains(QStringLiteral("postgresql")));
+}
+
+// Waits for the window's timers until the condition holds; whether it did.
+bool WaitFor(const std::function<bool()>& condition, int milliseconds) {
+  for (int waited = 0; !condition(); waited += 50) {
+    if (waited >= milliseconds) return false;
+    QTest::qWait(50);
+  }
+  return true;
+}
+
+// The server stopped in the middle of marking: the window says why and takes no more
+// marks, every item it called saved is in the journal, and once the server is back the
+// window saves what was typed and takes marks again.
+TEST_F(SchoolJournalDialogTest, TheMarkingWindowIsReadOnlyWhileTheServerIsAway) {
+  const QString address = server_.Address(QStringLiteral("school"), QStringLiteral("anna"));
+  const Series series{kDivision, 1000, 1, 11, kDrawsVersion, NumberType::Integers};
+  {
+    Journal anna = Journal::OpenOnServer(address);
+    const std::int64_t classId = anna.SaveClass(
+        QStringLiteral("6Б"), {{QStringLiteral("Иванова"), QStringLiteral("Анна"), {}}});
+    anna.RecordWork({QString::fromStdString(EncodeSeries(series)),
+                     QStringLiteral("деление"),
+                     QDate(2026, 12, 26),
+                     classId,
+                     {{anna.StudentsOf(classId).at(0).id, 1}}});
+  }
+  auto saved = [this] {
+    return server_
+        .Psql(QStringLiteral("school"), QStringLiteral("postgres"),
+              QStringLiteral(
+                  "SELECT string_agg(item || '=' || answer, ',' ORDER BY item) FROM results"))
+        .output;
+  };
+  ChooseJournal(address, {});
+  MarkingDialog dialog;
+  dialog.show();
+  dialog.CodeField->setText(QString::fromStdString(QrPayload(series, 1)));
+  dialog.OpenCode();
+  auto type = [&](std::size_t item, const char* answer) {
+    QTest::keyClicks(dialog.Answers[item], QString::fromUtf8(answer));
+    QTest::keyClick(dialog.Answers[item], Qt::Key_Return);
+  };
+  auto state = [&] { return dialog.JournalState->text(); };
+  ASSERT_TRUE(dialog.Answers[0]->isEnabled());
+  type(0, "1");
+  type(1, "2");
+  ASSERT_TRUE(WaitFor([&] { return state().startsWith(QStringLiteral("Сохранено")); }, 5000))
+      << state().toStdString();
+  EXPECT_EQ(saved(), "1=1,2=2");
+
+  ASSERT_TRUE(server_.Stop());
+  type(2, "3");
+  ASSERT_TRUE(WaitFor(
+      [&] { return state().startsWith(QStringLiteral("Нет связи с сервером журнала школы")); },
+      5000))
+      << state().toStdString();
+  EXPECT_FALSE(state().contains(QStringLiteral("Сохранено")));
+  for (QLineEdit* answer : dialog.Answers) EXPECT_FALSE(answer->isEnabled());
+
+  ASSERT_TRUE(server_.Start());
+  EXPECT_EQ(saved(), "1=1,2=2");  // all it called saved, before it knows the server is back
+  ASSERT_TRUE(WaitFor([&] { return dialog.Answers[3]->isEnabled(); }, 10000))
+      << state().toStdString();
+  EXPECT_TRUE(state().startsWith(QStringLiteral("Сохранено"))) << state().toStdString();
+  EXPECT_EQ(saved(), "1=1,2=2,3=3");
 }
 
 }  // namespace
