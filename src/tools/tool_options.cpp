@@ -104,6 +104,18 @@ std::string ChoicesList(std::span<const int> choices, std::string_view lastSepar
   return list;
 }
 
+// "a4, letter, a4,landscape, letter,landscape": what --paper takes.
+std::string PaperList() {
+  std::string list;
+  for (const std::string_view turn : {"", ",landscape"})
+    for (const PaperFacts& paper : kPapers) {
+      if (!list.empty()) list += ", ";
+      list += paper.toolName;
+      list += turn;
+    }
+  return list;
+}
+
 template <typename Integer>
 Integer ParseNumber(std::string_view option, std::string_view text) {
   Integer value{};
@@ -222,12 +234,11 @@ void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value val
   } else if (option == "--paper") {
     const std::string& text = value();
     const std::size_t comma = text.find(',');
-    const std::string paper = text.substr(0, comma);
+    const std::optional<Paper> paper = PaperNamed(text.substr(0, comma));
     const std::string turn = comma == std::string::npos ? "portrait" : text.substr(comma + 1);
-    if ((paper != "a4" && paper != "letter") || (turn != "portrait" && turn != "landscape"))
-      throw UsageError("vertikon-cards: бумага \"" + text +
-                       "\" не из a4, letter, a4,landscape, letter,landscape");
-    sheets.paper = paper == "letter" ? Paper::Letter : Paper::A4;
+    if (!paper || (turn != "portrait" && turn != "landscape"))
+      throw UsageError("vertikon-cards: бумага \"" + text + "\" не из " + PaperList());
+    sheets.paper = *paper;
     sheets.landscape = turn == "landscape";
   }
 }
