@@ -15,9 +15,11 @@
 #include <map>
 #include <set>
 #include <span>
+#include <string_view>
 #include <system_error>
 
 #include "file_access.h"
+#include "operation_kinds.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -79,6 +81,19 @@ constexpr const char* kSeriesKeysAndAbsence[] = {
 constexpr std::span<const char* const> kMigrations[] = {kClassesAndWorks, kResults,
                                                         kSeriesKeysAndAbsence};
 static_assert(std::size(kMigrations) == kJournalVersion);
+
+// A migration is never rewritten once it has run, so the results' CHECK keeps the number of
+// items it was written with; here it is held to the slots of a card.
+constexpr bool ChecksItemsUpTo(std::string_view sql, int lastItem) {
+  constexpr std::string_view kCheck = "CHECK (item BETWEEN 1 AND ";
+  const std::size_t at = sql.find(kCheck);
+  if (at == std::string_view::npos) return false;
+  int last = 0;
+  for (std::size_t i = at + kCheck.size(); i < sql.size() && sql[i] >= '0' && sql[i] <= '9'; ++i)
+    last = last * 10 + (sql[i] - '0');
+  return last == lastItem;
+}
+static_assert(ChecksItemsUpTo(kResults[0], kSlotCount));
 
 // SQLite's primary result codes that a user can do something about.
 enum SqliteCode {
@@ -742,7 +757,7 @@ std::optional<Holding> Journal::WorkHolding(const QString& seriesCode, std::int3
 void Journal::SaveResults(std::int64_t assignmentId, const std::vector<ItemResult>& results) {
   connection_->Change([&] {
     for (const ItemResult& result : results) {
-      if (result.item < 1 || result.item > kItemsPerCard)
+      if (result.item < 1 || result.item > kSlotCount)
         connection_->Fail(QStringLiteral("на карточке нет примера %1").arg(result.item));
       connection_->Run(
           "INSERT INTO results (assignment_id, item, answer, mark, marked_at)"

@@ -107,8 +107,6 @@ struct Holding {
 
 enum class StoredMark { Unanswered = 0, Right = 1, Wrong = 2 };
 
-inline constexpr int kItemsPerCard = 12;
-
 // The mark of one item (1..12) of a card.
 struct ItemResult {
   int item = 1;
