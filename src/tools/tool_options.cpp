@@ -66,6 +66,7 @@ constexpr std::string_view kUsageSheetFlags =
     "                 затем 12 ответов; баллы, оценки и номера неверных ответов\n"
     "                 выводятся в CSV на стандартный вывод, непрочитанные строки -\n"
     "                 в стандартный поток ошибок; без других параметров\n"
+    "  --list         виды действия и максимальные числа, по строке чисел, без прогона\n"
     "  --help         эта справка\n";
 
 constexpr std::size_t kUsageIndent = 17;  // where the explanations of the options start
@@ -272,6 +273,15 @@ bool WritesFromCards(const ToolOptions& options) {
   return !options.sheetsPath.empty() || !options.moodlePath.empty() || !options.giftPath.empty();
 }
 
+std::string ToolList() {
+  std::string list;
+  for (int kind = 1; kind <= kKindCount; ++kind)
+    list += std::to_string(kind) + (kind < kKindCount ? " " : "\n");
+  for (const std::string_view maximum : kMaxNumberTexts)
+    list += std::string(maximum) + (maximum == kMaxNumberTexts.back() ? "\n" : " ");
+  return list;
+}
+
 std::string ToolUsage() {
   std::string usage(kUsageHead);
   usage += KindOptionUsage();
@@ -307,6 +317,8 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
     if (!help && option != "--mark" && otherThanMarking.empty()) otherThanMarking = option;
     if (help) {
       options.help = true;
+    } else if (option == "--list") {
+      options.list = true;
     } else if (option == "--mark") {
       options.markPath = FileNameValue(option, value());
     } else if (option == "--moodle") {
