@@ -14,10 +14,8 @@
 //   generation_run  one press of Generate, cards and answers into two panes
 
 #include <array>
-#include <concepts>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
