@@ -18,9 +18,11 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "class_list.h"
+#include "operation_kinds.h"
 #include "user_error.h"
 
 namespace vertikon {
@@ -31,7 +33,7 @@ class JournalError : public UserError {
 };
 
 // The schema version of the files this program writes (PRAGMA user_version).
-inline constexpr int kJournalVersion = 3;
+inline constexpr int kJournalVersion = 4;
 
 // The mark of this program's journals (PRAGMA application_id): "VRKN".
 inline constexpr qint64 kJournalApplicationId = 0x56524B4E;
@@ -107,6 +109,19 @@ struct Holding {
 
 enum class StoredMark { Unanswered = 0, Right = 1, Wrong = 2 };
 
+// Whether a schema's results hold items 1..kSlotCount: a migration is never rewritten once
+// it has run, so its CHECK keeps the number it was written with, and is held to the slots of
+// a card where it is written.
+constexpr bool ChecksTheItemsOfACard(std::string_view sql) {
+  constexpr std::string_view kCheck = "CHECK (item BETWEEN 1 AND ";
+  const std::size_t at = sql.find(kCheck);
+  if (at == std::string_view::npos) return false;
+  int last = 0;
+  for (std::size_t i = at + kCheck.size(); i < sql.size() && sql[i] >= '0' && sql[i] <= '9'; ++i)
+    last = last * 10 + (sql[i] - '0');
+  return last == kSlotCount;
+}
+
 // The mark of one item (1..12) of a card.
 struct ItemResult {
   int item = 1;
@@ -132,6 +147,13 @@ class Journal {
   // ReadOnly: an existing journal of kJournalVersion, read as it is; every change throws.
   static Journal Open(const QString& path, JournalAccess access,
                       std::chrono::milliseconds busyTimeout = kJournalBusyTimeout);
+
+  // A school's journal on a PostgreSQL server (IsServerAddress; Open takes such an address
+  // too). password, when not empty, takes the place of libpq's own (~/.pgpass, the service
+  // file); it is kept by nobody. Refuses a server schema of another version than this
+  // program's: only the administrator installs or updates it.
+  static Journal OpenOnServer(const QString& address, const QString& password = {},
+                              JournalAccess access = JournalAccess::ReadWrite);
 
   Journal(Journal&&) noexcept;
   Journal& operator=(Journal&&) noexcept;
@@ -197,6 +219,17 @@ class Journal {
   void MarkAbsent(std::int64_t assignmentId, bool absent);
   // The cards (assignment ids) of the work whose students were absent, in the class's order.
   std::vector<std::int64_t> AbsentOf(std::int64_t workId) const;
+  // A follow-up work: the cards, of the students of the work it follows, made of the cases
+  // each got wrong; codes[i] is the code of the card of work.assignments[i]. Its series code
+  // is empty, as no series names its cards. Its id.
+  std::int64_t RecordFollowUpWork(std::int64_t follows, const Work& work,
+                                  const std::vector<QString>& codes);
+  // The work that a follow-up work follows; none for a work that follows none.
+  std::optional<std::int64_t> FollowedWork(std::int64_t workId) const;
+  // The codes of a follow-up work's cards in the order of AssignmentsOf; none for another work.
+  std::vector<QString> FollowUpCodesOf(std::int64_t workId) const;
+  // Who had the follow-up card of that code, the latest work first.
+  std::vector<Holding> FollowUpHoldings(const QString& code) const;
 
  private:
   class Connection;

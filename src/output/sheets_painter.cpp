@@ -19,6 +19,7 @@
 
 #include "card_notation.h"
 #include "card_reference.h"
+#include "layout_code.h"
 #include "operation_kinds.h"
 #include "qr_code.h"
 
@@ -165,7 +166,8 @@ class SheetPainter {
         measure_(MeasureOn(device)),
         glyphRuns_(painter.paintEngine() != nullptr &&
                    painter.paintEngine()->type() == QPaintEngine::Pdf),
-        series_(SeriesOf(document.seriesCode)) {}
+        series_(SeriesOf(document.seriesCode)),
+        layoutCode_(LayoutCode(PrintedSheetsOf(layout))) {}
 
   void CardsSheet(const vertikon::CardsSheet& sheet) {
     CutLines();
@@ -177,14 +179,16 @@ class SheetPainter {
       for (const DrawnLine& line : drawn.lines) Line(line);
       glyphs_.Draw(painter_);
       Rules(drawn);
-      QrCode(drawn, card.number);
+      QrCode(drawn, card);
     }
   }
 
   void TableSheet(const vertikon::TableSheet& sheet) {
     painter_.setFont(fonts_.Font(kBold, kTableTitleFontSize));
     painter_.drawText(Point(kSheetMargin, kSheetMargin + measure_.unitAscent * kTableTitleFontSize),
-                      TableTitle(document_.seriesCode));
+                      document_.cardCodes.empty()
+                          ? TableTitle(document_.seriesCode)
+                          : QStringLiteral("Ответы · ") + document_.cardTitle);
     for (std::size_t b = 0; b < layout_.tableBlocks.size(); ++b)
       TableBlock(layout_.tableBlocks[b], sheet, TableBlockTop(layout_, sheet, b));
   }
@@ -201,10 +205,23 @@ class SheetPainter {
     }
   }
 
-  void QrCode(const DrawnCard& drawn, std::int32_t card) {
-    if (drawn.corner.isEmpty() || !series_) return;
+  void QrCode(const DrawnCard& drawn, const Card& card) {
+    if (drawn.corner.isEmpty()) return;
+    const std::optional<std::string> payload = PayloadOf(card);
+    if (!payload) return;
     DrawQrCode(painter_, Point(drawn.corner.left(), drawn.corner.top()),
-               drawn.corner.width() * scale_, QrMatrixOf(QrPayload(*series_, card)));
+               drawn.corner.width() * scale_, QrMatrixOf(*payload));
+  }
+
+  // A follow-up card's payload names its own code.
+  std::optional<std::string> PayloadOf(const Card& card) const {
+    if (document_.cardCodes.empty())
+      return series_ ? std::optional(QrPayload(*series_, card.number, layoutCode_)) : std::nullopt;
+    try {
+      return QrPayload(DecodeFollowUp(CodeOnCard(document_, card).toStdString()), layoutCode_);
+    } catch (const SeriesCodeError&) {
+      return std::nullopt;
+    }
   }
 
   void Line(const DrawnLine& line) {
@@ -299,6 +316,7 @@ class SheetPainter {
   GlyphBatches glyphs_{fonts_, scale_};
   QList<QLineF> rules_;
   std::optional<Series> series_;
+  std::string layoutCode_;  // what a scan needs to find the blanks
 };
 
 }  // namespace
@@ -400,6 +418,14 @@ std::string SheetsPdf(const SheetsDocument& document) {
     PaintSheets(painter, writer, document, layout);
   }
   return buffer.data().toStdString();
+}
+
+TextMeasure SheetsPdfMeasure() {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(kPdfResolution);
+  return MeasureOn(writer);
 }
 
 void CheckSheetsPdfFitsAnyCards(const SheetOptions& options) {
