@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <limits>
 
 #include "decimal.h"
 #include "operation_kinds.h"
@@ -50,34 +49,17 @@ class SlotPairs {
   void Clear() { slots_.fill({}); }
   // The cells of all 12 slots, filled or not, whose absolute value is |v|: 0 to 24.
   std::int32_t CountAbsMatches(Decimal v) const {
-    const std::int64_t magnitude = Abs(v).thousandths;
-    if (magnitude > std::numeric_limits<std::int32_t>::max()) return CountAbsMatchesOf(magnitude);
-    // Every value of a card fits in 32 bits (1 000 000 is 10^9 thousandths): a cell is m or
-    // -m exactly when its halves are those of m or -m, and halves compare as 32-bit numbers,
-    // which the compiler does several at a time. The rule sets ask this on every try.
-    const auto m = static_cast<std::int32_t>(magnitude);
+    const Decimal magnitude = Abs(v);
     std::int32_t count = 0;
-    for (const SlotOperands& cells : slots_)
-      for (const Decimal cell : {cells.first, cells.second}) {
-        const auto low = static_cast<std::int32_t>(cell.thousandths);
-        const auto high =
-            static_cast<std::int32_t>(static_cast<std::uint64_t>(cell.thousandths) >> 32);
-        count += ((low == m) & (high == 0)) | ((low == -m) & (high == -1) & (m != 0));
-      }
+    for (const SlotOperands& cells : slots_) {
+      count += Abs(cells.first) == magnitude;
+      count += Abs(cells.second) == magnitude;
+    }
     return count;
   }
   friend bool operator==(const SlotPairs&, const SlotPairs&) = default;
 
  private:
-  std::int32_t CountAbsMatchesOf(std::int64_t magnitude) const {
-    std::int32_t count = 0;
-    for (const SlotOperands& cells : slots_) {
-      count += Abs(cells.first).thousandths == magnitude;
-      count += Abs(cells.second).thousandths == magnitude;
-    }
-    return count;
-  }
-
   std::array<SlotOperands, kSlotCount> slots_{};
 };
 
