@@ -128,7 +128,22 @@ std::int32_t CardNumberOf(const std::string& text) {
   return significant == std::string::npos ? 0 : StrToInt(text.substr(significant));
 }
 
+// The card number that goes with a follow-up code is the student's card it names.
+CardReference FollowUpReferenced(std::string_view code, const std::string& cardText) {
+  CardReference reference;
+  reference.followUp = DecodeFollowUp(code);
+  reference.series = reference.followUp->series;
+  reference.seriesCode = EncodeFollowUp(*reference.followUp);
+  reference.card = CardNumberOf(cardText);
+  if (reference.card != reference.followUp->card)
+    throw CardReferenceError("Карточка работы над ошибками с кодом " + reference.seriesCode +
+                             " — карточка " + IntToStr(reference.followUp->card) + ", а не " +
+                             IntToStr(reference.card));
+  return reference;
+}
+
 CardReference Referenced(std::string_view code, const std::string& cardText) {
+  if (IsOtherKindCode(code)) return FollowUpReferenced(code, cardText);
   CardReference reference;
   reference.series = DecodeSeries(code);
   reference.seriesCode = PrintedSeriesCode(code);
@@ -139,15 +154,26 @@ CardReference Referenced(std::string_view code, const std::string& cardText) {
 
 }  // namespace
 
-std::string QrPayload(const Series& series, std::int32_t card, std::string_view layout) {
-  CheckCardInSeries(series, card);
-  if (layout.empty())
-    return PrefixOf(kFirstQrPayloadVersion) + ":" + EncodeSeries(series) + ":" + IntToStr(card);
+namespace {
+
+std::string PayloadOfCode(const std::string& code, std::int32_t card, std::string_view layout) {
+  if (layout.empty()) return PrefixOf(kFirstQrPayloadVersion) + ":" + code + ":" + IntToStr(card);
   if (!IsLayoutCode(layout))
     throw CardReferenceError("Код листов «" + std::string(layout) +
                              "» не из цифр и латинских букв");
-  return PrefixOf(kQrPayloadVersion) + ":" + EncodeSeries(series) + ":" + IntToStr(card) + ":" +
+  return PrefixOf(kQrPayloadVersion) + ":" + code + ":" + IntToStr(card) + ":" +
          std::string(layout);
+}
+
+}  // namespace
+
+std::string QrPayload(const Series& series, std::int32_t card, std::string_view layout) {
+  CheckCardInSeries(series, card);
+  return PayloadOfCode(EncodeSeries(series), card, layout);
+}
+
+std::string QrPayload(const FollowUp& followUp, std::string_view layout) {
+  return PayloadOfCode(EncodeFollowUp(followUp), followUp.card, layout);
 }
 
 bool StartsQrPayload(char32_t point) {

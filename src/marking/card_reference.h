@@ -11,9 +11,11 @@
 // ones are kept, so that the refusal quotes them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "follow_up.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -27,9 +29,12 @@ inline constexpr std::size_t kMostLayoutCodeCharacters = 8;
 
 struct CardReference {
   Series series;
-  std::string seriesCode;  // as printed on the card, of whichever form (PrintedSeriesCode)
+  std::string seriesCode;  // as printed on the card, of whichever form (PrintedSeriesCode);
+                           // a follow-up card's as EncodeFollowUp writes it
   std::int32_t card = 0;
   std::string layout;  // of a VK2 payload: digits and capitals; "" otherwise
+  // A follow-up card's code names it with the student's card of the series it follows.
+  std::optional<FollowUp> followUp = std::nullopt;
   friend bool operator==(const CardReference&, const CardReference&) = default;
 };
 
@@ -48,6 +53,9 @@ std::string QrPayload(const Series& series, std::int32_t card, std::string_view 
 // Whether a typed character can start a QR payload: its first letter, in either layout of
 // the keyboard ("V", or "М" with the Russian layout on). No answer starts so.
 bool StartsQrPayload(char32_t point);
+
+// The same of a follow-up card: its own code and the student's card number.
+std::string QrPayload(const FollowUp& followUp, std::string_view layout = {});
 
 // Reads the QR payload or a typed series code and card number, separated by blanks or ':'.
 // Blanks around it, small letters and a text typed with the Russian layout are accepted.

@@ -1,5 +1,7 @@
 #include "sheets_layout.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -187,6 +189,20 @@ NameLineShape NameLineShapeAt(double nameSize, double width, int cardsPerSheet,
   return shape;
 }
 
+QString TitleOnCard(const SheetsDocument& document, const Card& card) {
+  if (!document.cardTitle.isEmpty()) return document.cardTitle;
+  return CardTitle(card.kind, document.maxNumber, card.numberType);
+}
+
+// A follow-up card's own text by its number: its cards' numbers are those of the students'
+// cards, each once.
+QString OfCard(const SheetsDocument& document, const std::vector<QString>& texts,
+               const Card& card) {
+  for (std::size_t i = 0; i < document.cards.size() && i < texts.size(); ++i)
+    if (document.cards[i].number == card.number) return texts[i];
+  return {};
+}
+
 // Everything of the cards that decides their size, measured once at one point.
 struct CardsMeasure {
   double widest = 0;       // header, title and faults
@@ -201,13 +217,14 @@ struct CardsMeasure {
 CardsMeasure MeasureCards(const SheetsDocument& document, const UnitWidths& unit) {
   const SheetOptions& options = document.options;
   CardsMeasure measure;
-  measure.bodyLines = 1 + kSlotCount + (options.titleLine ? 1 : 0) + (options.scoreBox ? 1 : 0);
+  measure.bodyLines = 1 + kSlotCount + (options.titleLine ? 1 : 0) + (options.scoreBox ? 1 : 0) +
+                      (document.HasNotes() ? 1 : 0);
   measure.score = unit.Of(kScoreRight) + unit.Of(kScoreOf) + unit.Of(kScoreMark) + 6 * unit.Space();
   const double date = 2 * unit.Space() + unit.Of(kDateLabel) + unit.Space();
   // The cards of a document are all of one kind and number type.
   if (options.titleLine && !document.cards.empty()) {
     const Card& card = document.cards.front();
-    measure.widest = unit.Of(CardTitle(card.kind, document.maxNumber, card.numberType), kBold);
+    measure.widest = unit.Of(TitleOnCard(document, card), kBold);
   }
   for (const Card& card : document.cards) {
     const CardWidths widths = WidthsOf(CardTextOf(card), options, unit);
@@ -541,6 +558,29 @@ QString CardTitle(OperationKind kind, std::int32_t maxNumber, NumberType numberT
   return QString::fromStdString(KindAndMaximum(kind, maxNumber, numberType, "\u00A0"));
 }
 
+namespace {
+
+// The note in italics; cases that do not fit the cell's width give way to "…".
+void WriteCasesNote(CardWriter& writer, const QString& note, double size, const QRectF& inner) {
+  QStringList cases = note.split(QStringLiteral("; "));
+  QString shown = note;
+  const TextStyle italic{false, true};
+  while (cases.size() > 1 && writer.Unit().Of(shown, italic) * size > inner.width()) {
+    cases.removeLast();
+    shown = cases.join(QStringLiteral("; ")) + QStringLiteral("; …");
+  }
+  LineWriter line = writer.NextLine(size);
+  line.Text(shown, italic);
+  line.Finish();
+}
+
+}  // namespace
+
+QString CodeOnCard(const SheetsDocument& document, const Card& card) {
+  if (document.cardCodes.empty()) return document.seriesCode;
+  return OfCard(document, document.cardCodes, card);
+}
+
 DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const SheetsLayout& layout,
                       const QRectF& cell, const TextMeasure& measure, const QString& pupilName) {
   const QRectF inner = InnerOf(cell);
@@ -554,9 +594,11 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
   if (options.nameLine) WriteNameLine(writer, drawn, layout, inner, pupilName);
   if (options.titleLine) {
     LineWriter title = writer.NextLine(size);
-    title.Text(CardTitle(card.kind, document.maxNumber, card.numberType), kBold);
+    title.Text(TitleOnCard(document, card), kBold);
     title.Finish();
   }
+  if (document.HasNotes())
+    WriteCasesNote(writer, OfCard(document, document.cardNotes, card), size, inner);
   const CardText text = CardTextOf(card);
   LineWriter header = writer.NextLine(size);
   header.Runs(text.header);
@@ -594,7 +636,7 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
     drawn.corner = QRectF(inner.right() - side, inner.bottom() - side, side, side);
   }
   const double labelRight = options.qrCode ? drawn.corner.left() - kQrGap : inner.right();
-  const QString label = CornerLabel(document.seriesCode, card.number);
+  const QString label = CornerLabel(CodeOnCard(document, card), card.number);
   const double labelWidth = unit.Of(label) * corner;
   const double labelTop = inner.bottom() - measure.unitLineSpacing * corner;
   drawn.label =

@@ -70,6 +70,13 @@ struct SheetsDocument {
   // The pupils' names, one for each card ("" for a card no pupil has), or none at all: the
   // name lines then stay blank and the marking table has no column «Ученик».
   std::vector<QString> pupilNames;
+  // Follow-up cards: the title line in place of the kind and maximum, a note of the cases
+  // under it, and each card's own code in its corner and QR code, one for each card. Empty
+  // for the cards of one series.
+  QString cardTitle;
+  std::vector<QString> cardNotes;
+  std::vector<QString> cardCodes;
+  bool HasNotes() const { return !cardNotes.empty(); }
   bool HasPupils() const { return !pupilNames.empty(); }
   QString PupilOf(std::size_t card) const {
     return card < pupilNames.size() ? pupilNames[card] : QString();
@@ -190,6 +197,8 @@ inline constexpr double kPitchStep = 0.001;
 inline constexpr char kTableTitle[] = "Ответы · серия ";
 QString TableTitle(const QString& seriesCode);
 QString CornerLabel(const QString& seriesCode, std::int32_t card);
+// The code in the card's corner: its own, for a follow-up card, or the series'.
+QString CodeOnCard(const SheetsDocument& document, const Card& card);
 // "Все действия, числа до 1 000 000".
 QString CardTitle(OperationKind kind, std::int32_t maxNumber, NumberType numberType);
 

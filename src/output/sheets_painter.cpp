@@ -178,14 +178,16 @@ class SheetPainter {
       for (const DrawnLine& line : drawn.lines) Line(line);
       glyphs_.Draw(painter_);
       Rules(drawn);
-      QrCode(drawn, card.number);
+      QrCode(drawn, card);
     }
   }
 
   void TableSheet(const vertikon::TableSheet& sheet) {
     painter_.setFont(fonts_.Font(kBold, kTableTitleFontSize));
     painter_.drawText(Point(kSheetMargin, kSheetMargin + measure_.unitAscent * kTableTitleFontSize),
-                      TableTitle(document_.seriesCode));
+                      document_.cardCodes.empty()
+                          ? TableTitle(document_.seriesCode)
+                          : QStringLiteral("Ответы · ") + document_.cardTitle);
     for (std::size_t b = 0; b < layout_.tableBlocks.size(); ++b)
       TableBlock(layout_.tableBlocks[b], sheet, TableBlockTop(layout_, sheet, b));
   }
@@ -202,10 +204,23 @@ class SheetPainter {
     }
   }
 
-  void QrCode(const DrawnCard& drawn, std::int32_t card) {
-    if (drawn.corner.isEmpty() || !series_) return;
+  void QrCode(const DrawnCard& drawn, const Card& card) {
+    if (drawn.corner.isEmpty()) return;
+    const std::optional<std::string> payload = PayloadOf(card);
+    if (!payload) return;
     DrawQrCode(painter_, Point(drawn.corner.left(), drawn.corner.top()),
-               drawn.corner.width() * scale_, QrMatrixOf(QrPayload(*series_, card, layoutCode_)));
+               drawn.corner.width() * scale_, QrMatrixOf(*payload));
+  }
+
+  // A follow-up card's payload names its own code.
+  std::optional<std::string> PayloadOf(const Card& card) const {
+    if (document_.cardCodes.empty())
+      return series_ ? std::optional(QrPayload(*series_, card.number, layoutCode_)) : std::nullopt;
+    try {
+      return QrPayload(DecodeFollowUp(CodeOnCard(document_, card).toStdString()), layoutCode_);
+    } catch (const SeriesCodeError&) {
+      return std::nullopt;
+    }
   }
 
   void Line(const DrawnLine& line) {

@@ -20,6 +20,7 @@
 #include "card_notation.h"
 #include "card_reference.h"
 #include "error_report.h"
+#include "follow_up.h"
 #include "results_tab.h"
 #include "scan_dialog.h"
 #include "settings_file.h"
@@ -306,7 +307,9 @@ void MarkingDialog::OpenCode() {
   try {
     const CardReference reference = ParseCardReference(CodeField->text().toStdString());
     const Card card = seriesCards_.CardOf(reference.series, reference.card);
-    ShowCard(card, reference.series);
+    // A follow-up card is made of the student's card it names, and its work holds it by code.
+    followUpCode_ = reference.followUp ? QString::fromStdString(reference.seriesCode) : QString();
+    ShowCard(reference.followUp ? FollowUpCard(*reference.followUp, card) : card, reference.series);
   } catch (const SeriesCodeError& error) {
     CodeMessage->setText(QString::fromUtf8(error.what()));
   }
@@ -332,6 +335,7 @@ void MarkingDialog::ShowCard(const Card& card, const Series& series) {
 // A work names its series by the code printed on its sheets, of whichever form that was:
 // the journal finds them all by the series' key.
 std::vector<Holding> MarkingDialog::HoldingsOf(const Series& series, std::int32_t card) const {
+  if (!followUpCode_.isEmpty()) return journal_->FollowUpHoldings(followUpCode_);
   return journal_->WorkHoldings(QString::fromStdString(EncodeSeries(series)), card);
 }
 

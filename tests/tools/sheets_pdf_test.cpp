@@ -1082,6 +1082,31 @@ TEST_F(ClassSheetsTest, DataRecordsTheClassAndWhoHadWhichCard) {
   }
 }
 
+// The encoding the list was read in goes to standard error with its first names, before
+// the sheets: a list in another code page shows its names wrong there.
+TEST_F(ClassSheetsTest, TheListsEncodingIsShownWithItsFirstNames) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"UTF-8", kClassFile,
+       "Кодировка файла: UTF-8; первые имена: Иванов Пётр Сергеевич, Петрова Анна, Сидоренко "
+       "Максим Олегович, …\n"},
+      {"Latin-1, read as Windows-1251", "M\xfcller Hans\n",
+       "Кодировка файла: Windows-1251; первые имена: Mьller Hans\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / "list.txt", std::ios::binary | std::ios::trunc) << c.bytes;
+    const Outcome outcome =
+        Run("--class '" + (dir / "list.txt").string() + "' --sheets " + (dir / "s.pdf").string());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_TRUE(outcome.err.starts_with(c.note)) << outcome.err;
+  }
+}
+
 // A lost card printed again from the code on its classmates' sheets carries that code, of
 // whichever form it is, on the card, in the table, on standard error and in the journal.
 TEST_F(ClassSheetsTest, AReplayedCodeIsPrintedAsItWasGiven) {
