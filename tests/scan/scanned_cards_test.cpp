@@ -15,6 +15,7 @@
 #include "../output/qt_application.h"
 #include "made_scan.h"
 #include "qr_code.h"
+#include "qr_finder.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -116,6 +117,39 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"eight_turned_sheet_at_200_dpi_quarter_turn", 8, true, 200, 90,
                                "-blur 0x0.7", ".jpg"}),
     [](const ::testing::TestParamInfo<ScanCase>& param) { return std::string(param.param.name); });
+
+// The codes of every grid read by the library as by ZXingReader: from the sheets at 150 dpi,
+// blurred by a pixel, every card's code, with its corners on the code's square.
+TEST(FindQrCodes, EveryGridsCodesReadFromABlurred150DpiPage) {
+  testing::EnsureApplication();
+  const testing::TempFolder folder;
+  // Every grid upright, and the narrowest cells: eight on a turned sheet.
+  for (const int perSheet : kCardsPerSheetChoices)
+    for (const bool landscape : {false, true}) {
+      if (landscape && perSheet != 8) continue;
+      SCOPED_TRACE(std::to_string(perSheet) + (landscape ? " a turned sheet" : " a sheet"));
+      SheetsDocument document = DocumentOf(9990, 9989 + perSheet, perSheet, landscape);
+      const std::string pdf = folder / "sheets.pdf";
+      testing::WriteFile(pdf, SheetsPdf(document));
+      const std::string png = folder / "page";
+      ASSERT_EQ(std::system(("pdftoppm -r 150 -png -singlefile '" + pdf + "' '" + png +
+                             "' && convert '" + png + ".png' -blur 0x1 '" + png + ".png'")
+                                .c_str()),
+                0);
+      const QImage page =
+          QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_Grayscale8);
+      std::set<std::int32_t> cards;
+      for (const FoundCode& code : FindQrCodes(page))
+        cards.insert(ParseCardReference(code.text).card);
+      std::set<std::int32_t> expected;
+      for (const Card& card : document.cards) expected.insert(card.number);
+      EXPECT_EQ(cards, expected);
+      const std::string reader =
+          testing::RunCommand("ZXingReader -1 -format QRCode '" + png + ".png'");
+      EXPECT_EQ(static_cast<int>(std::count(reader.begin(), reader.end(), '\n')), perSheet)
+          << reader;
+    }
+}
 
 // A copier's PDF of pages in any order, one of them blank: the cards come with their pages
 // and the blank page is listed.
