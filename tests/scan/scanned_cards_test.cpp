@@ -41,7 +41,8 @@ SheetsDocument DocumentOf(std::int32_t from, std::int32_t to, int perSheet,
 // Every card of the pages found once with its number; each written answer inside its own
 // card's crop of its item, and no answer's middle inside another crop.
 void ExpectEveryAnswerInItsCrop(const ScanReading& reading,
-                                const std::vector<std::vector<WrittenAnswer>>& answersByPage) {
+                                const std::vector<std::vector<WrittenAnswer>>& answersByPage,
+                                const Series& series = kSeries, bool layoutOfItsOwn = true) {
   std::multiset<std::int32_t> expected;
   for (const auto& answers : answersByPage)
     for (const WrittenAnswer& answer : answers) expected.insert(answer.card);
@@ -51,8 +52,8 @@ void ExpectEveryAnswerInItsCrop(const ScanReading& reading,
   EXPECT_EQ(std::set<std::int32_t>(found.begin(), found.end()), cards);
   EXPECT_EQ(found.size(), cards.size());
   for (const ScannedCard& card : reading.cards) {
-    EXPECT_EQ(card.reference.seriesCode, EncodeSeries(kSeries));
-    EXPECT_TRUE(card.layoutOfItsOwn);
+    EXPECT_EQ(card.reference.seriesCode, EncodeSeries(series));
+    EXPECT_EQ(card.layoutOfItsOwn, layoutOfItsOwn);
     const auto& answers = answersByPage[static_cast<std::size_t>(card.page - 1)];
     for (std::size_t item = 0; item < kSlotCount; ++item) {
       const QPolygonF& blank = card.blanks[item];
@@ -186,6 +187,46 @@ TEST(ReadScan, ShuffledPagesOfAPdfAndABlankPage) {
   EXPECT_EQ(pageOf, expected);
   ExpectEveryAnswerInItsCrop(reading,
                              {order[0]->answers, {}, order[2]->answers, order[3]->answers});
+}
+
+// The cards printed before carry "VK1:<series>:<card>" in a code of 12 mm and no layout:
+// they are read by the sheets' defaults, which find their answers where the cards' widths do
+// not decide the size.
+TEST(ReadScan, ACardOfTheFirstCodeIsReadByTheSheetsDefaults) {
+  testing::EnsureApplication();
+  const testing::TempFolder folder;
+  const Series series{kAddition, 100, 1, 5, kDrawsVersion, NumberType::Integers};
+  SheetsDocument document;
+  document.cards = ReplayCards(series, 1, 6);
+  document.seriesCode = QString::fromStdString(EncodeSeries(series));
+  document.maxNumber = series.maxNumber;
+  document.options.markingTable = false;
+  constexpr int kDpi = 200;
+  std::vector<MadePage> pages = testing::AnsweredSheets(document, kDpi, folder);
+  ASSERT_EQ(pages.size(), 1U);
+  {
+    QPainter painter(&pages.front().image);
+    const double scale = kDpi / 72.0;
+    const std::vector<QRectF> cells = CellsOf(document.options);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const QRectF inner =
+          cells[i].adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
+      const double side = QrSideOf(document.options);
+      const double oldSide = 12 * kMillimetre;
+      painter.fillRect(
+          QRectF((inner.bottomRight() - QPointF(side, side)) * scale, QSizeF(side, side) * scale),
+          Qt::white);
+      DrawQrCode(painter, (inner.bottomRight() - QPointF(oldSide, oldSide)) * scale,
+                 oldSide * scale, QrMatrixOf(QrPayload(series, document.cards[i].number)));
+    }
+  }
+  const std::string file = folder / "first.png";
+  testing::SaveAs(pages.front(), file, "-blur 0x0.7");
+  const ScanReading reading = ReadScan({QString::fromStdString(file)});
+  EXPECT_EQ(ProblemLines(reading).toStdString(), "");
+  ASSERT_EQ(reading.cards.size(), 6U);
+  EXPECT_EQ(reading.cards.front().reference.layout, "");
+  ExpectEveryAnswerInItsCrop(reading, {pages.front().answers}, series, false);
 }
 
 // Two cards cut apart and laid on one page, each turned its own way.
