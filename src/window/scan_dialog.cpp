@@ -91,6 +91,12 @@ ScanDialog::ScanDialog(QWidget* parent, Journal* journal, ScanReading reading)
 
 ScanDialog::~ScanDialog() = default;
 
+void ScanDialog::SetTickProposer(TickProposer* proposer) {
+  proposer_ = proposer;
+  ShowCard(shownCard_);
+  ShowItem(ItemChoice->value());
+}
+
 void ScanDialog::BuildCardView(QWidget* tab) {
   auto* layout = new QHBoxLayout(tab);
   CardList = new QListWidget;
@@ -289,10 +295,11 @@ bool ScanDialog::SaveMark(std::size_t card, int item, bool wrong) {
   return true;
 }
 
-// The answers not marked yet, as right; those not ticked only.
+// The answers not saved yet, as the window shows them: right where no tick is, wrong where
+// a reader's proposal ticked them.
 void ScanDialog::SaveRestRight(const std::vector<std::pair<std::size_t, int>>& answers) {
   for (const auto& [card, item] : answers)
-    if (!saved_.contains({card, item}) && !IsWrong(card, item)) SaveMark(card, item, false);
+    if (!saved_.contains({card, item})) SaveMark(card, item, IsWrong(card, item));
 }
 
 ScanDialog* OpenScanWindow(QWidget* parent, Journal* journal, QStringList files) {

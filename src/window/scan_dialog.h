@@ -56,8 +56,9 @@ class ScanDialog : public QDialog {
   QListWidget* Problems;
 
   const ScanReading& Reading() const { return reading_; }
-  // A reader of handwriting whose proposals tick the answers not marked yet; none by default.
-  void SetTickProposer(TickProposer* proposer) { proposer_ = proposer; }
+  // A reader of handwriting whose proposals tick the answers not saved yet, shown until the
+  // teacher confirms them (a tick, «Остальные верны») or changes them; none by default.
+  void SetTickProposer(TickProposer* proposer);
 
  private:
   void BuildCardView(QWidget* tab);

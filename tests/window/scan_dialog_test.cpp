@@ -20,6 +20,7 @@
 #include "marking_dialog.h"
 #include "scan/made_scan.h"
 #include "series_code.h"
+#include "tick_proposals.h"
 
 namespace vertikon {
 namespace {
@@ -168,6 +169,35 @@ TEST_F(ScanDialogTest, WhatWasNotReadIsListedWithItsPicture) {
             QStringLiteral("Страница 2: не прочитан ни один код карточки"));
   for (int row = 0; row < 2; ++row) EXPECT_FALSE(dialog->Problems->item(row)->icon().isNull());
   EXPECT_EQ(dialog->Views->tabText(2), QStringLiteral("Не прочитано (2)"));
+  dialog->close();
+}
+
+// A reader that proposes a tick for every answer of its key's last digit 5 or more.
+class FakeReader : public TickProposer {
+ public:
+  std::optional<ProposedTick> Propose(const QImage& crop, const QString& key) override {
+    ++asked;
+    if (crop.isNull() || key.isEmpty()) return std::nullopt;
+    return key.back().digitValue() >= 5 ? ProposedTick::Wrong : ProposedTick::Right;
+  }
+  int asked = 0;
+};
+
+TEST_F(ScanDialogTest, AReadersProposalsAreShownAndSavedOnlyWhenConfirmed) {
+  ScanDialog* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  FakeReader reader;
+  dialog->SetTickProposer(&reader);
+  EXPECT_GT(reader.asked, 0);
+  std::map<int, StoredMark> proposed;
+  for (int item = 1; item <= kSlotCount; ++item) {
+    const bool wrong = KeyText(1, item).back().digitValue() >= 5;
+    EXPECT_EQ(dialog->CardWrong[static_cast<std::size_t>(item - 1)]->isChecked(), wrong) << item;
+    proposed[item] = wrong ? StoredMark::Wrong : StoredMark::Right;
+  }
+  EXPECT_TRUE(SavedOf(1).empty());
+  dialog->CardRestRight->click();
+  EXPECT_EQ(SavedOf(1), proposed);
   dialog->close();
 }
 
