@@ -3,7 +3,8 @@
 // one PDF of those images; each page's time, and the process's peak memory.
 // One core: run it as `taskset -c 0 scan_bench`.
 // Usage: scan_bench [dpi]
-// Timing line: png_s=X pdf_s=Y slowest_page_ms=Z cards=N crops=M peak_mb=P
+// Timing line: png_s=X pdf_s=Y pdf_render_s=R slowest_page_ms=Z cards=N crops=M peak_mb=P
+// (slowest_page_ms: the reading of one page's image, PNG decoding apart)
 
 #include <sys/resource.h>
 
@@ -92,6 +93,13 @@ int main(int argc, char** argv) {
   }
   const double pngSeconds = Seconds(Clock::now() - start);
 
+  // The PDF's pages alone, rendered by Poppler.
+  const auto renderStart = Clock::now();
+  ScanPages pdfPages({scanPdf}, dpi);
+  while (pdfPages.Next()) {
+  }
+  const double renderSeconds = Seconds(Clock::now() - renderStart);
+
   ScanSettings settings;
   settings.pdfDpi = dpi;
   const auto pdfStart = Clock::now();
@@ -100,8 +108,10 @@ int main(int argc, char** argv) {
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("png_s=%.2f pdf_s=%.2f slowest_page_ms=%.0f cards=%zu/%zu crops=%d peak_mb=%.0f\n",
-              pngSeconds, pdfSeconds, slowest * 1000, reading.cards.size(), fromPdf.cards.size(),
-              Crops(reading), static_cast<double>(usage.ru_maxrss) / 1024);
+  std::printf(
+      "png_s=%.2f pdf_s=%.2f pdf_render_s=%.2f slowest_page_ms=%.0f cards=%zu/%zu crops=%d "
+      "peak_mb=%.0f\n",
+      pngSeconds, pdfSeconds, renderSeconds, slowest * 1000, reading.cards.size(),
+      fromPdf.cards.size(), Crops(reading), static_cast<double>(usage.ru_maxrss) / 1024);
   return reading.cards.size() == 30 && fromPdf.cards.size() == 30 ? 0 : 1;
 }
