@@ -50,6 +50,19 @@ QString CardTitle(const ScannedCard& card, const std::optional<Holding>& holding
   return title;
 }
 
+// Where the card lies in the scan: its page and the map from its cell to the page's image.
+ScanPlace PlaceOf(const ScannedCard& card) {
+  const QTransform& map = card.cellToImage;
+  const QString place = QStringLiteral("%1 %2 %3 %4 %5 %6")
+                            .arg(map.m11())
+                            .arg(map.m12())
+                            .arg(map.m21())
+                            .arg(map.m22())
+                            .arg(map.dx())
+                            .arg(map.dy());
+  return {card.file, card.pageInFile, place};
+}
+
 }  // namespace
 
 ScanDialog::ScanDialog(QWidget* parent, Journal* journal, ScanReading reading)
@@ -284,6 +297,10 @@ bool ScanDialog::SaveMark(std::size_t card, int item, bool wrong) {
   const QDateTime now = QDateTime::currentDateTimeUtc();
   try {
     journal_->SaveResults(holding->assignmentId, {{item, QString(), mark, now}});
+    if (!placeSaved_.contains(card)) {
+      journal_->SaveScanPlace(holding->assignmentId, PlaceOf(reading_.cards[card]));
+      placeSaved_.insert(card);
+    }
   } catch (const JournalError& error) {
     JournalState->setText(QStringLiteral("Отметка не сохранена: ") +
                           QString::fromUtf8(error.what()));

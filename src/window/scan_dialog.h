@@ -3,14 +3,15 @@
 // its key. Per card, the card's 12 answers, the wrong ones ticked; per item across the pile,
 // item N of every card in one column, each with its key above it, which is the quickest way
 // through a class. Every tick is saved in the journal's work that holds the card, as the
-// marking window saves it; «Остальные верны» saves the answers left unticked as right. What
-// the scan could not read is listed with its picture.
+// marking window saves it, with the card's place in the scan; «Остальные верны» saves the
+// answers left unticked as right. What the scan could not read is listed with its picture.
 
 #include <QDialog>
 #include <QStringList>
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "journal.h"
@@ -77,6 +78,7 @@ class ScanDialog : public QDialog {
   std::vector<std::optional<Holding>> holdings_;  // for each card
   // The marks saved, by card and item.
   std::map<std::pair<std::size_t, int>, StoredMark> saved_;
+  std::set<std::size_t> placeSaved_;  // the cards whose place in the scan is in the journal
   TickProposer* proposer_ = nullptr;
   int shownCard_ = -1;
   bool showing_ = false;  // the ticks are being set from what is saved: nothing to save

@@ -111,6 +111,13 @@ TEST_F(ScanDialogTest, PerCardTheTwelveAnswersBesideTheirKeysTicksSavedToTheWork
   for (int item = 1; item <= kSlotCount; ++item)
     expected[item] = item == 3 ? StoredMark::Wrong : StoredMark::Right;
   EXPECT_EQ(SavedOf(1), expected);
+  // The card's place in the scan, kept with its results: the file, the page and its map.
+  const std::optional<ScanPlace> place = journal_->ScanPlaceOf(assignmentOf_[1]);
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->file, scan_);
+  EXPECT_EQ(place->page, 1);
+  EXPECT_EQ(place->place.split(QLatin1Char(' ')).size(), 6);
+  EXPECT_EQ(journal_->ScanPlaceOf(assignmentOf_[2]), std::nullopt);
   // Untick: right.
   dialog->CardWrong[2]->click();
   EXPECT_EQ(SavedOf(1)[3], StoredMark::Right);
