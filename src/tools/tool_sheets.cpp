@@ -40,6 +40,8 @@ auto RefusingMisfits(Draw draw) {
 
 }  // namespace
 
+void EnsureToolGuiApplication() { EnsureGuiApplication(); }
+
 void CheckSheetsFit(const SheetOptions& options) {
   EnsureGuiApplication();
   RefusingMisfits([&options] { CheckSheetsPdfFitsAnyCards(options); });

@@ -35,6 +35,9 @@ std::string ToolSheetsTitle(const ToolSheets& sheets);
 // UsageError when the cards do not fit at the chosen font size.
 std::string ToolSheetsPdf(const ToolSheets& sheets);
 
+// The Gui application that the PDF and the scans need, on the offscreen platform.
+void EnsureToolGuiApplication();
+
 // Refuses (UsageError), before the run, sheet options under which no card can fit.
 void CheckSheetsFit(const SheetOptions& options);
 
