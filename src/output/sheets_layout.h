@@ -148,8 +148,9 @@ struct SheetsLayout {
   std::vector<TableBlock> tableBlocks;
   double tableWidth = 0;
   double rowHeight = 0;
-  double tableTop = 0;  // of the first header row
-  double blockGap = 0;  // between one block's last row and the next block's header
+  double tableTop = 0;                // of the first header row
+  double blockGap = 0;                // between one block's last row and the next block's header
+  std::size_t tableRowsPerSheet = 0;  // 0 without the table
   int SheetCount() const { return static_cast<int>(cardSheets.size() + tableSheets.size()); }
 };
 
@@ -169,6 +170,9 @@ inline constexpr char kPupilColumnTitle[] = "Ученик";
 double TableBlockTop(const SheetsLayout& layout, const TableSheet& sheet, std::size_t block);
 
 SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& measure);
+// The sheets of so many cards at perSheet a sheet, and of their table at rowsPerSheet.
+std::vector<CardsSheet> CardSheetsOf(std::size_t cards, std::size_t perSheet);
+std::vector<TableSheet> TableSheetsOf(std::size_t cards, std::size_t rowsPerSheet);
 
 inline constexpr char kTableTitle[] = "Ответы · серия ";
 QString TableTitle(const QString& seriesCode);

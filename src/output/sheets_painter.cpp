@@ -347,20 +347,30 @@ void SetUpPages(QPagedPaintDevice& device, const SheetOptions& options) {
                   QMarginsF(0, 0, 0, 0)));
 }
 
+bool IsTurnedTableSheet(const SheetsLayout& layout, int sheet) {
+  return sheet >= static_cast<int>(layout.cardSheets.size()) &&
+         layout.tableLandscape != layout.options.landscape;
+}
+
 bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocument& document,
-                 const SheetsLayout& layout, int sheetLimit) {
+                 const SheetsLayout& layout, int sheetLimit, int firstSheet) {
   SheetPainter sheets(painter, device, document, layout);
+  int index = 0;
   int drawn = 0;
   const auto limitReached = [&] { return sheetLimit >= 0 && drawn >= sheetLimit; };
-  const auto nextPage = [&] {
-    if (drawn > 0 && !device.newPage()) return false;
+  // False when the sheet is before the first one drawn, or the device has no page for it.
+  const auto nextPage = [&](bool& refused) {
+    if (index++ < firstSheet) return false;
+    refused = drawn > 0 && !device.newPage();
+    if (refused) return false;
     ++drawn;
     return true;
   };
+  bool refused = false;
   for (const CardsSheet& sheet : layout.cardSheets) {
     if (limitReached()) return true;
-    if (!nextPage()) return false;
-    sheets.CardsSheet(sheet);
+    if (nextPage(refused)) sheets.CardsSheet(sheet);
+    if (refused) return false;
   }
   if (!layout.tableSheets.empty() && layout.tableLandscape != layout.options.landscape) {
     SheetOptions turned = layout.options;
@@ -369,8 +379,8 @@ bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocum
   }
   for (const TableSheet& sheet : layout.tableSheets) {
     if (limitReached()) return true;
-    if (!nextPage()) return false;
-    sheets.TableSheet(sheet);
+    if (nextPage(refused)) sheets.TableSheet(sheet);
+    if (refused) return false;
   }
   return true;
 }

@@ -33,10 +33,12 @@ TextMeasure MeasureOn(QPaintDevice& device);
 // Sets the device's page size, orientation and zero margins for the options.
 void SetUpPages(QPagedPaintDevice& device, const SheetOptions& options);
 
-// Draws the sheets on the painter, active on device, up to sheetLimit of them (-1: all).
-// False when the device refuses a new page.
+// Draws the sheets on the painter, active on device, up to sheetLimit of them (-1: all)
+// from the sheet at index firstSheet on. False when the device refuses a new page.
 bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocument& document,
-                 const SheetsLayout& layout, int sheetLimit = -1);
+                 const SheetsLayout& layout, int sheetLimit = -1, int firstSheet = 0);
+// Whether the sheet at that index is one of the marking table's, on turned pages.
+bool IsTurnedTableSheet(const SheetsLayout& layout, int sheet);
 
 // The PDF's bytes. Throws SheetsFitError when the cards do not fit at the chosen size.
 std::string SheetsPdf(const SheetsDocument& document);

@@ -1,5 +1,7 @@
 #include "sheets_dialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -50,7 +52,8 @@ SheetsDialog::SheetsDialog(SheetsRun run, SheetOptions& options, QWidget* parent
       run_(std::move(run)),
       options_(options),
       saveDialogs_(saveDialogs),
-      choosePrinter_(std::move(choosePrinter)) {
+      choosePrinter_(std::move(choosePrinter)),
+      previewMeasure_(MeasureOn(previewPrinter_)) {
   setWindowTitle(Utf8(kSheetsDialogTitle));
   BuildControls();
   OpenJournal();
@@ -95,7 +98,9 @@ void SheetsDialog::ClassListClick() {
 void SheetsDialog::BuildControls() {
   Preview = new QPrintPreviewWidget(&previewPrinter_, this);
   connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-    Guarded(this, [&] { PaintSheetsOn(*printer, document_, kPreviewSheetLimit); });
+    Guarded(this, [&] {
+      PaintSheetsOn(*printer, document_, preview_.layout, kPreviewSheetLimit, firstPreviewed_);
+    });
   });
   connect(Preview, &QPrintPreviewWidget::previewChanged, this, [this] { ShowSheetNumber(); });
 
@@ -108,14 +113,8 @@ void SheetsDialog::BuildControls() {
   connect(ZoomIn, &QPushButton::clicked, this, [this] { Preview->zoomIn(); });
   connect(ZoomOut, &QPushButton::clicked, this, [this] { Preview->zoomOut(); });
   connect(FitWidth, &QPushButton::clicked, this, [this] { Preview->fitToWidth(); });
-  connect(PreviousSheet, &QPushButton::clicked, this, [this] {
-    Preview->setCurrentPage(Preview->currentPage() - 1);
-    ShowSheetNumber();
-  });
-  connect(NextSheet, &QPushButton::clicked, this, [this] {
-    Preview->setCurrentPage(Preview->currentPage() + 1);
-    ShowSheetNumber();
-  });
+  connect(PreviousSheet, &QPushButton::clicked, this, [this] { ShowSheet(ShownSheet() - 1); });
+  connect(NextSheet, &QPushButton::clicked, this, [this] { ShowSheet(ShownSheet() + 1); });
 
   CardsPerSheet = new QComboBox(this);
   for (const int choice : kCardsPerSheetChoices)
@@ -290,23 +289,33 @@ std::vector<Card> SheetsDialog::CardsFor(const Series& series, std::int32_t from
   return ReplayCards(series, from, to);
 }
 
+void SheetsDialog::TakeCards(const Series& series, std::int32_t from, std::int32_t to) {
+  const auto wanted = std::make_tuple(series, from, to);
+  if (cardsOf_ == wanted) return;
+  cardsOf_.reset();
+  document_.cards = CardsFor(series, from, to);
+  cardsOf_ = wanted;
+}
+
 void SheetsDialog::Refresh() {
   ReadOptions();
   ready_ = false;
-  sheetCount_ = 0;
+  bool previewed = false;
   TakeFittingSize->hide();
   document_.options = options_;
   try {
     const Series series = DecodeSeries(SeriesCode->text().toStdString());
-    document_.cards = CardsFor(series, FromCard->value(), ToCard->value());
+    TakeCards(series, FromCard->value(), ToCard->value());
     document_.seriesCode = QString::fromStdString(EncodeSeries(series));
     document_.maxNumber = series.maxNumber;
     document_.title = SheetsTitle(series.kind, series.maxNumber, FromCard->value(), ToCard->value(),
                                   series.numberType);
     NameTheCards();
-    const SheetsLayout layout = LayOutSheets(document_, MeasureOn(previewPrinter_));
+    preview_ = PreviewOf(document_, previewMeasure_, kPreviewMeasuredSheets);
+    firstPreviewed_ = std::clamp(firstPreviewed_, 0, std::max(0, preview_.layout.SheetCount() - 1));
+    const SheetsLayout& layout = preview_.layout;
     fittingSize_ = layout.fittingFontSize;
-    sheetCount_ = layout.SheetCount();
+    previewed = layout.fits;
     if (layout.fits) {
       Message->clear();
       ready_ = true;
@@ -317,15 +326,25 @@ void SheetsDialog::Refresh() {
       TakeFittingSize->show();
     }
   } catch (const std::exception& error) {
+    cardsOf_.reset();
     document_.cards.clear();
     document_.pupilNames.clear();
+    preview_ = {};
     Message->setText(UserMessageOf(error));
   }
   SavePdf->setEnabled(ready_);
   PrintSheetsButton->setEnabled(ready_);
   // The export takes the cards whatever their size on paper.
   MoodleExport->setEnabled(!document_.cards.empty());
-  Preview->updatePreview();
+  ShowPreview(previewed);
+}
+
+void SheetsDialog::ShowPreview(bool shown) {
+  // Before it is shown: a preview shown for the first time draws itself.
+  if (shown) Preview->updatePreview();
+  for (QWidget* widget : std::initializer_list<QWidget*>{Preview, ZoomOut, ZoomIn, FitWidth,
+                                                         PreviousSheet, SheetNumber, NextSheet})
+    widget->setVisible(shown);
 }
 
 void SheetsDialog::NameTheCards() {
@@ -368,12 +387,29 @@ void SheetsDialog::RecordWork() {
   }
 }
 
+int SheetsDialog::ShownSheet() const { return firstPreviewed_ + Preview->currentPage(); }
+
+void SheetsDialog::ShowSheet(int sheet) {
+  if (sheet < 1 || sheet > preview_.layout.SheetCount()) return;
+  const int page = sheet - firstPreviewed_;
+  if (page < 1 || page > Preview->pageCount()) {
+    // Forward the sheet comes first, backward last.
+    firstPreviewed_ = page < 1 ? std::max(0, sheet - kPreviewSheetLimit) : sheet - 1;
+    Preview->updatePreview();
+  }
+  Preview->setCurrentPage(sheet - firstPreviewed_);
+  ShowSheetNumber();
+}
+
 void SheetsDialog::ShowSheetNumber() {
-  QString text =
-      QStringLiteral("лист %1 из %2").arg(Preview->currentPage()).arg(Preview->pageCount());
-  if (sheetCount_ > Preview->pageCount())
-    text += QStringLiteral(" (показаны первые; всего листов %1)").arg(sheetCount_);
-  SheetNumber->setText(text);
+  SheetNumber->setText(
+      QStringLiteral("лист %1 из %2").arg(ShownSheet()).arg(preview_.layout.SheetCount()));
+}
+
+SaveDialogs& SheetsDialog::Dialogs() {
+  if (saveDialogs_) return *saveDialogs_;
+  if (!pdfDialog_) pdfDialog_.emplace(this);
+  return *pdfDialog_;
 }
 
 std::string SheetsDialog::ProposedStem() const {
@@ -394,7 +430,7 @@ std::string SheetsDialog::ProposedName() const {
 void SheetsDialog::SavePdfClick() {
   Guarded(this, [this] {
     if (!ready_) return;
-    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : pdfDialog_;
+    SaveDialogs& dialogs = Dialogs();
     const auto path = dialogs.AskForFile(kSheetsSaveTitle, ProposedName(), kSheetsPdfFileType);
     if (!path) return;
     WriteFileAtomically(*path, SheetsPdf(document_));
@@ -413,7 +449,7 @@ void SheetsDialog::MoodleExportClick() {
     exported.numberType = series.numberType;
     exported.cards = document_.cards;
     exported.separateExamples = MoodleSeparate->isChecked();
-    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : pdfDialog_;
+    SaveDialogs& dialogs = Dialogs();
     ExportForMoodle(dialogs, ProposedStem(), exported);
   });
 }

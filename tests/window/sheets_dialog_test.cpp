@@ -447,3 +447,81 @@ TEST(SheetsDialogCode, ARussianLetterInTheCodeIsShownWholeAndNamed) {
 
 }  // namespace
 }  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+std::string PagesLine(const std::string& pdf) {
+  const testing::TempFolder folder;
+  testing::WriteFile(folder / "sheets.pdf", pdf);
+  const std::string info = testing::RunCommand("pdfinfo '" + (folder / "sheets.pdf") + "'");
+  const std::size_t at = info.find("Pages:");
+  return at == std::string::npos ? info : info.substr(at, info.find('\n', at) - at);
+}
+
+// Beside an error the preview and its tools are hidden, not a blank sheet; they come back
+// with the sheets.
+TEST(SheetsDialogPreview, NoSheetIsShownBesideAnError) {
+  SheetOptions options;
+  SheetsDialog dialog(SheetsRun{{}, Series{3, 100, 1, 7}, 1, 8}, options, nullptr);
+  const QString code = dialog.SeriesCode->text();
+  const auto shown = [&] {
+    return dialog.Preview->isVisibleTo(&dialog) && dialog.SheetNumber->isVisibleTo(&dialog) &&
+           dialog.NextSheet->isVisibleTo(&dialog);
+  };
+  ASSERT_TRUE(shown());
+  EXPECT_GT(dialog.Preview->pageCount(), 0);
+  const std::pair<const char*, std::function<void()>> errors[] = {
+      {"a mistyped code", [&] { dialog.SeriesCode->setText(code.left(code.size() - 1)); }},
+      {"the range the wrong way round", [&] { dialog.FromCard->setValue(9); }},
+      {"a size that does not fit",
+       [&] {
+         dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findText("8"));
+         dialog.FontSize->setCurrentIndex(dialog.FontSize->findText("28"));
+       }},
+  };
+  for (const auto& [what, makeError] : errors) {
+    SCOPED_TRACE(what);
+    makeError();
+    EXPECT_FALSE(dialog.Message->text().isEmpty());
+    EXPECT_FALSE(shown());
+    dialog.SeriesCode->setText(code);
+    dialog.FromCard->setValue(1);
+    dialog.FontSize->setCurrentIndex(0);
+    EXPECT_TRUE(dialog.Message->text().isEmpty()) << dialog.Message->text().toStdString();
+    EXPECT_TRUE(shown());
+    EXPECT_GT(dialog.Preview->pageCount(), 0);
+  }
+}
+
+// The preview holds a few sheets at a time; the arrows go through every sheet of the PDF.
+TEST(SheetsDialogPreview, TheArrowsGoThroughEverySheetAFewAtATime) {
+  SheetOptions options;
+  options.cardsPerSheet = 1;
+  SheetsDialog dialog(SheetsRun{{}, Series{3, 100, 1, 7}, 1, 30}, options, nullptr);
+  const std::string pages = PagesLine(SheetsPdf(dialog.Document()));
+  const int total = std::stoi(pages.substr(pages.find_last_of(' ') + 1));
+  ASSERT_GT(total, 30) << pages;  // the cards, then the marking table
+  const auto number = [&](int sheet) {
+    return "лист " + std::to_string(sheet) + " из " + std::to_string(total);
+  };
+  EXPECT_EQ(dialog.SheetNumber->text().toStdString(), number(1));
+  EXPECT_EQ(dialog.Preview->pageCount(), kPreviewSheetLimit);
+  for (int sheet = 2; sheet <= total + 1; ++sheet) {
+    dialog.NextSheet->click();
+    const int expected = std::min(sheet, total);
+    ASSERT_EQ(dialog.SheetNumber->text().toStdString(), number(expected));
+    EXPECT_LE(dialog.Preview->pageCount(), kPreviewSheetLimit);
+  }
+  for (int sheet = total - 1; sheet >= 0; --sheet) {
+    dialog.PreviousSheet->click();
+    ASSERT_EQ(dialog.SheetNumber->text().toStdString(), number(std::max(sheet, 1)));
+  }
+  // An option changed keeps the sheet shown.
+  for (int i = 0; i < 11; ++i) dialog.NextSheet->click();
+  dialog.CutLines->setChecked(false);
+  EXPECT_EQ(dialog.SheetNumber->text().toStdString(), number(12));
+}
+
+}  // namespace
+}  // namespace vertikon
