@@ -10,11 +10,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 #include <list>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "card_reference.h"
@@ -94,15 +97,15 @@ class GlyphBatches {
     Batch& batch = BatchFor(style, size);
     double x = origin.x();
     for (const QChar c : text) {
-      const QString letter(c);
+      const Letter& letter = LetterOf(batch, c, style, measure);
       if (!c.isSpace()) {
-        batch.glyphs.push_back(GlyphOf(batch, c));
+        batch.glyphs.push_back(letter.glyph);
         // Letters start on whole device pixels (1/1200 inch): the PDF's text then takes
         // fewer digits, which shortens the file and the time to compress it. Baselines stay
         // exact, so that the lines keep their spacing.
         batch.positions.emplace_back(std::round(x * scale_), origin.y() * scale_);
       }
-      x += measure.unitWidth(letter, style) * size;
+      x += letter.unitWidth * size;
     }
   }
 
@@ -120,11 +123,16 @@ class GlyphBatches {
   }
 
  private:
+  // A letter of a batch's font: its glyph and its measured width at one point.
+  struct Letter {
+    quint32 glyph;
+    double unitWidth;
+  };
   struct Batch {
     std::size_t style;
     double size;
     QRawFont font;
-    std::unordered_map<char16_t, quint32> glyphOf;
+    std::unordered_map<char16_t, Letter> letters;
     QList<quint32> glyphs;
     QList<QPointF> positions;
   };
@@ -139,18 +147,57 @@ class GlyphBatches {
     return batches_.back();
   }
 
-  static quint32 GlyphOf(Batch& batch, QChar c) {
-    const auto found = batch.glyphOf.find(c.unicode());
-    if (found != batch.glyphOf.end()) return found->second;
-    const QList<quint32> glyphs = batch.font.glyphIndexesForString(QString(c));
+  static const Letter& LetterOf(Batch& batch, QChar c, TextStyle style,
+                                const TextMeasure& measure) {
+    const auto found = batch.letters.find(c.unicode());
+    if (found != batch.letters.end()) return found->second;
+    const QString letter(c);
+    const QList<quint32> glyphs = batch.font.glyphIndexesForString(letter);
     const quint32 glyph = glyphs.isEmpty() ? 0 : glyphs.front();
-    batch.glyphOf.emplace(c.unicode(), glyph);
-    return glyph;
+    return batch.letters.emplace(c.unicode(), Letter{glyph, measure.unitWidth(letter, style)})
+        .first->second;
   }
 
   FontCache& fonts_;
   double scale_;
   std::list<Batch> batches_;
+};
+
+// The QR codes' symbols of a document's cards, encoded some hundreds at a time on every core
+// ahead of the sheets that draw them: encoding is a good part of a sheet's time.
+class QrSymbolsAhead {
+ public:
+  QrSymbolsAhead(const SheetsDocument& document, const std::optional<Series>& series)
+      : document_(document), series_(series), symbols_(document.cards.size()) {}
+
+  const QrMatrix& Of(std::size_t card) {
+    if (!symbols_[card]) EncodeFrom(card);
+    return *symbols_[card];
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 480;
+
+  void EncodeFrom(std::size_t first) {
+    const std::size_t end = std::min(symbols_.size(), first + kAhead);
+    const auto encode = [&](std::size_t card) {
+      symbols_[card] = QrMatrixOf(QrPayload(*series_, document_.cards[card].number));
+    };
+    const std::size_t workers =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostWorkers);
+    std::vector<std::future<void>> done;
+    for (std::size_t worker = 1; worker < workers; ++worker)
+      done.push_back(std::async(std::launch::async, [&, worker] {
+        for (std::size_t card = first + worker; card < end; card += workers) encode(card);
+      }));
+    for (std::size_t card = first; card < end; card += workers) encode(card);
+    for (std::future<void>& worker : done) worker.get();  // rethrows a worker's failure
+  }
+
+  static constexpr std::size_t kMostWorkers = 8;
+  const SheetsDocument& document_;
+  const std::optional<Series>& series_;
+  std::vector<std::optional<QrMatrix>> symbols_;
 };
 
 class SheetPainter {
@@ -176,7 +223,7 @@ class SheetPainter {
       for (const DrawnLine& line : drawn.lines) Line(line);
       glyphs_.Draw(painter_);
       Rules(drawn);
-      QrCode(drawn, card.number);
+      QrCode(drawn, index);
     }
   }
 
@@ -200,10 +247,11 @@ class SheetPainter {
     }
   }
 
-  void QrCode(const DrawnCard& drawn, std::int32_t card) {
+  // The code of the document's card at that index.
+  void QrCode(const DrawnCard& drawn, std::size_t card) {
     if (drawn.corner.isEmpty() || !series_) return;
     DrawQrCode(painter_, Point(drawn.corner.left(), drawn.corner.top()),
-               drawn.corner.width() * scale_, QrMatrixOf(QrPayload(*series_, card)));
+               drawn.corner.width() * scale_, qrSymbols_.Of(card));
   }
 
   void Line(const DrawnLine& line) {
@@ -298,6 +346,7 @@ class SheetPainter {
   GlyphBatches glyphs_{fonts_, scale_};
   QList<QLineF> rules_;
   std::optional<Series> series_;
+  QrSymbolsAhead qrSymbols_{document_, series_};
 };
 
 }  // namespace
