@@ -21,6 +21,7 @@
 #include "bench_timing.h"
 #include "journal.h"
 #include "marking_dialog.h"
+#include "results_tab.h"
 #include "series_cards.h"
 
 namespace {
@@ -132,9 +133,9 @@ int main(int, char** argv) {
   MarkingDialog dialog;
   dialog.show();
   const auto first = Clock::now();
-  dialog.ShowResults(workId);
+  dialog.Results->ShowResults(workId);
   const double firstResults = Milliseconds(Clock::now() - first);
-  const double results = BestMs([&] { dialog.ShowResults(workId); });
+  const double results = BestMs([&] { dialog.Results->ShowResults(workId); });
   std::printf(
       "slowest series %s: card 9999 in the window %.2f ms once drawn, %.1f ms typed 10 ms "
       "after its code\n",

@@ -184,15 +184,23 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  void Run() {
+  void Run(const std::function<void()>& lastStep = nullptr) {
     for (Target& target : targets_)
       if (!target.direct) WriteNewContents(target);
     for (const Target& target : targets_)
       if (target.direct) WriteInto(target);
-    // The last file to be replaced never needs its old one back.
-    for (std::size_t i = 0; i + 1 < targets_.size(); ++i)
+    // The last file to be replaced needs its old one back only for a last step.
+    const std::size_t kept = lastStep || targets_.empty() ? targets_.size() : targets_.size() - 1;
+    for (std::size_t i = 0; i < kept; ++i)
       if (targets_[i].existed) KeepOldFile(targets_[i]);
     for (std::size_t i = 0; i < targets_.size(); ++i) Replace(i);
+    if (!lastStep) return;
+    try {
+      lastStep();
+    } catch (...) {
+      PutBackBefore(targets_.size());
+      throw;
+    }
   }
 
  private:
@@ -241,6 +249,11 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes, Specia
 
 void WriteFilesAtomically(const std::vector<FileBytes>& files) {
   Transaction(files, SpecialFiles::WriteInto).Run();
+}
+
+void WriteFilesAtomically(const std::vector<FileBytes>& files,
+                          const std::function<void()>& lastStep) {
+  Transaction(files, SpecialFiles::WriteInto).Run(lastStep);
 }
 
 }  // namespace vertikon

@@ -15,6 +15,7 @@
 // (a folder, a block device, a socket, a chain of links that never ends) is refused. Every
 // error message names the file as given and says why in Russian.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,5 +48,11 @@ struct FileBytes {
 // A process killed between the replacements leaves the files replaced so far new, the rest
 // old, and the old files kept beside them under temporary names.
 void WriteFilesAtomically(const std::vector<FileBytes>& files);
+
+// The same with a last step that belongs to the files (a record of them elsewhere): it runs
+// once every file is in place, and when it throws, every target is put back as it was
+// (a file that was not there goes again) and its exception goes on.
+void WriteFilesAtomically(const std::vector<FileBytes>& files,
+                          const std::function<void()>& lastStep);
 
 }  // namespace vertikon

@@ -2,12 +2,15 @@
 
 namespace vertikon {
 
-RunRecord RecordOf(const RunParameters& parameters, const RunResult& result) {
+RunRecord RecordOf(const RunParameters& parameters, const RunResult& result,
+                   std::string_view givenCode) {
   RunRecord record;
   record.parameters = parameters;
   record.parameters.seed = result.seed;
   record.series = SeriesOf(parameters, result.seed);
-  record.seriesCode = EncodeSeries(record.series);
+  record.seriesCode = !givenCode.empty() && DecodeSeries(givenCode) == record.series
+                          ? PrintedSeriesCode(givenCode)
+                          : EncodeSeries(record.series);
   return record;
 }
 

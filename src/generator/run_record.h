@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "generation_run.h"
 #include "series_code.h"
@@ -24,7 +25,10 @@ struct RunRecord {
   std::int32_t Last() const { return parameters.last; }
 };
 
-// The record of a run of these parameters that drew result.seed.
-RunRecord RecordOf(const RunParameters& parameters, const RunResult& result);
+// The record of a run of these parameters that drew result.seed. A run replayed from a
+// series code gives it as givenCode: the record keeps that code as printed (of whichever
+// form) when it names the run's series.
+RunRecord RecordOf(const RunParameters& parameters, const RunResult& result,
+                   std::string_view givenCode = {});
 
 }  // namespace vertikon

@@ -7,6 +7,7 @@
 #include "memory_pane.h"
 #include "operation_kinds.h"
 #include "random_source.h"
+#include "text_encoding.h"
 
 namespace vertikon {
 
@@ -37,11 +38,7 @@ constexpr int kDecimalFlag = 16;
 constexpr int kSecondForm = 8;
 constexpr int kFormBits = 15;
 
-// Valid UTF-8 stays as it is; a byte that is not part of a character is shown as \xNN,
-// so that a message about any input is text.
-std::string Printable(std::string_view text);
-
-std::string Quoted(std::string_view code) { return "\"" + Printable(code) + "\""; }
+std::string Quoted(std::string_view code) { return "\"" + PrintableText(code) + "\""; }
 
 [[noreturn]] void Refuse(std::string_view code, std::string_view why) {
   throw SeriesCodeError("Код серии " + Quoted(code) + " не принят: " + std::string(why));
@@ -81,49 +78,6 @@ int MaxIndexOf(std::int32_t maxNumber) {
                         " не из списка 100, 1000, 10000, 100000, 1000000");
 }
 
-// The length of the UTF-8 character that starts the text, or 0 when its first byte starts
-// none.
-std::size_t CharacterLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  if (lead < 0x80)
-    length = 1;
-  else if (lead >= 0xC2 && lead <= 0xDF)
-    length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    length = 4;
-  if (length == 0 || length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
-  // No longer form of a shorter character, no UTF-16 surrogate, nothing past U+10FFFF.
-  const auto second = static_cast<unsigned char>(length > 1 ? text[1] : 0);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
-    return 0;
-  return length;
-}
-
-std::string Printable(std::string_view text) {
-  std::string shown;
-  while (!text.empty()) {
-    const std::size_t length = CharacterLength(text);
-    if (length == 0) {
-      constexpr std::string_view kHex = "0123456789ABCDEF";
-      const auto byte = static_cast<unsigned char>(text[0]);
-      shown += "\\x";
-      shown += kHex[byte >> 4];
-      shown += kHex[byte & 15];
-      text.remove_prefix(1);
-    } else {
-      shown += text.substr(0, length);
-      text.remove_prefix(length);
-    }
-  }
-  return shown;
-}
-
 // A Cyrillic letter that looks like a character of the codes, and what it stands in for.
 struct LookAlike {
   std::string_view cyrillic;
@@ -141,7 +95,7 @@ constexpr LookAlike kLookAlikes[] = {
 constexpr std::string_view kWhatCodesHold = "только цифры 2–9 и латинские буквы без I и O).";
 
 std::string WhyNotASymbol(std::string_view character) {
-  const std::string quoted = "знак \"" + Printable(character) + "\"";
+  const std::string quoted = "знак \"" + PrintableText(character) + "\"";
   for (const LookAlike& lookAlike : kLookAlikes)
     if (character == lookAlike.cyrillic)
       return quoted + " — русская " + std::string(character) + " вместо " +
@@ -160,7 +114,7 @@ std::vector<int> SymbolsOf(std::string_view code) {
     const int symbol = SymbolOf(c);
     if (symbol < 0)
       Refuse(code, WhyNotASymbol(code.substr(
-                       at, std::max<std::size_t>(1, CharacterLength(code.substr(at))))));
+                       at, std::max<std::size_t>(1, FirstUtf8Character(code.substr(at)).length))));
     symbols.push_back(symbol);
   }
   if (symbols.size() < kShortest || symbols.size() > kLongest)
@@ -183,6 +137,9 @@ Payload CheckedPayload(std::string_view code, std::vector<int> symbols) {
   const int luhn = symbols.back();
   symbols.pop_back();
   if (CheckSymbol(symbols) != luhn) mistyped();
+  // A leading zero adds nothing to the Luhn sum, so a '2' put in front of a code passes
+  // that check; no code ever began with it (it would name the first form's version 0).
+  if (symbols.front() == 0) mistyped();
   const int form = symbols.front() & kFormBits;
   if ((form & kSecondForm) == 0) return {std::move(symbols), form};
   const int weighted = symbols.back();
@@ -228,7 +185,24 @@ std::string EncodeSeries(const Series& series) {
   return code;
 }
 
+bool IsOtherProgramsText(std::string_view text) {
+  std::string upper(text.substr(0, 16));
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (text.find("://") != std::string_view::npos || text.find('|') != std::string_view::npos)
+    return true;
+  constexpr std::string_view kPrefixes[] = {
+      "HTTP:",   "HTTPS:", "WWW.",   "WIFI:", "MECARD:", "BEGIN:",
+      "MAILTO:", "TEL:",   "SMSTO:", "SMS:",  "GEO:",    "MATMSG:"};
+  return std::any_of(std::begin(kPrefixes), std::end(kPrefixes),
+                     [&upper](std::string_view prefix) { return upper.starts_with(prefix); });
+}
+
 Series DecodeSeries(std::string_view code) {
+  if (IsOtherProgramsText(code))
+    Refuse(code,
+           "это не код этой программы, а адрес в интернете или текст QR-кода другой "
+           "программы.");
   const Payload payload = CheckedPayload(code, SymbolsOf(code));
   const std::vector<int>& symbols = payload.symbols;
   Series series;
@@ -260,6 +234,13 @@ Series DecodeSeries(std::string_view code) {
   for (std::size_t i = kFieldSymbols; i < symbols.size(); ++i)
     series.seed = series.seed << kBitsPerSymbol | static_cast<std::uint64_t>(symbols[i]);
   return series;
+}
+
+std::string PrintedSeriesCode(std::string_view code) {
+  DecodeSeries(code);
+  std::string printed;
+  for (const int symbol : SymbolsOf(code)) printed += kAlphabet[static_cast<std::size_t>(symbol)];
+  return printed;
 }
 
 Series SeriesOf(const RunParameters& parameters, std::uint64_t seed) {

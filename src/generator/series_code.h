@@ -17,8 +17,9 @@
 //   the code's length. The code ends in two check characters: a sum weighted by position,
 //   which catches the swaps that Luhn lets through, and the Luhn character over all before
 //   it. A character put in or left out changes the parity of the length, and one put in
-//   or left out in front of the first character breaks the Luhn check, so every single
-//   insertion and deletion is caught as well.
+//   or left out in front of the first character breaks the Luhn check, but for a '2'
+//   (the symbol 0, which Luhn does not see) put in front: no code begins with it, so that
+//   is refused as mistyped too, and every single insertion and deletion is caught.
 // Every code of either form passes the Luhn check over all its characters, so one mistyped
 // character never turns a code of one form into a code of the other.
 
@@ -61,11 +62,21 @@ class SeriesCodeError : public UserError {
 // The code of the second form. Throws SeriesCodeError for a version outside
 // 0..kVersionCount - 1 or fields out of range.
 std::string EncodeSeries(const Series& series);
-// Reads codes of both forms. Blanks and hyphens are ignored and small letters read as
-// capitals. Throws SeriesCodeError for a bad character (naming the Cyrillic letters that
-// look like those of the code) or length, a wrong check character, a version of the draws
-// other than DrawsVersionOf its number type, or fields out of range.
+// Reads codes of both forms. An address or another program's QR text is refused as such. Blanks and
+// hyphens are ignored and small letters read as capitals. Throws SeriesCodeError for a bad
+// character (naming the Cyrillic letters that look like those of the code) or length, a wrong check
+// character, a version of the draws other than DrawsVersionOf its number type, or fields out of
+// range.
 Series DecodeSeries(std::string_view code);
+
+// The code as it stands on paper, of whichever form: its characters without the blanks and
+// hyphens, in capitals. A series replayed from a code keeps it, so that a card printed again
+// carries its classmates' code. Throws SeriesCodeError as DecodeSeries does.
+std::string PrintedSeriesCode(std::string_view code);
+
+// Text that another program writes: an address ("https://..."), a payment's, a contact's or
+// a network's QR text ("ST00012|...", "BEGIN:VCARD", "WIFI:..."). No card code looks so.
+bool IsOtherProgramsText(std::string_view text);
 
 // The series of a run that has the given parameters and drew that seed.
 Series SeriesOf(const RunParameters& parameters, std::uint64_t seed);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <set>
 
 #include "generation_run.h"
 
@@ -23,33 +24,67 @@ void RefuseCardsOfNoClass(std::int32_t runFirst, std::size_t studentCount) {
             .toStdString());
 }
 
-ClassCardsPlan PlanOf(std::int32_t runFirst, std::int32_t runLast, std::vector<StudentCard> cards) {
-  RefuseCardsOfNoClass(runFirst, cards.size());
+ClassCardsPlan PlanOf(std::int32_t runFirst, std::int32_t runLast, std::vector<StudentCard> cards,
+                      const HeldCards& held = {}) {
+  std::set<std::int32_t> taken;
+  for (const auto& [student, card] : held) taken.insert(card);
+  for (StudentCard& student : cards) {
+    const auto found = held.find(student.studentId);
+    student.held = student.studentId != 0 && found != held.end();
+    if (student.held) student.card = found->second;
+  }
+  if (cards.empty()) RefuseCardsOfNoClass(runFirst, 0);
   ClassCardsPlan plan{{}, runFirst, runLast, 0};
-  std::int32_t card = runFirst;
-  for (StudentCard& student : cards) student.card = card++;
+  std::int32_t next = runFirst;
+  for (StudentCard& student : cards) {
+    if (student.held) continue;
+    while (taken.contains(next)) ++next;
+    // Only where first + students - 1 passes the highest card, which is refused there.
+    if (next > kHighestCardNumber) RefuseCardsOfNoClass(runFirst, cards.size());
+    student.card = next++;
+    plan.missing += student.card > runLast ? 1 : 0;
+  }
   plan.cards = std::move(cards);
-  plan.missing = std::max(0, plan.cards.back().card - runLast);
   return plan;
 }
 
 }  // namespace
 
 std::int32_t ClassCardsPlan::Last() const {
-  return cards.empty() ? runLast : std::max(runLast, cards.back().card);
+  std::int32_t last = runLast;
+  for (const StudentCard& student : cards)
+    if (!student.held) last = std::max(last, student.card);
+  return last;
 }
 
 ClassCardsPlan PlanClassCards(std::int32_t runFirst, std::int32_t runLast,
                               const std::vector<StoredStudent>& students) {
   std::vector<StudentCard> cards;
-  for (const StoredStudent& student : students) cards.push_back({student.id, student.student, 0});
+  for (const StoredStudent& student : students)
+    cards.push_back({student.id, student.student, 0, false});
   return PlanOf(runFirst, runLast, std::move(cards));
+}
+
+ClassCardsPlan PlanClassCards(std::int32_t runFirst, std::int32_t runLast,
+                              const std::vector<StoredStudent>& students, const HeldCards& held) {
+  std::vector<StudentCard> cards;
+  for (const StoredStudent& student : students)
+    cards.push_back({student.id, student.student, 0, false});
+  return PlanOf(runFirst, runLast, std::move(cards), held);
+}
+
+HeldCards HeldCardsOf(const Journal& journal, std::int64_t classId, const QString& seriesCode) {
+  HeldCards held;
+  if (const std::optional<std::int64_t> work = journal.ClassWork(classId, seriesCode))
+    for (const StoredAssignment& assignment : journal.AssignmentsOf(*work))
+      held[assignment.studentId] = assignment.card;
+  return held;
 }
 
 ClassCardsPlan PlanClassCards(std::int32_t runFirst, std::int32_t runLast,
                               const std::vector<Student>& students) {
   std::vector<StudentCard> cards;
-  for (const Student& student : students) cards.push_back({0, student, 0});
+  for (const Student& student : students) cards.push_back({0, student, 0, false});
   return PlanOf(runFirst, runLast, std::move(cards));
 }
 
@@ -67,13 +102,10 @@ QString NameOnCard(const Student& student) {
 }
 
 std::vector<QString> NamesOfCards(const ClassCardsPlan& plan, std::int32_t from, std::int32_t to) {
-  std::vector<QString> names;
-  for (std::int32_t card = from; card <= to; ++card) {
-    const std::int64_t index = static_cast<std::int64_t>(card) - plan.first;
-    const bool hasStudent = index >= 0 && index < static_cast<std::int64_t>(plan.cards.size());
-    names.push_back(hasStudent ? NameOnCard(plan.cards[static_cast<std::size_t>(index)].student)
-                               : QString());
-  }
+  std::vector<QString> names(static_cast<std::size_t>(std::max(0, to - from + 1)));
+  for (const StudentCard& student : plan.cards)
+    if (student.card >= from && student.card <= to)
+      names[static_cast<std::size_t>(student.card - from)] = NameOnCard(student.student);
   return names;
 }
 
@@ -86,7 +118,7 @@ std::vector<Assignment> AssignmentsOf(const ClassCardsPlan& plan) {
 std::int64_t RecordSheetsWork(Journal& journal, const QString& seriesCode, const QString& title,
                               const QDate& date, std::int64_t classId,
                               const std::vector<Assignment>& assignments) {
-  return journal.RecordWork({seriesCode, title, date, classId, assignments});
+  return journal.RecordClassWork({seriesCode, title, date, classId, assignments});
 }
 
 QString ClassNameOf(const ClassFile& file) {
@@ -123,17 +155,26 @@ std::optional<std::int64_t> SameClass(const Journal& journal, const QString& nam
 
 }  // namespace
 
+std::optional<std::int64_t> SameClassOf(const Journal& journal, const ClassFile& file) {
+  return SameClass(journal, ClassNameOf(file), file.list.students);
+}
+
 std::int64_t RecordClassFileWork(const QString& dataPath, const ClassFile& file,
                                  const QString& seriesCode, const QString& title, const QDate& date,
                                  std::int32_t first) {
   Journal journal = Journal::Open(dataPath);
-  const QString name = ClassNameOf(file);
-  const std::vector<Student>& students = file.list.students;
+  return RecordClassFileWork(journal, file, seriesCode, title, date, first);
+}
+
+std::int64_t RecordClassFileWork(Journal& journal, const ClassFile& file, const QString& seriesCode,
+                                 const QString& title, const QDate& date, std::int32_t first) {
   std::int64_t workId = 0;
   journal.InOneTransaction([&] {
-    const std::optional<std::int64_t> same = SameClass(journal, name, students);
-    const std::int64_t classId = same ? *same : journal.SaveClass(name, students);
-    const ClassCardsPlan plan = PlanClassCards(first, first, journal.StudentsOf(classId));
+    const std::optional<std::int64_t> same = SameClassOf(journal, file);
+    const std::int64_t classId =
+        same ? *same : journal.SaveClass(ClassNameOf(file), file.list.students);
+    const ClassCardsPlan plan = PlanClassCards(first, first, journal.StudentsOf(classId),
+                                               HeldCardsOf(journal, classId, seriesCode));
     workId = RecordSheetsWork(journal, seriesCode, title, date, classId, AssignmentsOf(plan));
   });
   return workId;

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -28,8 +29,12 @@ struct StudentCard {
   std::int64_t studentId = 0;  // the journal's; 0 for a class not stored
   Student student;
   std::int32_t card = 0;
+  bool held = false;  // the student's card in the class's work of the series already
   friend bool operator==(const StudentCard&, const StudentCard&) = default;
 };
+
+// The cards that the class's work of a series gives its students: student id → card.
+using HeldCards = std::map<std::int64_t, std::int32_t>;
 
 struct ClassCardsPlan {
   std::vector<StudentCard> cards;  // in the class's order, card first + i
@@ -37,7 +42,8 @@ struct ClassCardsPlan {
   std::int32_t runLast = 1;        // the run's last card
   // How many cards the class needs past runLast; 0 when the run has enough.
   int missing = 0;
-  // The last card the class has, or runLast when the run has more cards than students.
+  // The last card given to a student here (held cards aside), or runLast when the run has
+  // more cards than that.
   std::int32_t Last() const;
   // What the sheets hold: first..Last(), the run's cards and those added for the class.
   std::int32_t CardCount() const { return Last() - first + 1; }
@@ -48,6 +54,12 @@ struct ClassCardsPlan {
 // kHighestCardNumber.
 ClassCardsPlan PlanClassCards(std::int32_t runFirst, std::int32_t runLast,
                               const std::vector<StoredStudent>& students);
+// The students who hold a card of the series in the class's work keep it; the others get
+// the cards from runFirst on that nobody holds, in the class's order.
+ClassCardsPlan PlanClassCards(std::int32_t runFirst, std::int32_t runLast,
+                              const std::vector<StoredStudent>& students, const HeldCards& held);
+// What the class's work of the series (Journal::ClassWork) gives; none without such a work.
+HeldCards HeldCardsOf(const Journal& journal, std::int64_t classId, const QString& seriesCode);
 // A class not stored (a file's): no student ids.
 ClassCardsPlan PlanClassCards(std::int32_t runFirst, std::int32_t runLast,
                               const std::vector<Student>& students);
@@ -64,7 +76,8 @@ std::vector<QString> NamesOfCards(const ClassCardsPlan& plan, std::int32_t from,
 // Who has which card, as the journal records it.
 std::vector<Assignment> AssignmentsOf(const ClassCardsPlan& plan);
 
-// Records the sheets handed out to the class; the work's id. Throws JournalError.
+// Records the sheets handed out to the class, into its work of the series when it has one
+// (Journal::RecordClassWork); the work's id. Throws JournalError.
 std::int64_t RecordSheetsWork(Journal& journal, const QString& seriesCode, const QString& title,
                               const QDate& date, std::int64_t classId,
                               const std::vector<Assignment>& assignments);
@@ -92,5 +105,11 @@ std::int32_t LastCardForClass(std::int32_t first, std::optional<std::int32_t> la
 std::int64_t RecordClassFileWork(const QString& dataPath, const ClassFile& file,
                                  const QString& seriesCode, const QString& title, const QDate& date,
                                  std::int32_t first);
+// The same into a journal open already.
+std::int64_t RecordClassFileWork(Journal& journal, const ClassFile& file, const QString& seriesCode,
+                                 const QString& title, const QDate& date, std::int32_t first);
+// The journal's class that RecordClassFileWork takes for the file's; none when it would make
+// a new one.
+std::optional<std::int64_t> SameClassOf(const Journal& journal, const ClassFile& file);
 
 }  // namespace vertikon

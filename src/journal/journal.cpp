@@ -6,16 +6,19 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QVariant>
 #include <algorithm>
 #include <atomic>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <set>
 #include <span>
 #include <system_error>
 
 #include "file_access.h"
+#include "series_code.h"
 
 namespace vertikon {
 
@@ -63,11 +66,23 @@ constexpr const char* kResults[] = {
     " PRIMARY KEY (assignment_id, item))",
 };
 
-constexpr std::span<const char* const> kMigrations[] = {kClassesAndWorks, kResults};
+// A work's series by its key (every form of one series' code has one key), with the
+// indices that let a card, a work or a class's work be found without reading every work;
+// and the students marked absent on a work.
+constexpr const char* kSeriesKeysAndAbsence[] = {
+    "ALTER TABLE works ADD COLUMN series_key TEXT",
+    "CREATE INDEX works_of_series_key ON works(series_key)",
+    "CREATE INDEX works_of_class ON works(class_id, series_key)",
+    "ALTER TABLE assignments ADD COLUMN absent INTEGER NOT NULL DEFAULT 0",
+};
+
+constexpr std::span<const char* const> kMigrations[] = {kClassesAndWorks, kResults,
+                                                        kSeriesKeysAndAbsence};
 static_assert(std::size(kMigrations) == kJournalVersion);
 
 // SQLite's primary result codes that a user can do something about.
 enum SqliteCode {
+  kError = 1,
   kPerm = 3,
   kBusy = 5,
   kLocked = 6,
@@ -77,14 +92,21 @@ enum SqliteCode {
   kCorrupt = 11,
   kFull = 13,
   kCantOpen = 14,
+  kSchema = 17,
+  kTooBig = 18,
   kConstraint = 19,
   kNotADb = 26,
 };
+
+QString NotOurJournal() { return QStringLiteral("файл не является журналом этой программы"); }
 
 QString ReasonOf(const QSqlError& error) {
   bool numeric = false;
   const int code = error.nativeErrorCode().toInt(&numeric) & 0xFF;
   switch (numeric ? code : -1) {
+    case kError:
+    case kSchema:
+      return NotOurJournal() + QStringLiteral(" или повреждён");
     case kPerm:
       return QStringLiteral("нет прав доступа");
     case kBusy:
@@ -103,10 +125,13 @@ QString ReasonOf(const QSqlError& error) {
       return QStringLiteral("на диске нет места");
     case kCantOpen:
       return QStringLiteral("файл или его папка недоступны");
+    case kTooBig:
+      return QStringLiteral("запись слишком велика");
     case kConstraint:
       return QStringLiteral("запись не согласуется с журналом");
     default:
-      return error.text();
+      // The driver's own words stay beside ours, for whoever has to look into it.
+      return QStringLiteral("ошибка базы данных (%1)").arg(error.text().trimmed());
   }
 }
 
@@ -122,6 +147,10 @@ QString MessageOf(Action action, const QString& path, const QString& reason) {
       break;
   }
   return QStringLiteral("Не удалось записать в журнал \"%1\": %2").arg(path, reason);
+}
+
+QString SavingOff() {
+  return QStringLiteral("журнал открыт только для чтения, сохранение отключено");
 }
 
 QString ConnectionName() {
@@ -149,7 +178,47 @@ void RefuseWhatIsNoFile(const QString& path) {
                            .toStdString());
 }
 
+// The tables and indices as "type name sql" lines, blanks squeezed, in name order.
+QString SchemaText(const QSqlDatabase& database) {
+  QSqlQuery query(database);
+  query.setForwardOnly(true);
+  QStringList lines;
+  if (query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name")))
+    while (query.next())
+      lines << (query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString() +
+                QLatin1Char(' ') + query.value(2).toString())
+                   .simplified();
+  return lines.join(QLatin1Char('\n'));
+}
+
+// The schema this program's migrations make up to the version, in a database in memory.
+QString SchemaOfVersion(int version) {
+  const QString name = ConnectionName();
+  QString schema;
+  {
+    QSqlDatabase memory = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    memory.setDatabaseName(QStringLiteral(":memory:"));
+    if (memory.open()) {
+      for (int step = 0; step < version; ++step)
+        for (const char* statement : kMigrations[step])
+          QSqlQuery(memory).exec(QString::fromLatin1(statement));
+      schema = SchemaText(memory);
+    }
+    memory.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+  return schema;
+}
+
 }  // namespace
+
+QString SeriesKey(const QString& seriesCode) {
+  try {
+    return QString::fromStdString(EncodeSeries(DecodeSeries(seriesCode.toStdString())));
+  } catch (const SeriesCodeError&) {
+    return seriesCode;  // a code this program cannot read is only ever the same as itself
+  }
+}
 
 QString DefaultJournalPath() {
   const QString chosen = qEnvironmentVariable("VERTIKON_DATA");
@@ -160,13 +229,22 @@ QString DefaultJournalPath() {
 
 // One Qt SQL connection of its own name; every statement goes through Run, with its values
 // bound, never spliced into the text.
+//
+// The file is kept in rollback-journal mode, where a connection holds no lock between its
+// transactions: SQLite's locks belong to the process, and any other opening and closing of
+// the file in this process (a file dialog reading what the folder holds) drops them. In
+// WAL mode that lets another program delete the log under a connection that still writes
+// into it; here it can only ever cost a transaction running at that very moment, and every
+// commit is on the disk (synchronous FULL) before it returns.
 class Journal::Connection {
  public:
-  Connection(const QString& path, std::chrono::milliseconds busyTimeout)
-      : path_(path), name_(ConnectionName()) {
+  Connection(const QString& path, JournalAccess access, std::chrono::milliseconds busyTimeout)
+      : path_(path), name_(ConnectionName()), readOnly_(access == JournalAccess::ReadOnly) {
     database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     database_.setDatabaseName(path);
-    database_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout.count()));
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout.count());
+    if (readOnly_) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    database_.setConnectOptions(options);
   }
   ~Connection() {
     database_.close();
@@ -177,6 +255,7 @@ class Journal::Connection {
   Connection& operator=(const Connection&) = delete;
 
   const QString& Path() const { return path_; }
+  bool ReadOnly() const { return readOnly_; }
 
   void Open();
 
@@ -212,6 +291,20 @@ class Journal::Connection {
   // Inside another change it is part of that one's transaction.
   template <class F>
   auto Change(F&& change) {
+    if (readOnly_) throw JournalError(MessageOf(Action::Write, path_, SavingOff()).toStdString());
+    return InTransaction("BEGIN IMMEDIATE", std::forward<F>(change));
+  }
+
+  void RequireRow(const QSqlQuery& query, const QString& missing) const;
+
+  [[noreturn]] void Fail(const QSqlError& error) const { Fail(ReasonOf(error)); }
+  [[noreturn]] void Fail(const QString& reason) const {
+    throw JournalError(MessageOf(action_, path_, reason).toStdString());
+  }
+
+ private:
+  template <class F>
+  auto InTransaction(const char* begin, F&& change) {
     if (depth_ > 0) return change();
     ++depth_;
     struct Leave {
@@ -225,7 +318,7 @@ class Journal::Connection {
       Action value;
       ~Restore() { action = value; }
     } restore{action_, before};
-    Run("BEGIN IMMEDIATE");
+    Run(begin);
     try {
       if constexpr (std::is_void_v<decltype(change())>) {
         change();
@@ -241,53 +334,104 @@ class Journal::Connection {
     }
   }
 
-  void RequireRow(const QSqlQuery& query, const QString& missing) const;
-
-  [[noreturn]] void Fail(const QSqlError& error) const { Fail(ReasonOf(error)); }
-  [[noreturn]] void Fail(const QString& reason) const {
-    throw JournalError(MessageOf(action_, path_, reason).toStdString());
-  }
-
- private:
-  void Migrate() {
+  // The file's version when it is a journal of this program (or an empty file, version 0);
+  // refuses anything else before a byte of it is changed.
+  int Recognise() const {
+    const qlonglong application = Value("PRAGMA application_id").toLongLong();
     const int version = Value("PRAGMA user_version").toInt();
+    if (application != 0 && application != kJournalApplicationId) Fail(NotOurJournal());
     if (version > kJournalVersion)
       Fail(QStringLiteral("журнал записан более новой версией программы"));
+    if (version < 0) Fail(QStringLiteral("неизвестная версия журнала: %1").arg(version));
+    // The files of the first versions carry no mark of ours: their schema tells them.
+    if (application == 0 && SchemaText(database_) != SchemaOfVersion(version))
+      Fail(NotOurJournal());
+    return version;
+  }
+
+  void Migrate(int version) {
     for (int next = version; next < kJournalVersion; ++next)
       for (const char* statement : kMigrations[next]) Run(statement);
-    // PRAGMA takes no bound values; the version is our own constant. Written also when it
-    // is current: only a write finds out that the file cannot be written.
+    FillSeriesKeys();
+    // PRAGMA takes no bound values; these are our own constants. Written also when they are
+    // current: only a write finds out that the file cannot be written.
+    Run(QStringLiteral("PRAGMA application_id = %1")
+            .arg(kJournalApplicationId)
+            .toLatin1()
+            .constData());
     Run(QStringLiteral("PRAGMA user_version = %1").arg(kJournalVersion).toLatin1().constData());
+  }
+
+  // The works recorded before works had a key of their series.
+  void FillSeriesKeys() {
+    QSqlQuery query = Run("SELECT id, series_code FROM works WHERE series_key IS NULL");
+    std::vector<std::pair<qlonglong, QString>> works;
+    while (query.next()) works.emplace_back(query.value(0).toLongLong(), query.value(1).toString());
+    Finished(query);
+    for (const auto& [id, code] : works)
+      Run("UPDATE works SET series_key = ? WHERE id = ?", {SeriesKey(code), id});
+  }
+
+  // A file that older versions kept in WAL mode goes over to the rollback journal, unless
+  // another program has it open in WAL mode right now: it is not waited for.
+  void LeaveWal() {
+    if (Value("PRAGMA journal_mode").toString() != QStringLiteral("wal")) return;
+    QSqlQuery(database_).exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    QSqlQuery(database_).exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    QSqlQuery(database_).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs_));
   }
 
   QString path_;
   QString name_;
+  bool readOnly_;
+  qlonglong busyTimeoutMs_ = 0;
   QSqlDatabase database_;
   Action action_ = Action::Open;
   int depth_ = 0;  // of the changes running now, one inside another
 };
 
 void Journal::Connection::Open() {
-  if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
-    Fail(QStringLiteral("не удалось создать папку \"%1\"").arg(QFileInfo(path_).absolutePath()));
-  RefuseWhatIsNoFile(path_);
+  if (readOnly_) {
+    RefuseWhatIsNoFile(path_);
+    if (!QFileInfo::exists(path_)) Fail(QStringLiteral("файла нет"));
+  } else {
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+      Fail(QStringLiteral("не удалось создать папку \"%1\"").arg(QFileInfo(path_).absolutePath()));
+    RefuseWhatIsNoFile(path_);
+  }
   if (!database_.open()) Fail(database_.lastError());
-  // Before anything is written: a newer program's file stays as it is.
-  if (Value("PRAGMA user_version").toInt() > kJournalVersion)
-    Fail(QStringLiteral("журнал записан более новой версией программы"));
+  busyTimeoutMs_ = Value("PRAGMA busy_timeout").toLongLong();
   Run("PRAGMA foreign_keys = ON");
-  Run("PRAGMA journal_mode = WAL");
-  // Also where the schema is current: a file that cannot be written is refused here,
-  // not at the first work recorded.
-  Change([&] { Migrate(); });
+  Run("PRAGMA synchronous = FULL");
+  if (readOnly_) {
+    // Nothing can be brought up to date: only a file of this version can be read.
+    InTransaction("BEGIN", [&] {
+      if (Recognise() != kJournalVersion)
+        Fail(
+            QStringLiteral("журнал записан более старой версией программы, а открыт только "
+                           "для чтения: обновить его нельзя"));
+    });
+  } else {
+    // The checks and the schema in one write transaction, which waits for any other
+    // program's change: ten programs making one new journal at once make it once.
+    Change([&] { Migrate(Recognise()); });
+    LeaveWal();
+  }
   action_ = Action::Read;
 }
 
 Journal Journal::Open(const QString& path, std::chrono::milliseconds busyTimeout) {
-  auto connection = std::make_unique<Connection>(path, busyTimeout);
+  return Open(path, JournalAccess::ReadWrite, busyTimeout);
+}
+
+Journal Journal::Open(const QString& path, JournalAccess access,
+                      std::chrono::milliseconds busyTimeout) {
+  auto connection = std::make_unique<Connection>(path, access, busyTimeout);
   connection->Open();
   return Journal(std::move(connection));
 }
+
+bool Journal::ReadOnly() const { return connection_->ReadOnly(); }
 
 Journal::Journal(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
 Journal::Journal(Journal&&) noexcept = default;
@@ -448,13 +592,87 @@ std::int64_t Journal::RecordWork(const Work& work) {
       if (!ofTheClass.contains(assignment.studentId))
         connection_->Fail(QStringLiteral("ученика нет в классе этой работы"));
     const std::int64_t workId = connection_->RunInsert(
-        "INSERT INTO works (series_code, title, date, class_id) VALUES (?, ?, ?, ?)",
-        {work.seriesCode, work.title, DateText(work.date), Id(work.classId)});
+        "INSERT INTO works (series_code, title, date, class_id, series_key) VALUES (?, ?, ?, ?, ?)",
+        {work.seriesCode, work.title, DateText(work.date), Id(work.classId),
+         SeriesKey(work.seriesCode)});
     for (const Assignment& assignment : work.assignments)
       connection_->Run("INSERT INTO assignments (work_id, student_id, card) VALUES (?, ?, ?)",
                        {Id(workId), Id(assignment.studentId), assignment.card});
     return workId;
   });
+}
+
+std::optional<std::int64_t> Journal::ClassWork(std::int64_t classId,
+                                               const QString& seriesCode) const {
+  const QVariant id = connection_->Value(
+      "SELECT id FROM works WHERE class_id = ? AND series_key = ? ORDER BY id DESC LIMIT 1",
+      {Id(classId), SeriesKey(seriesCode)});
+  if (!id.isValid()) return std::nullopt;
+  return id.toLongLong();
+}
+
+std::int64_t Journal::RecordClassWork(const Work& work) {
+  return connection_->Change([&] {
+    const std::optional<std::int64_t> existing = ClassWork(work.classId, work.seriesCode);
+    if (!existing) return RecordWork(work);
+    std::set<std::int64_t> students;
+    std::set<std::int32_t> cards;
+    for (const StoredAssignment& assignment : AssignmentsOf(*existing)) {
+      students.insert(assignment.studentId);
+      cards.insert(assignment.card);
+    }
+    std::set<std::int64_t> ofTheClass;
+    for (const StoredStudent& student : StudentsOf(work.classId)) ofTheClass.insert(student.id);
+    for (const Assignment& assignment : work.assignments) {
+      if (students.contains(assignment.studentId) || cards.contains(assignment.card)) continue;
+      if (!ofTheClass.contains(assignment.studentId))
+        connection_->Fail(QStringLiteral("ученика нет в классе этой работы"));
+      connection_->Run("INSERT INTO assignments (work_id, student_id, card) VALUES (?, ?, ?)",
+                       {Id(*existing), Id(assignment.studentId), assignment.card});
+      students.insert(assignment.studentId);
+      cards.insert(assignment.card);
+    }
+    return *existing;
+  });
+}
+
+namespace {
+
+StoredWork WorkOfRow(const QSqlQuery& query) {
+  return {query.value(0).toLongLong(),
+          {query.value(1).toString(),
+           query.value(2).toString(),
+           QDate::fromString(query.value(3).toString(), Qt::ISODate),
+           query.value(4).toLongLong(),
+           {}}};
+}
+
+}  // namespace
+
+std::optional<StoredWork> Journal::WorkOf(std::int64_t workId) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT id, series_code, title, date, class_id FROM works WHERE id = ?", {Id(workId)});
+  if (!query.next()) {
+    connection_->Finished(query);
+    return std::nullopt;
+  }
+  StoredWork work = WorkOfRow(query);
+  for (const StoredAssignment& assignment : AssignmentsOf(workId))
+    work.work.assignments.push_back({assignment.studentId, assignment.card});
+  return work;
+}
+
+std::vector<StoredWork> Journal::LatestWorks(std::size_t count) const {
+  std::vector<StoredWork> works;
+  QSqlQuery query = connection_->Run(
+      "SELECT id, series_code, title, date, class_id FROM works ORDER BY id DESC LIMIT ?",
+      {static_cast<qlonglong>(std::min<std::size_t>(count, std::numeric_limits<int>::max()))});
+  while (query.next()) works.push_back(WorkOfRow(query));
+  connection_->Finished(query);
+  for (StoredWork& work : works)
+    for (const StoredAssignment& assignment : AssignmentsOf(work.id))
+      work.work.assignments.push_back({assignment.studentId, assignment.card});
+  return works;
 }
 
 std::vector<StoredWork> Journal::Works() const {
@@ -503,8 +721,8 @@ std::vector<Holding> Journal::WorkHoldings(const QString& seriesCode, std::int32
       "SELECT w.id, a.id, s.id, s.surname, s.name, s.patronymic, c.name, w.title, w.date"
       " FROM works w JOIN assignments a ON a.work_id = w.id"
       " JOIN students s ON s.id = a.student_id JOIN classes c ON c.id = w.class_id"
-      " WHERE w.series_code = ? AND a.card = ? ORDER BY w.id DESC",
-      {seriesCode, card});
+      " WHERE w.series_key = ? AND a.card = ? ORDER BY w.id DESC",
+      {SeriesKey(seriesCode), card});
   std::vector<Holding> holdings;
   while (query.next())
     holdings.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
@@ -550,6 +768,23 @@ std::vector<StoredResult> Journal::ResultsOf(std::int64_t workId) const {
                         QDateTime::fromString(query.value(4).toString(), Qt::ISODateWithMs)}});
   connection_->Finished(query);
   return results;
+}
+
+void Journal::MarkAbsent(std::int64_t assignmentId, bool absent) {
+  connection_->Change([&] {
+    connection_->RequireRow(connection_->Run("UPDATE assignments SET absent = ? WHERE id = ?",
+                                             {absent ? 1 : 0, Id(assignmentId)}),
+                            QStringLiteral("нет такой карточки в работах журнала"));
+  });
+}
+
+std::vector<std::int64_t> Journal::AbsentOf(std::int64_t workId) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT id FROM assignments WHERE work_id = ? AND absent <> 0 ORDER BY id", {Id(workId)});
+  std::vector<std::int64_t> absent;
+  while (query.next()) absent.push_back(query.value(0).toLongLong());
+  connection_->Finished(query);
+  return absent;
 }
 
 }  // namespace vertikon

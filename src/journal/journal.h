@@ -2,9 +2,10 @@
 // The journal: the classes, their students, the works handed out to them (which student had
 // which card of which series) and the marks of every item, in one SQLite file through Qt SQL.
 //
-// Every change is one transaction: it is made whole or not at all. The file is in WAL mode
-// with a busy timeout, so two windows (two Journal objects, two processes) can work on one
-// file at once. Every failure throws JournalError, whose Russian message names the file; the
+// Every change is one transaction: it is made whole or not at all, and on the disk once it
+// returns. The file keeps a rollback journal and a busy timeout, so two windows (two Journal
+// objects, two processes) can work on one file at once; between changes a Journal holds no
+// lock on it. Every failure throws JournalError, whose Russian message names the file; the
 // file and the Journal object stay as they were before the failed change, so a caller can
 // report it and go on, with the journal or without it.
 
@@ -30,10 +31,21 @@ class JournalError : public UserError {
 };
 
 // The schema version of the files this program writes (PRAGMA user_version).
-inline constexpr int kJournalVersion = 2;
+inline constexpr int kJournalVersion = 3;
+
+// The mark of this program's journals (PRAGMA application_id): "VRKN".
+inline constexpr qint64 kJournalApplicationId = 0x56524B4E;
+
+// Whether a journal may be changed: a read-only one shows what it holds, and every change
+// is refused in words saying that saving is off.
+enum class JournalAccess { ReadWrite, ReadOnly };
 
 // How long a change waits for another connection's write to end before it gives up.
 inline constexpr std::chrono::milliseconds kJournalBusyTimeout{5000};
+
+// What tells one series from another in the journal: the code of the second form for a code
+// this program reads (so every form of one series' code has one key), else the code itself.
+QString SeriesKey(const QString& seriesCode);
 
 // $VERTIKON_DATA when set; otherwise vertikon.sqlite in the user's data folder.
 QString DefaultJournalPath();
@@ -115,9 +127,12 @@ struct StoredResult {
 class Journal {
  public:
   // Opens the file, making it (and its folder) when it is not there, and brings an older
-  // schema up to kJournalVersion. Refuses a file it cannot write, a damaged file, and a file
-  // of a newer schema.
+  // schema up to kJournalVersion. Refuses a file it cannot write, a damaged file, a file of a
+  // newer or unknown schema and any other program's file, before changing a byte of it.
   static Journal Open(const QString& path,
+                      std::chrono::milliseconds busyTimeout = kJournalBusyTimeout);
+  // ReadOnly: an existing journal of kJournalVersion, read as it is; every change throws.
+  static Journal Open(const QString& path, JournalAccess access,
                       std::chrono::milliseconds busyTimeout = kJournalBusyTimeout);
 
   Journal(Journal&&) noexcept;
@@ -125,6 +140,7 @@ class Journal {
   ~Journal();
 
   const QString& Path() const;
+  bool ReadOnly() const;
 
   // The changes that changes makes through this journal, in one transaction: when it throws,
   // none of them is kept. changes lets every JournalError through.
@@ -150,12 +166,23 @@ class Journal {
 
   // Its id. Each card and each student at most once in a work, the students of its class.
   std::int64_t RecordWork(const Work& work);
+  // The work of the class and series (the latest, should there be several); none when the
+  // class has none of that series.
+  std::optional<std::int64_t> ClassWork(std::int64_t classId, const QString& seriesCode) const;
+  // One work per class and series: when the class has a work of the series (ClassWork), the
+  // cards and students it lacks are added to it, and the cards it has keep their students;
+  // otherwise a new work. Its id.
+  std::int64_t RecordClassWork(const Work& work);
   // In the order they were recorded.
   std::vector<StoredWork> Works() const;
+  // One work with its cards; none when there is no such work.
+  std::optional<StoredWork> WorkOf(std::int64_t workId) const;
+  // The count latest works with their cards, the latest first.
+  std::vector<StoredWork> LatestWorks(std::size_t count) const;
   // The work's cards in the class's order, each with the id its results are saved by.
   std::vector<StoredAssignment> AssignmentsOf(std::int64_t workId) const;
-  // Who had the card in each work of that series, the latest work first: one series can be
-  // handed out to several classes.
+  // Who had the card in each work of that series (whichever form of its code the work was
+  // recorded with), the latest work first: one series can be handed out to several classes.
   std::vector<Holding> WorkHoldings(const QString& seriesCode, std::int32_t card) const;
   // The first of WorkHoldings; none when no work has the card.
   std::optional<Holding> WorkHolding(const QString& seriesCode, std::int32_t card) const;
@@ -167,6 +194,11 @@ class Journal {
   }
   // Every saved item of the work's cards, by card (assignment) and item.
   std::vector<StoredResult> ResultsOf(std::int64_t workId) const;
+
+  // A student who missed the work: their card is no mark of theirs.
+  void MarkAbsent(std::int64_t assignmentId, bool absent);
+  // The cards (assignment ids) of the work whose students were absent, in the class's order.
+  std::vector<std::int64_t> AbsentOf(std::int64_t workId) const;
 
  private:
   class Connection;

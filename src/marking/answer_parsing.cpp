@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "utf8_text.h"
+#include "text_encoding.h"
 
 namespace vertikon {
 

@@ -5,7 +5,7 @@
 
 #include "generation_run.h"
 #include "integer_text.h"
-#include "utf8_text.h"
+#include "text_encoding.h"
 
 namespace vertikon {
 
@@ -57,6 +57,14 @@ Typed Normalized(std::string_view text) {
   return typed;
 }
 
+// A long text quoted in a refusal: its first characters.
+std::string Shortened(const std::string& text) {
+  constexpr std::size_t kShown = 40;
+  const std::optional<std::u32string> points = DecodeUtf8(text);
+  if (!points || points->size() <= kShown) return text;
+  return EncodeUtf8(std::u32string_view(*points).substr(0, kShown)) + "…";
+}
+
 bool AllDigits(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -104,7 +112,7 @@ std::int32_t CardNumberOf(const std::string& text) {
 CardReference Referenced(std::string_view code, const std::string& cardText) {
   CardReference reference;
   reference.series = DecodeSeries(code);
-  reference.seriesCode = EncodeSeries(reference.series);
+  reference.seriesCode = PrintedSeriesCode(code);
   reference.card = CardNumberOf(cardText);
   CheckCardInSeries(reference.series, reference.card);
   return reference;
@@ -120,6 +128,10 @@ std::string QrPayload(const Series& series, std::int32_t card) {
 CardReference ParseCardReference(std::string_view text) {
   const auto [shown, typed] = Normalized(text);
   if (typed.empty()) throw CardReferenceError("Наберите код серии и номер карточки");
+  if (IsOtherProgramsText(typed))
+    throw CardReferenceError("«" + Shortened(shown) +
+                             "» — не код карточки этой программы, а адрес в интернете или "
+                             "QR-код другой программы");
   const std::vector<std::string_view> parts = SplitAtColons(typed);
   if (parts.size() == 3 && IsPayloadPrefix(Trimmed(parts[0]))) {
     if (Trimmed(parts[0]) != kQrPayloadPrefix)

@@ -20,7 +20,7 @@ inline constexpr std::string_view kQrPayloadPrefix = "VK1";
 
 struct CardReference {
   Series series;
-  std::string seriesCode;  // as EncodeSeries writes it
+  std::string seriesCode;  // as printed on the card, of whichever form (PrintedSeriesCode)
   std::int32_t card = 0;
   friend bool operator==(const CardReference&, const CardReference&) = default;
 };

@@ -2,8 +2,13 @@
 
 // After the options' header, whose "slots" member Qt's keyword would rename.
 #include "class_cards.h"
+#include "series_code.h"
 
 namespace vertikon {
+
+struct ToolJournal {
+  Journal journal;
+};
 
 ToolClass ReadToolClass(const std::string& path) {
   auto file = std::make_shared<ClassFile>(ReadClassFile(QString::fromStdString(path)));
@@ -14,23 +19,77 @@ ToolClass ReadToolClass(const std::string& path) {
   return toolClass;
 }
 
+void OpenToolJournal(ToolClass& toolClass, const std::string& dataPath) {
+  toolClass.journal =
+      std::make_shared<ToolJournal>(ToolJournal{Journal::Open(QString::fromStdString(dataPath))});
+}
+
+namespace {
+
+// The class's plan from first on, with the cards its work of the series holds; none without
+// a list, a journal or the class in it.
+std::optional<ClassCardsPlan> JournalPlan(const ToolClass& toolClass, const QString& seriesCode,
+                                          std::int32_t first, std::int32_t last) {
+  if (!toolClass.file || !toolClass.journal) return std::nullopt;
+  const Journal& journal = toolClass.journal->journal;
+  const std::optional<std::int64_t> classId = SameClassOf(journal, *toolClass.file);
+  if (!classId) return std::nullopt;
+  return PlanClassCards(first, last, journal.StudentsOf(*classId),
+                        HeldCardsOf(journal, *classId, seriesCode));
+}
+
+}  // namespace
+
 std::int32_t LastCardOfToolClass(const ToolOptions& options, std::int32_t first,
                                  const ToolClass& toolClass) {
   const std::optional<std::int32_t> last =
       options.lastGiven ? std::optional<std::int32_t>(options.last) : std::nullopt;
+  if (!toolClass.file) return options.last;
   try {
-    return LastCardForClass(first, last, toolClass.names.size());
+    const std::optional<ClassCardsPlan> plan =
+        options.series
+            ? JournalPlan(toolClass, QString::fromStdString(EncodeSeries(*options.series)), first,
+                          last.value_or(first))
+            : std::nullopt;
+    if (!plan) return LastCardForClass(first, last, toolClass.names.size());
+    if (last && plan->missing > 0) throw ClassCardsError(MissingCardsMessage(*plan).toStdString());
+    if (last) return *last;
+    return std::max(plan->Last(), LastCardForClass(first, last, toolClass.names.size()));
   } catch (const ClassCardsError& error) {
     throw UsageError(std::string("vertikon-cards: ") + error.what());
   }
 }
 
-void RecordToolClassWork(const std::string& dataPath, const ToolClass& toolClass,
-                         const std::string& seriesCode, const std::string& title,
-                         std::int32_t first) {
-  RecordClassFileWork(QString::fromStdString(dataPath), *toolClass.file,
-                      QString::fromStdString(seriesCode), QString::fromStdString(title),
-                      QDate::currentDate(), first);
+std::vector<std::string> NamesOfToolCards(const ToolClass& toolClass, const std::string& seriesCode,
+                                          std::int32_t first, std::int32_t from, std::int32_t to) {
+  const QString code = QString::fromStdString(seriesCode);
+  std::vector<QString> names;
+  if (const std::optional<ClassCardsPlan> plan = JournalPlan(toolClass, code, first, to)) {
+    names = NamesOfCards(*plan, from, to);
+  } else if (toolClass.file) {
+    names = NamesOfCards(PlanClassCards(first, to, toolClass.file->list.students), from, to);
+  } else {
+    for (std::int32_t card = from; card <= to; ++card) {
+      const std::optional<Holding> holding = toolClass.journal->journal.WorkHolding(code, card);
+      names.push_back(holding ? NameOnCard(holding->student) : QString());
+    }
+  }
+  std::vector<std::string> utf8;
+  for (const QString& name : names) utf8.push_back(name.toStdString());
+  return utf8;
+}
+
+void WriteToolFiles(const std::vector<FileBytes>& files, const ToolClass* toolClass,
+                    const std::string& seriesCode, const std::string& title, std::int32_t first) {
+  if (!toolClass || !toolClass->file || !toolClass->journal) {
+    WriteFilesAtomically(files);
+    return;
+  }
+  WriteFilesAtomically(files, [&] {
+    RecordClassFileWork(toolClass->journal->journal, *toolClass->file,
+                        QString::fromStdString(seriesCode), QString::fromStdString(title),
+                        QDate::currentDate(), first);
+  });
 }
 
 }  // namespace vertikon

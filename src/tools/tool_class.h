@@ -5,32 +5,50 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../files/atomic_file.h"
 #include "tool_options.h"
 
 namespace vertikon {
 
 struct ClassFile;
+struct ToolJournal;
 
 struct ToolClass {
-  std::shared_ptr<const ClassFile> file;
-  std::vector<std::string> names;  // UTF-8, surname and name, in the list's order
+  std::shared_ptr<const ClassFile> file;  // none for --data alone
+  std::vector<std::string> names;         // UTF-8, surname and name, in the list's order
+  // The journal of --data, open from before the run until the work is recorded.
+  std::shared_ptr<ToolJournal> journal;
 };
 
 // Reads the list. Throws std::runtime_error naming the file when it cannot be read.
 ToolClass ReadToolClass(const std::string& path);
 
+// Opens the journal of --data before anything is drawn or written, so that a journal that
+// cannot take the work refuses the run while no file has changed. Throws std::runtime_error
+// naming the journal.
+void OpenToolJournal(ToolClass& toolClass, const std::string& dataPath);
+
 // The last card of the sheets for the class: --last when given and enough, else one card
-// for each student from first on. Throws UsageError with the missing cards' message.
+// for each student from first on. The students who hold a card of the series (--series) in
+// the class's work of the journal keep it and need no other. Throws UsageError with the
+// missing cards' message.
 std::int32_t LastCardOfToolClass(const ToolOptions& options, std::int32_t first,
                                  const ToolClass& toolClass);
 
-// Records the class and its work (the students' cards from first on) in the journal at
-// dataPath. Throws std::runtime_error naming the file.
-void RecordToolClassWork(const std::string& dataPath, const ToolClass& toolClass,
-                         const std::string& seriesCode, const std::string& title,
-                         std::int32_t first);
+// The names on the cards from..to of the series (UTF-8, "" for a card of nobody): a card
+// held in the journal's work of the class, or of any class without a list, keeps its
+// student; the list's students without one take the cards from first on in its order.
+std::vector<std::string> NamesOfToolCards(const ToolClass& toolClass, const std::string& seriesCode,
+                                          std::int32_t first, std::int32_t from, std::int32_t to);
+
+// Writes the files; with a list and a journal, the class and its work (the students' cards
+// from first on) are recorded as the files' last step, so that either both are there or
+// neither. Throws std::runtime_error naming the file.
+void WriteToolFiles(const std::vector<FileBytes>& files, const ToolClass* toolClass,
+                    const std::string& seriesCode, const std::string& title, std::int32_t first);
 
 }  // namespace vertikon

@@ -51,7 +51,10 @@ constexpr std::string_view kUsageSheetFlags =
     "  --no-qr        без QR-кода с кодом серии и номером карточки\n"
     "  --class FILE   список класса (по имени в строке или CSV): по карточке каждому\n"
     "                 ученику с --first, с фамилией и именем на карточке\n"
-    "  --data FILE    журнал (файл SQLite), куда записать работу класса из --class\n"
+    "  --data FILE    журнал (файл SQLite), куда записать работу класса из --class;\n"
+    "                 работа класса по той же серии дополняется, карточки остаются\n"
+    "                 у своих учеников; с --series без --class на листах имена тех,\n"
+    "                 у кого эти карточки по журналу\n"
     "  --moodle FILE.xml  вопросы для банка вопросов Moodle в формате Moodle XML\n"
     "                 (-: стандартный вывод): вопрос из 12 полей на каждую карточку\n"
     "  --moodle-separate  в Moodle XML 12 отдельных вопросов на карточку\n"
@@ -255,8 +258,11 @@ bool ParseClassOption(ToolOptions& options, const std::string& option, Value val
 void RefuseClassWithoutSheets(const ToolOptions& options) {
   if (!options.classPath.empty() && options.sheetsPath.empty())
     throw UsageError("vertikon-cards: параметр --class действует только вместе с --sheets");
-  if (!options.dataPath.empty() && options.classPath.empty())
-    throw UsageError("vertikon-cards: параметр --data действует только вместе с --class");
+  if (!options.dataPath.empty() && options.classPath.empty() && !options.series)
+    throw UsageError(
+        "vertikon-cards: параметр --data действует только вместе с --class или --series");
+  if (!options.dataPath.empty() && options.sheetsPath.empty())
+    throw UsageError("vertikon-cards: параметр --data действует только вместе с --sheets");
 }
 
 }  // namespace
@@ -321,6 +327,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       const std::string& text = value();
       try {
         options.series = DecodeSeries(text);
+        options.seriesCode = PrintedSeriesCode(text);
       } catch (const SeriesCodeError& error) {
         throw UsageError(std::string("vertikon-cards: ") + error.what());
       }

@@ -26,6 +26,7 @@ struct ToolOptions {
   // --series: the run it names, and the first card to keep (first above is then the
   // series' own first card).
   std::optional<Series> series;
+  std::string seriesCode;  // as given: the run prints it, of whichever form
   std::int32_t keepFrom = 1;
   std::string sheetsPath;  // "": no sheets
   SheetOptions sheetOptions;

@@ -101,7 +101,7 @@ void RefuseOneFileForAny(const ToolOptions& options) {
   } outputs[] = {
       {"--cards", options.cardsPath, true},    {"--answers", options.answersPath, true},
       {"--sheets", options.sheetsPath, false}, {"--moodle", options.moodlePath, false},
-      {"--gift", options.giftPath, false},
+      {"--gift", options.giftPath, false},     {"--data", options.dataPath, false},
   };
   for (std::size_t i = 0; i < std::size(outputs); ++i)
     for (std::size_t j = i + 1; j < std::size(outputs); ++j)
@@ -155,19 +155,23 @@ SeriesExport ExportOf(const ToolOptions& options, const RunRecord& record,
   return series;
 }
 
-// --class: the list read, and the last card set to give every student one.
+// --class: the list read, --data: the journal opened, and the last card set to give every
+// student one.
 std::optional<ToolClass> ClassOf(ToolOptions& options) {
-  if (options.classPath.empty()) return std::nullopt;
-  ToolClass toolClass = ReadToolClass(options.classPath);
+  if (options.classPath.empty() && options.dataPath.empty()) return std::nullopt;
+  ToolClass toolClass;
+  if (!options.classPath.empty()) toolClass = ReadToolClass(options.classPath);
+  if (!options.dataPath.empty()) OpenToolJournal(toolClass, options.dataPath);
   options.last = LastCardOfToolClass(options, options.keepFrom, toolClass);
   return toolClass;
 }
 
 // The students' names on their cards, from the first kept card on.
-void NameTheCards(ToolSheets& sheets, const std::optional<ToolClass>& toolClass) {
-  if (!toolClass) return;
-  sheets.pupilNames = toolClass->names;
-  sheets.pupilNames.resize(sheets.cards.size());
+void NameTheCards(ToolSheets& sheets, const std::optional<ToolClass>& toolClass,
+                  std::int32_t first) {
+  if (!toolClass || sheets.cards.empty()) return;
+  sheets.pupilNames = NamesOfToolCards(*toolClass, sheets.seriesCode, first, first,
+                                       first + static_cast<std::int32_t>(sheets.cards.size()) - 1);
 }
 
 int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
@@ -199,8 +203,8 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
     if (options.slots) AppendSlotLine(slotLines, card);
     if (keepsCards) keptCardsOfRun.push_back(card);
   };
-  const RunRecord record =
-      RecordOf(parameters, HeadlessRun(parameters, keptCards, keptAnswers, hooks));
+  const RunRecord record = RecordOf(
+      parameters, HeadlessRun(parameters, keptCards, keptAnswers, hooks), options.seriesCode);
   // Without its code the series cannot be printed again: no output goes without it.
   std::cerr << "Серия: " << record.seriesCode << '\n';
   if (!std::cerr) throw FileWriteError("Не удалось записать стандартный поток ошибок");
@@ -217,7 +221,7 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   const std::string moodleXml = options.moodlePath.empty() ? "" : MoodleXml(questions);
   const std::string gift = options.giftPath.empty() ? "" : Gift(questions);
   ToolSheets sheets = SheetsOf(options, record, std::move(questions.cards));
-  NameTheCards(sheets, toolClass);
+  NameTheCards(sheets, toolClass, options.keepFrom);
   const std::string sheetsPdf = options.sheetsPath.empty() ? "" : ToolSheetsPdf(sheets);
   const std::pair<const std::string&, const std::string&> outputs[] = {
       {options.cardsPath, cardText},   {options.answersPath, answerText},
@@ -227,14 +231,12 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   std::vector<FileBytes> files;
   for (const auto& [path, bytes] : outputs)
     if (IsFilePath(path)) files.push_back({path, bytes});
-  WriteFilesAtomically(files);
+  // The work is recorded as the files' last step: a journal that refuses it leaves them.
+  WriteToolFiles(files, toolClass ? &*toolClass : nullptr, record.seriesCode,
+                 ToolSheetsTitle(sheets), options.keepFrom);
   for (const auto& [path, bytes] : outputs)
     if (path == "-") Emit("-", bytes);
   FlushStandardOutput();
-  // Once the sheets are out, as the window records a work once they are saved.
-  if (toolClass && !options.dataPath.empty())
-    RecordToolClassWork(options.dataPath, *toolClass, record.seriesCode, ToolSheetsTitle(sheets),
-                        options.keepFrom);
   return 0;
 }
 

@@ -5,18 +5,13 @@
 #include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <map>
 #include <set>
 
 #include "answer_parsing.h"
@@ -24,8 +19,7 @@
 #include "card_notation.h"
 #include "card_reference.h"
 #include "error_report.h"
-#include "marking_csv.h"
-#include "marking_pdf.h"
+#include "results_tab.h"
 #include "settings_file.h"
 
 namespace vertikon {
@@ -75,18 +69,6 @@ JournalItemMark JournalMark(ItemMark mark) {
   return JournalItemMark::Unanswered;
 }
 
-ItemMark ItemMarkOf(JournalItemMark mark) {
-  switch (mark) {
-    case JournalItemMark::Right:
-      return ItemMark::Right;
-    case JournalItemMark::Wrong:
-      return ItemMark::Wrong;
-    case JournalItemMark::Unanswered:
-      return ItemMark::NotAnswered;
-  }
-  return ItemMark::NotAnswered;
-}
-
 bool SameItem(const std::optional<ItemResult>& saved, const ItemResult& now) {
   if (!saved) return now.answer.isEmpty() && now.mark == JournalItemMark::Unanswered;
   return saved->answer == now.answer && saved->mark == now.mark;
@@ -100,12 +82,6 @@ bool StartsCardCode(const QString& typed) {
          (typed[0].toUpper() == QLatin1Char('V') || typed[0].toUpper() == QChar(0x041C));
 }
 
-QString WorkTitle(const Work& work) {
-  QString title = work.title.isEmpty() ? QStringLiteral("Работа") : work.title;
-  if (work.date.isValid()) title += QStringLiteral(", ") + work.date.toString("dd.MM.yyyy");
-  return title + QStringLiteral(" (") + work.seriesCode + QStringLiteral(")");
-}
-
 // A work among those of one series: by its class, its date and its title.
 QString HoldingTitle(const Holding& holding) {
   QString title = holding.className + QStringLiteral(" — ");
@@ -115,28 +91,26 @@ QString HoldingTitle(const Holding& holding) {
 
 }  // namespace
 
-MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs)
-    : QDialog(parent), saveDialogs_(saveDialogs) {
+MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8(kMarkingDialogTitle));
   scale_ = ReadMarkScale(SettingsFilePath());
   Tabs = new QTabWidget(this);
   auto* cardTab = new QWidget;
-  auto* resultsTab = new QWidget;
   BuildCardTab(cardTab);
-  BuildResultsTab(resultsTab);
+  Results = new ResultsTab(seriesCards_, scale_, saveDialogs);
   Tabs->addTab(cardTab, QStringLiteral("Карточка"));
-  Tabs->addTab(resultsTab, QStringLiteral("Результаты работы"));
+  Tabs->addTab(Results, QStringLiteral("Результаты работы"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Tabs);
   connect(Tabs, &QTabWidget::currentChanged, this, [this](int index) {
     if (index == 1)
       Guarded(this, [this] {
         SaveChangedItems();
-        RefreshResults();
+        Results->Refresh();
       });
   });
   OpenJournal();
-  FillWorkChoice();
+  Results->SetJournal(journal_ ? &*journal_ : nullptr);
   PrepareRecentSeries();
   ClearItems();
   // Tab, like Enter, goes from an answer to the next.
@@ -275,46 +249,6 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
   });
 }
 
-void MarkingDialog::BuildResultsTab(QWidget* tab) {
-  auto* layout = new QVBoxLayout(tab);
-  auto* workRow = new QHBoxLayout;
-  auto* workLabel = new QLabel(QStringLiteral("Работа:"));
-  WorkChoice = new QComboBox;
-  WorkChoice->setAccessibleName(QStringLiteral("Работа"));
-  workLabel->setBuddy(WorkChoice);
-  workRow->addWidget(workLabel);
-  workRow->addWidget(WorkChoice, 1);
-  layout->addLayout(workRow);
-  ResultsTable = new QTableWidget;
-  ResultsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ResultsTable->verticalHeader()->setVisible(false);
-  layout->addWidget(ResultsTable, 3);
-  Cases = new QLabel;
-  Cases->setWordWrap(true);
-  Cases->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Cases->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  auto* casesArea = new QScrollArea;
-  casesArea->setWidget(Cases);
-  casesArea->setWidgetResizable(true);
-  casesArea->setFrameShape(QFrame::NoFrame);
-  layout->addWidget(casesArea, 2);
-  auto* buttons = new QHBoxLayout;
-  SaveCsv = new QPushButton(QStringLiteral("Сохранить CSV…"));
-  SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"));
-  ResultsMessage = new QLabel;
-  ResultsMessage->setWordWrap(true);
-  buttons->addWidget(SaveCsv);
-  buttons->addWidget(SavePdf);
-  buttons->addWidget(ResultsMessage, 1);
-  layout->addLayout(buttons);
-  // Enter belongs to the code and answer fields, never to a button.
-  for (QPushButton* button : {SaveCsv, SavePdf}) button->setAutoDefault(false);
-  connect(WorkChoice, &QComboBox::activated, this,
-          [this] { Guarded(this, [this] { RefreshResults(); }); });
-  connect(SaveCsv, &QPushButton::clicked, this, &MarkingDialog::SaveCsvClick);
-  connect(SavePdf, &QPushButton::clicked, this, &MarkingDialog::SavePdfClick);
-}
-
 void MarkingDialog::OpenJournal() {
   try {
     journal_ = Journal::Open(DefaultJournalPath());
@@ -330,12 +264,12 @@ void MarkingDialog::PrepareRecentSeries() {
   if (!journal_) return;
   std::vector<StoredWork> works;
   try {
-    works = journal_->Works();
+    works = journal_->LatestWorks(kPreparedWorks);
   } catch (const JournalError&) {
     return;
   }
   std::size_t prepared = 0;
-  for (auto it = works.rbegin(); it != works.rend() && prepared < kPreparedWorks; ++it) {
+  for (auto it = works.begin(); it != works.end() && prepared < kPreparedWorks; ++it) {
     try {
       seriesCards_.Prepare(DecodeSeries(it->work.seriesCode.toStdString()));
       ++prepared;
@@ -389,26 +323,9 @@ void MarkingDialog::ShowCard(const Card& card, const Series& series) {
 }
 
 // A work names its series by the code printed on its sheets, of whichever form that was:
-// the card's series is looked for among them, not by the code as it is written now.
+// the journal finds them all by the series' key.
 std::vector<Holding> MarkingDialog::HoldingsOf(const Series& series, std::int32_t card) const {
-  const QString code = QString::fromStdString(EncodeSeries(series));
-  std::set<QString> codes = {code};
-  for (const StoredWork& work : journal_->Works()) {
-    if (codes.contains(work.work.seriesCode)) continue;
-    try {
-      if (DecodeSeries(work.work.seriesCode.toStdString()) == series)
-        codes.insert(work.work.seriesCode);
-    } catch (const SeriesCodeError&) {
-      // A code this program cannot read names no series of its cards.
-    }
-  }
-  std::vector<Holding> holdings;
-  for (const QString& each : codes)
-    for (Holding& holding : journal_->WorkHoldings(each, card))
-      holdings.push_back(std::move(holding));
-  std::sort(holdings.begin(), holdings.end(),
-            [](const Holding& a, const Holding& b) { return a.workId > b.workId; });
-  return holdings;
+  return journal_->WorkHoldings(QString::fromStdString(EncodeSeries(series)), card);
 }
 
 void MarkingDialog::ShowHolding(const Series& series, std::int32_t card) {
@@ -569,8 +486,7 @@ void MarkingDialog::SaveChangedItems() {
   for (const ItemResult& item : changed) saved_[static_cast<std::size_t>(item.item - 1)] = item;
   JournalState->setText(QStringLiteral("Сохранено в журнале в ") +
                         now.toLocalTime().toString(QStringLiteral("HH:mm:ss")));
-  for (int i = 0; i < WorkChoice->count(); ++i)
-    if (WorkChoice->itemData(i).toLongLong() == holding_->workId) WorkChoice->setCurrentIndex(i);
+  Results->ChooseWork(holding_->workId);
 }
 
 void MarkingDialog::ScaleEdited() {
@@ -616,130 +532,5 @@ void MarkingDialog::keyPressEvent(QKeyEvent* event) {
       }
   QDialog::keyPressEvent(event);
 }
-
-// ---- the results of a work ---------------------------------------------------------------
-
-void MarkingDialog::FillWorkChoice() {
-  WorkChoice->clear();
-  if (!journal_) {
-    ResultsMessage->setText(QStringLiteral("Журнал недоступен"));
-    return;
-  }
-  try {
-    const std::vector<StoredWork> works = journal_->Works();
-    for (auto it = works.rbegin(); it != works.rend(); ++it)
-      WorkChoice->addItem(WorkTitle(it->work), QVariant::fromValue<qlonglong>(it->id));
-  } catch (const JournalError& error) {
-    ResultsMessage->setText(QString::fromUtf8(error.what()));
-  }
-  if (WorkChoice->count() == 0) ResultsMessage->setText(QStringLiteral("В журнале нет работ"));
-}
-
-std::int64_t MarkingDialog::ShownWork() const {
-  return WorkChoice->currentIndex() < 0 ? 0 : WorkChoice->currentData().toLongLong();
-}
-
-void MarkingDialog::RefreshResults() {
-  if (ShownWork() != 0) ShowResults(ShownWork());
-}
-
-void MarkingDialog::ShowResults(std::int64_t workId) {
-  if (!journal_) return;
-  for (int i = 0; i < WorkChoice->count(); ++i)
-    if (WorkChoice->itemData(i).toLongLong() == workId) WorkChoice->setCurrentIndex(i);
-  std::optional<StoredWork> shown;
-  for (StoredWork& work : journal_->Works())
-    if (work.id == workId) shown = std::move(work);
-  if (!shown) return;
-  const Work& work = shown->work;
-  std::map<std::int64_t, QString> names;
-  for (const StoredStudent& student : journal_->StudentsOf(work.classId))
-    names[student.id] = FullName(student.student);
-  std::map<std::int64_t, std::array<std::optional<ItemMark>, kSlotCount>> saved;
-  for (const StoredResult& result : journal_->ResultsOf(workId))
-    if (result.result.item >= 1 && result.result.item <= kSlotCount)
-      saved[result.assignmentId][static_cast<std::size_t>(result.result.item - 1)] =
-          ItemMarkOf(result.result.mark);
-
-  std::optional<Series> series;
-  try {
-    series = DecodeSeries(work.seriesCode.toStdString());
-  } catch (const SeriesCodeError& error) {
-    ResultsMessage->setText(QString::fromUtf8(error.what()));
-  }
-  resultCards_.clear();
-  const std::vector<StoredAssignment> assignments = journal_->AssignmentsOf(workId);
-  resultCards_.reserve(assignments.size());
-  std::vector<WorkCard> cards;
-  for (const StoredAssignment& assignment : assignments) {
-    WorkCard card;
-    const auto name = names.find(assignment.studentId);
-    card.student = (name != names.end() ? name->second : QStringLiteral("—")).toStdString();
-    card.cardNumber = assignment.card;
-    if (series && assignment.card >= series->first) {
-      resultCards_.push_back(seriesCards_.CardOf(*series, assignment.card));
-      card.card = &resultCards_.back();
-    }
-    if (const auto found = saved.find(assignment.id); found != saved.end())
-      card.saved = found->second;
-    cards.push_back(std::move(card));
-  }
-  results_ = TallyWork(WorkTitle(work).toStdString(), cards, scale_);
-
-  const QStringList header = [] {
-    QStringList h = {QStringLiteral("Ученик"), QStringLiteral("Карточка")};
-    for (int item = 1; item <= kSlotCount; ++item) h << QString::number(item);
-    return h << QStringLiteral("Верно") << QStringLiteral("Оценка");
-  }();
-  ResultsTable->setUpdatesEnabled(false);
-  ResultsTable->clear();
-  ResultsTable->setColumnCount(static_cast<int>(header.size()));
-  ResultsTable->setHorizontalHeaderLabels(header);
-  ResultsTable->setRowCount(static_cast<int>(results_.students.size()));
-  for (int row = 0; row < ResultsTable->rowCount(); ++row) {
-    const StudentResult& student = results_.students[static_cast<std::size_t>(row)];
-    ResultsTable->setItem(row, 0, new QTableWidgetItem(Qt8(student.student)));
-    ResultsTable->setItem(row, 1, new QTableWidgetItem(QString::number(student.cardNumber)));
-    for (int item = 0; item < kSlotCount; ++item)
-      ResultsTable->setItem(
-          row, 2 + item,
-          new QTableWidgetItem(Qt8(ItemSymbol(student.items[static_cast<std::size_t>(item)]))));
-    if (student.marked) {
-      ResultsTable->setItem(
-          row, 2 + kSlotCount,
-          new QTableWidgetItem(QStringLiteral("%1/%2").arg(student.score).arg(kSlotCount)));
-      ResultsTable->setItem(row, 3 + kSlotCount,
-                            new QTableWidgetItem(QString::number(student.mark)));
-    }
-  }
-  ResultsTable->resizeColumnsToContents();
-  ResultsTable->setUpdatesEnabled(true);
-  QStringList lines;
-  for (const CaseTally& tally : results_.cases) lines << Qt8(CaseLine(tally));
-  Cases->setText(lines.isEmpty()
-                     ? QStringLiteral("Проверенных карточек пока нет")
-                     : QStringLiteral("Не решили, из проверенных:\n") + lines.join('\n'));
-  ResultsMessage->clear();
-}
-
-std::string MarkingDialog::ResultsFileName() const {
-  return "Результаты " + results_.title.substr(0, results_.title.find(" ("));
-}
-
-void MarkingDialog::SaveResultsAs(const FileType& format,
-                                  std::string (*write)(const WorkResults&)) {
-  Guarded(this, [&] {
-    if (results_.students.empty()) return;
-    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : fileDialog_;
-    const auto path = dialogs.AskForFile("Сохранение результатов", ResultsFileName(), format);
-    if (!path) return;
-    WriteFileAtomically(*path, write(results_));
-    ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
-  });
-}
-
-void MarkingDialog::SaveCsvClick() { SaveResultsAs(kMarkingCsvFileType, MarkingCsv); }
-
-void MarkingDialog::SavePdfClick() { SaveResultsAs(kMarkingPdfFileType, MarkingPdf); }
 
 }  // namespace vertikon

@@ -16,23 +16,21 @@
 
 #include "card.h"
 #include "journal.h"
-#include "save_dialog.h"
 #include "save_flow.h"
 #include "scoring.h"
 #include "series_cards.h"
 #include "series_code.h"
-#include "work_results.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTableWidget;
 
 namespace vertikon {
+
+class ResultsTab;
 
 inline constexpr char kMarkingDialogTitle[] = "Проверка работ";
 
@@ -64,12 +62,7 @@ class MarkingDialog : public QDialog {
   std::array<QSpinBox*, 3> Scale;  // the lowest score of a 5, a 4 and a 3
   QLabel* ScaleMessage;
   // the results of a work
-  QComboBox* WorkChoice;
-  QTableWidget* ResultsTable;
-  QLabel* Cases;
-  QPushButton* SaveCsv;
-  QPushButton* SavePdf;
-  QLabel* ResultsMessage;
+  ResultsTab* Results;
 
   // Starts drawing the series' cards in the background: those of the last run, which are
   // likely to be marked next.
@@ -79,12 +72,6 @@ class MarkingDialog : public QDialog {
   const std::optional<Card>& ShownCard() const { return card_; }
   const MarkedCard& Marked() const { return marked_; }
   bool HasJournal() const { return journal_.has_value(); }
-  // The work whose results the second tab shows; 0 for none.
-  std::int64_t ShownWork() const;
-  void ShowResults(std::int64_t workId);
-  const WorkResults& Results() const { return results_; }
-  void SaveCsvClick();
-  void SavePdfClick();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -92,7 +79,6 @@ class MarkingDialog : public QDialog {
 
  private:
   void BuildCardTab(QWidget* tab);
-  void BuildResultsTab(QWidget* tab);
   void OpenJournal();
   void PrepareRecentSeries();
   void CodeEdited(const QString& text);
@@ -107,14 +93,8 @@ class MarkingDialog : public QDialog {
   void Rescore();
   void SaveChangedItems();
   void ScaleEdited();
-  void FillWorkChoice();
-  void RefreshResults();
   std::vector<ItemResult> CurrentItems() const;
-  std::string ResultsFileName() const;
-  void SaveResultsAs(const FileType& format, std::string (*write)(const WorkResults&));
 
-  SaveDialogs* saveDialogs_;
-  FileSaveDialogs fileDialog_{this};
   std::optional<Journal> journal_;
   SeriesCards seriesCards_;
   std::optional<Card> card_;
@@ -125,9 +105,7 @@ class MarkingDialog : public QDialog {
   std::array<std::optional<ItemResult>, kSlotCount> saved_{};
   MarkScale scale_;
   MarkedCard marked_;
-  WorkResults results_;
-  std::vector<Card> resultCards_;  // the cards of the work shown, kept for results_
-  bool loading_ = false;           // the fields are being filled from the journal: nothing to save
+  bool loading_ = false;  // the fields are being filled from the journal: nothing to save
 };
 
 }  // namespace vertikon

@@ -306,7 +306,9 @@ void SheetsDialog::Refresh() {
   try {
     const Series series = DecodeSeries(SeriesCode->text().toStdString());
     TakeCards(series, FromCard->value(), ToCard->value());
-    document_.seriesCode = QString::fromStdString(EncodeSeries(series));
+    // The code as the teacher gave it: a sheet printed again carries its classmates' code.
+    document_.seriesCode =
+        QString::fromStdString(PrintedSeriesCode(SeriesCode->text().toStdString()));
     document_.maxNumber = series.maxNumber;
     document_.title = SheetsTitle(series.kind, series.maxNumber, FromCard->value(), ToCard->value(),
                                   series.numberType);
@@ -357,7 +359,9 @@ void SheetsDialog::NameTheCards() {
   const std::int32_t from = FromCard->value();
   const std::int32_t to = ToCard->value();
   try {
-    plan_ = PlanClassCards(from, to, journal_->StudentsOf(classId));
+    // A class's work of this series gives the cards it holds to the same students again.
+    plan_ = PlanClassCards(from, to, journal_->StudentsOf(classId),
+                           HeldCardsOf(*journal_, classId, document_.seriesCode));
   } catch (const JournalError& error) {
     ClassMessage->setText(QString::fromUtf8(error.what()));
     return;
@@ -378,13 +382,8 @@ void SheetsDialog::RecordWork() {
   std::vector<Assignment> assignments;
   for (const Assignment& assignment : AssignmentsOf(*plan_))
     if (assignment.card <= ToCard->value()) assignments.push_back(assignment);
-  try {
-    RecordSheetsWork(*journal_, document_.seriesCode, document_.title, QDate::currentDate(),
-                     options_.classId, assignments);
-  } catch (const JournalError& error) {
-    ClassMessage->setText(QStringLiteral("Работа не записана в журнал: ") +
-                          QString::fromUtf8(error.what()));
-  }
+  RecordSheetsWork(*journal_, document_.seriesCode, document_.title, QDate::currentDate(),
+                   options_.classId, assignments);
 }
 
 int SheetsDialog::ShownSheet() const { return firstPreviewed_ + Preview->currentPage(); }
@@ -433,8 +432,9 @@ void SheetsDialog::SavePdfClick() {
     SaveDialogs& dialogs = Dialogs();
     const auto path = dialogs.AskForFile(kSheetsSaveTitle, ProposedName(), kSheetsPdfFileType);
     if (!path) return;
-    WriteFileAtomically(*path, SheetsPdf(document_));
-    RecordWork();
+    // The work is the file's last step: a journal that refuses it leaves no file.
+    const std::string pdf = SheetsPdf(document_);
+    WriteFilesAtomically({{*path, pdf}}, [this] { RecordWork(); });
   });
 }
 
@@ -459,8 +459,16 @@ void SheetsDialog::PrintClick() {
     if (!ready_) return;
     const bool chosen = choosePrinter_ ? choosePrinter_(printer_) : ShowPrintDialog(printer_, this);
     if (!chosen) return;
-    PrintSheets(printer_, document_);
-    RecordWork();
+    // Printed inside the work's transaction: a journal that refuses the work stops the
+    // printing before it starts, and a printing that fails records no work.
+    if (!plan_ || !journal_) {
+      PrintSheets(printer_, document_);
+      return;
+    }
+    journal_->InOneTransaction([this] {
+      RecordWork();
+      PrintSheets(printer_, document_);
+    });
   });
 }
 

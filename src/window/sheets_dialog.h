@@ -135,7 +135,7 @@ class SheetsDialog : public QDialog {
   void FillClasses();
   // The class's names on the document's cards; the missing cards said and offered.
   void NameTheCards();
-  // Once the sheets are saved or printed: who had which card.
+  // As the sheets are saved or printed: who had which card. Throws JournalError.
   void RecordWork();
   SaveDialogs& Dialogs();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <string>
 #include <vector>
 
@@ -73,6 +75,16 @@ TEST(SeriesCode, ACodePrintedBeforeReadsAsItAlwaysHasAndEveryTypoOfItIsRefused) 
         EXPECT_NE(RefusalOf(typo), "<accepted>") << typo;
       }
   }
+  for (const PrintedCode& printed : kFirstFormCodes) {
+    // As a teacher types it, it is printed again as it stands on the sheet; a '2' put in
+    // front (the symbol 0, which the Luhn check does not see) is a typo, not other draws.
+    std::string loose = printed.code;
+    for (char& c : loose) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(PrintedSeriesCode(loose.substr(0, 4) + "-" + loose.substr(4)), printed.code);
+    EXPECT_EQ(RefusalOf(std::string("2") + printed.code),
+              std::string("Код серии \"2") + printed.code +
+                  "\" не принят: он набран с ошибкой (не сходится проверочный знак).");
+  }
   const std::vector<Card> card17 = ReplayCards(DecodeSeries("3EJ22DSHEB28KW"), 17, 17);
   ASSERT_EQ(card17.size(), 1u);
   EXPECT_EQ(ExampleParagraph(ExampleLines(card17[0])[0]).Text(), "1) 0 \u00B7 (+755);");
@@ -103,13 +115,18 @@ TEST(SeriesCode, ReadsSmallLettersBlanksAndHyphens) {
   EXPECT_EQ(DecodeSeries(loose), series);
 }
 
-// What a typo of a code printed now may give: a refusal, or for a character put in or left
-// out, the same series (a leading 2 of the seed is a zero); never another series.
+// What a typo of a code printed now may give: a refusal as mistyped (or of the length), or
+// for a character put in or left out, the same series (a leading 2 of the seed is a zero);
+// never another series, nor a code of other draws.
 void ExpectRefused(const std::string& typo, const Series& series, bool sameAllowed) {
   try {
     const Series read = DecodeSeries(typo);
     EXPECT_TRUE(sameAllowed && read == series) << typo << " read as another series";
-  } catch (const SeriesCodeError&) {
+  } catch (const SeriesCodeError& error) {
+    const std::string_view why = error.what();
+    EXPECT_TRUE(why.ends_with("он набран с ошибкой (не сходится проверочный знак).") ||
+                why.ends_with("знаков."))
+        << typo << ": " << why;
   }
 }
 
@@ -181,6 +198,14 @@ TEST(SeriesCode, RefusesBadCodesWithTheirReason) {
       {"empty", "", "Код серии \"\" не принят: в коде должно быть от 7 до 20 знаков."},
       {"too long", "322222222222222222222",
        "Код серии \"322222222222222222222\" не принят: в коде должно быть от 7 до 20 знаков."},
+      {"an address", "https://vertikon.example/card?17",
+       "Код серии \"https://vertikon.example/card?17\" не принят: это не код этой программы, а "
+       "адрес в интернете или текст QR-кода другой программы."},
+      {"a payment's QR text", "ST00012|Name=Школа",
+       "Код серии \"ST00012|Name=Школа\" не принят: это не код этой программы, а адрес в "
+       "интернете или текст QR-кода другой программы."},
+      {"a control character", "3EJ22\x07",
+       "Код серии \"3EJ22\\x07\" не принят: знак \"\\x07\"" + notInCodes},
       {"a wrong check character", badCheck,
        "Код серии \"" + badCheck +
            "\" не принят: он набран с ошибкой (не сходится проверочный знак)."},

@@ -167,8 +167,12 @@ TEST_F(ClassJournalTest, AClassFileIsRecordedOnceWithEveryWorkOfIt) {
   EXPECT_EQ(ClassNameOf(file), QStringLiteral("7В"));
   const std::int64_t first =
       RecordClassFileWork(Path(), file, kCode, QStringLiteral("Листы"), QDate(2026, 12, 1), 7);
-  const std::int64_t second =
+  // The same series again is the same work: its students keep their cards.
+  const std::int64_t again =
       RecordClassFileWork(Path(), file, kCode, QStringLiteral("Листы"), QDate(2026, 12, 8), 1);
+  EXPECT_EQ(again, first);
+  const std::int64_t second = RecordClassFileWork(Path(), file, QStringLiteral("7-1000-9-1"),
+                                                  QStringLiteral("Листы"), QDate(2026, 12, 8), 1);
   // Another list of that name is another class.
   ClassFile changed = file;
   changed.list.students.push_back(S("Ёлкин", "Пётр"));

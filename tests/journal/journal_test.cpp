@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "file_faults.h"
+#include "series_code.h"
 
 namespace vertikon {
 namespace {
@@ -275,11 +277,16 @@ TEST_F(JournalTest, MigratesAnEmptyFileAndAFileOfTheFirstSchemaToTheSameSchema) 
   const QString fresh = folder_.filePath(QStringLiteral("fresh.sqlite"));
   std::ofstream(fresh.toStdString()).close();  // an empty file, as a user might make one
   Journal::Open(fresh);
-  EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA user_version")), "2\n");
-  EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA journal_mode")), "wal\n");
+  const std::string current = std::to_string(kJournalVersion) + "\n";
+  EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA user_version")), current);
+  EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA journal_mode")), "delete\n");
+  EXPECT_EQ(RawConnection(fresh).Rows(QStringLiteral("PRAGMA application_id")),
+            std::to_string(kJournalApplicationId) + "\n");
 
   {
+    // As the first version left it: in WAL mode, with no mark of ours.
     RawConnection raw(Path());
+    raw.Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
     for (const char* statement : kFirstSchema) raw.Exec(QString::fromUtf8(statement));
   }
   {
@@ -296,15 +303,21 @@ TEST_F(JournalTest, MigratesAnEmptyFileAndAFileOfTheFirstSchemaToTheSameSchema) 
     EXPECT_EQ(journal.ResultsOf(3),
               (std::vector<StoredResult>{{11, {3, QStringLiteral("40"), StoredMark::Right, at}}}));
   }
-  EXPECT_EQ(RawConnection(Path()).Rows(QStringLiteral("PRAGMA user_version")), "2\n");
+  EXPECT_EQ(RawConnection(Path()).Rows(QStringLiteral("PRAGMA user_version")), current);
+  EXPECT_EQ(RawConnection(Path()).Rows(QStringLiteral("PRAGMA journal_mode")), "delete\n");
+  EXPECT_EQ(RawConnection(Path()).Rows(QStringLiteral("PRAGMA application_id")),
+            std::to_string(kJournalApplicationId) + "\n");
   EXPECT_EQ(SchemaOf(Path()), SchemaOf(fresh));
+  // The old work is found by its series as the new ones are.
+  EXPECT_EQ(Journal::Open(Path()).ClassWork(1, QStringLiteral("1-20-5-1")), 3);
 }
 
 TEST_F(JournalTest, AFileOfANewerSchemaIsRefusedAndLeftAsItWas) {
   {
     RawConnection raw(Path());
     raw.Exec(QStringLiteral("CREATE TABLE future (x)"));
-    raw.Exec(QStringLiteral("PRAGMA user_version = 3"));
+    raw.Exec(QStringLiteral("PRAGMA application_id = %1").arg(kJournalApplicationId));
+    raw.Exec(QStringLiteral("PRAGMA user_version = %1").arg(kJournalVersion + 1));
   }
   const std::string before = Bytes(Path());
   EXPECT_EQ(ErrorOf([&] { Journal::Open(Path()); }),
@@ -544,6 +557,204 @@ TEST_F(JournalTest, WhatIsNoFileAtThePathIsRefused) {
   const QString deep = folder_.filePath(QStringLiteral("a/b/vertikon.sqlite"));
   Journal::Open(deep);
   EXPECT_TRUE(QFileInfo(deep).isFile());
+}
+
+// The file dialog of the same process opening and closing the journal, another program
+// reading it, then a save and a kill: the save is in the file.
+TEST_F(JournalTest, ASavedChangeIsOnTheDiskWhateverElseTheProcessOpens) {
+  QProcess saver;
+  saver.start(QStringLiteral(JOURNAL_SAVER), {Path()});
+  ASSERT_TRUE(saver.waitForStarted());
+  QByteArray out;
+  while (!out.contains("saved") && saver.state() == QProcess::Running)
+    if (saver.waitForReadyRead(20000)) out += saver.readAllStandardOutput();
+  ASSERT_TRUE(out.contains("saved")) << saver.readAllStandardError().toStdString();
+  saver.kill();  // SIGKILL
+  saver.waitForFinished();
+  EXPECT_EQ(RawConnection(Path()).Rows(QStringLiteral("SELECT name FROM classes ORDER BY id")),
+            "до\nпосле\n");
+}
+
+// Files of another program, or of no version this program knows, refused before a byte of
+// them changes.
+TEST_F(JournalTest, OtherFilesAndUnknownVersionsAreRefusedAsTheyAre) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> statements;
+    const char* reason;
+  };
+  const std::string newer = "PRAGMA user_version = " + std::to_string(kJournalVersion + 1);
+  const std::string ours = "PRAGMA application_id = " + std::to_string(kJournalApplicationId);
+  const Case cases[] = {
+      {"a table of another program",
+       {"CREATE TABLE notes (x)"},
+       "файл не является журналом этой программы"},
+      {"tables of our names",
+       {"CREATE TABLE classes (x)", "CREATE TABLE works (y)"},
+       "файл не является журналом этой программы"},
+      {"version 2 with another schema",
+       {"CREATE TABLE notes (x)", "PRAGMA user_version = 2"},
+       "файл не является журналом этой программы"},
+      {"version 1 with the tables of version 2",
+       {kFirstSchema[0], kFirstSchema[1], "CREATE TABLE results (x)", "PRAGMA user_version = 1"},
+       "файл не является журналом этой программы"},
+      {"another program's mark",
+       {"PRAGMA application_id = 1234"},
+       "файл не является журналом этой программы"},
+      {"version -1", {"PRAGMA user_version = -1"}, "неизвестная версия журнала: -1"},
+      {"version -1 of ours",
+       {ours.c_str(), "PRAGMA user_version = -1"},
+       "неизвестная версия журнала: -1"},
+      {"version 99", {"PRAGMA user_version = 99"}, "журнал записан более новой версией программы"},
+      {"a newer version of ours",
+       {ours.c_str(), newer.c_str()},
+       "журнал записан более новой версией программы"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(Path().toStdString());
+    {
+      RawConnection raw(Path());
+      raw.Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+      for (const char* statement : c.statements) raw.Exec(QString::fromUtf8(statement));
+    }
+    const std::string before = Bytes(Path());
+    EXPECT_EQ(ErrorOf([&] { Journal::Open(Path()); }), OpenFailure(Path(), c.reason));
+    EXPECT_EQ(ErrorOf([&] { Journal::Open(Path(), JournalAccess::ReadOnly); }),
+              OpenFailure(Path(), c.reason));
+    EXPECT_EQ(Bytes(Path()), before);
+  }
+}
+
+TEST_F(JournalTest, AJournalOpenedReadOnlyReadsAndRefusesEveryChange) {
+  FillAClass();
+  const std::string before = Bytes(Path());
+  namespace fs = std::filesystem;
+  fs::permissions(folder_.path().toStdString(),
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(Path().toStdString(), fs::perms::owner_read | fs::perms::others_read);
+  {
+    testing::UnprivilegedUser nobody;  // where it applies, the file cannot be written at all
+    Journal journal = Journal::Open(Path(), JournalAccess::ReadOnly);
+    EXPECT_TRUE(journal.ReadOnly());
+    ASSERT_EQ(journal.Classes().size(), 1u);
+    const auto students = journal.StudentsOf(classId_);
+    ASSERT_EQ(students.size(), 3u);
+    EXPECT_EQ(journal.WorkOf(workId_)->work.assignments.size(), 3u);
+    const std::string off =
+        WriteFailure(Path(), "журнал открыт только для чтения, сохранение отключено");
+    const std::function<void()> changes[] = {
+        [&] { journal.SaveClass(QStringLiteral("5Б"), {}); },
+        [&] { journal.AddStudent(classId_, S("А", "Б")); },
+        [&] { journal.RenameClass(classId_, QStringLiteral("6А")); },
+        [&] {
+          journal.RecordWork(
+              {QStringLiteral("x"), QStringLiteral("x"), QDate(2026, 1, 1), classId_, {}});
+        },
+        [&] {
+          journal.SaveResult(
+              1, {1, QStringLiteral("5"), StoredMark::Right, QDateTime::currentDateTimeUtc()});
+        },
+        [&] { journal.MarkAbsent(1, true); },
+        [&] { journal.InOneTransaction([] {}); },
+    };
+    for (const auto& change : changes) EXPECT_EQ(ErrorOf(change), off);
+  }
+  fs::permissions(folder_.path().toStdString(), fs::perms::all);
+  fs::permissions(Path().toStdString(), fs::perms::all);
+  EXPECT_EQ(Bytes(Path()), before);
+  // What cannot be read as it is, is refused: no file, or one of an older version.
+  const QString missing = folder_.filePath(QStringLiteral("нет.sqlite"));
+  EXPECT_EQ(ErrorOf([&] { Journal::Open(missing, JournalAccess::ReadOnly); }),
+            OpenFailure(missing, "файла нет"));
+  EXPECT_FALSE(QFileInfo::exists(missing));
+  const QString old = folder_.filePath(QStringLiteral("old.sqlite"));
+  {
+    RawConnection raw(old);
+    for (const char* statement : kFirstSchema) raw.Exec(QString::fromUtf8(statement));
+  }
+  EXPECT_EQ(ErrorOf([&] { Journal::Open(old, JournalAccess::ReadOnly); }),
+            OpenFailure(old,
+                        "журнал записан более старой версией программы, а открыт только для "
+                        "чтения: обновить его нельзя"));
+}
+
+TEST_F(JournalTest, OneWorkPerClassAndSeriesKeepsTheCardsItGaveAndAddsTheRest) {
+  FillAClass();
+  Journal journal = Journal::Open(Path());
+  const auto students = journal.StudentsOf(classId_);
+  const std::int64_t added = journal.AddStudent(classId_, S("Новиков", "Нил"));
+  const QString code = QStringLiteral("7-1000-1-20261225");
+  EXPECT_EQ(journal.ClassWork(classId_, code), workId_);
+  EXPECT_EQ(journal.ClassWork(classId_, QStringLiteral("другая")), std::nullopt);
+  // Card 1 again for another student, a card for the new one: only the new one's is taken.
+  const std::int64_t again = journal.RecordClassWork(
+      {code,
+       QStringLiteral("Ещё раз"),
+       QDate(2026, 12, 30),
+       classId_,
+       {{students[1].id, 1}, {students[0].id, 9}, {added, 4}, {students[2].id, 3}}});
+  EXPECT_EQ(again, workId_);
+  const std::vector<Assignment> expected = {
+      {students[0].id, 1}, {students[1].id, 2}, {students[2].id, 3}, {added, 4}};
+  EXPECT_EQ(journal.WorkOf(workId_)->work.assignments, expected);
+  EXPECT_EQ(journal.WorkOf(workId_)->work.title, QStringLiteral("Контрольная"));
+  EXPECT_EQ(journal.Works().size(), 1u);
+  // Another class, or another series, is another work.
+  const std::int64_t other = journal.SaveClass(QStringLiteral("5Б"), {S("Яковлев", "Яков")});
+  const std::int64_t otherWork = journal.RecordClassWork({code,
+                                                          QStringLiteral("x"),
+                                                          QDate(2026, 12, 30),
+                                                          other,
+                                                          {{journal.StudentsOf(other)[0].id, 1}}});
+  EXPECT_NE(otherWork, workId_);
+  EXPECT_EQ(journal.ClassWork(other, code), otherWork);
+
+  // Absent on the work: kept apart from the marks, and taken back.
+  const std::vector<StoredAssignment> cards = journal.AssignmentsOf(workId_);
+  journal.MarkAbsent(cards[2].id, true);
+  journal.MarkAbsent(cards[0].id, true);
+  journal.MarkAbsent(cards[0].id, false);
+  EXPECT_EQ(Journal::Open(Path()).AbsentOf(workId_), std::vector<std::int64_t>{cards[2].id});
+  EXPECT_TRUE(journal.AbsentOf(otherWork).empty());
+  EXPECT_EQ(ErrorOf([&] { journal.MarkAbsent(9999, true); }),
+            WriteFailure(Path(), "нет такой карточки в работах журнала"));
+}
+
+TEST_F(JournalTest, WorksAreFoundByCardByIdAndAmongTheLatestWhateverFormTheirCodeHas) {
+  FillAClass();
+  Journal journal = Journal::Open(Path());
+  const auto students = journal.StudentsOf(classId_);
+  Series series;
+  series.kind = 3;
+  series.maxNumber = 1000;
+  series.first = 5;
+  series.seed = 123456789;
+  const QString code = QString::fromStdString(EncodeSeries(series));
+  // As a teacher might type it: small letters, a hyphen and a blank.
+  const QString typed = code.left(4).toLower() + QStringLiteral("-") + code.mid(4, 3) +
+                        QStringLiteral(" ") + code.mid(7);
+  ASSERT_EQ(SeriesKey(typed), code);
+  const std::int64_t typedWork = journal.RecordWork({typed,
+                                                     QStringLiteral("Набранный код"),
+                                                     QDate(2026, 12, 26),
+                                                     classId_,
+                                                     {{students[2].id, 7}}});
+  const std::int64_t printedWork = journal.RecordWork(
+      {code, QStringLiteral("Код с листа"), QDate(2026, 12, 27), classId_, {{students[1].id, 7}}});
+  std::vector<std::int64_t> holders;
+  for (const Holding& holding : journal.WorkHoldings(code, 7)) holders.push_back(holding.workId);
+  EXPECT_EQ(holders, (std::vector<std::int64_t>{printedWork, typedWork}));
+  EXPECT_EQ(journal.WorkHolding(typed, 7)->student, students[1].student);
+  EXPECT_EQ(journal.ClassWork(classId_, typed), printedWork);
+
+  const std::vector<StoredWork> all = journal.Works();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(journal.WorkOf(typedWork), all[1]);
+  EXPECT_EQ(journal.WorkOf(printedWork + 1), std::nullopt);
+  EXPECT_EQ(journal.LatestWorks(2), (std::vector<StoredWork>{all[2], all[1]}));
+  EXPECT_EQ(journal.LatestWorks(10), (std::vector<StoredWork>{all[2], all[1], all[0]}));
+  EXPECT_TRUE(journal.LatestWorks(0).empty());
 }
 
 TEST(JournalPathTest, TheEnvironmentChoosesTheFileElseTheDataFolder) {

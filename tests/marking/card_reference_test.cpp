@@ -71,6 +71,10 @@ TEST(ParseCardReference, EveryTypedForm) {
   };
   for (const std::string& form : forms)
     EXPECT_EQ(ParseCardReference(form), (CardReference{kLaterSeries, code, 617})) << form;
+  // A card printed with a code of the first form keeps that code.
+  const CardReference old = ParseCardReference("3ej22-dsheb28kw 17");
+  EXPECT_EQ(old.seriesCode, "3EJ22DSHEB28KW");
+  EXPECT_EQ(old.series, DecodeSeries("3EJ22DSHEB28KW"));
 }
 
 // With the Russian layout on, a scanner's keys type Russian letters: V is М, K is Л, ':' Ж.
@@ -135,6 +139,15 @@ TEST(ParseCardReference, WhatNamesNoCardSaysWhy) {
            ":617» сделан другой версией программы: эта программа читает коды VK1"},
       {"malformed utf-8", code + " \xFF", "Код карточки набран не в кодировке UTF-8"},
       {"a letter in the code", "KAJ!2ZJ 17", SeriesRefusalOf("KAJ!2ZJ")},
+      {"an address", "HTTPS://EXAMPLE.ORG/Q?ID=17",
+       "«HTTPS://EXAMPLE.ORG/Q?ID=17» — не код карточки этой программы, а адрес в интернете "
+       "или QR-код другой программы"},
+      {"an address typed with the Russian layout on", "РЕЕЗЫЖ..",
+       "«РЕЕЗЫЖ..» — не код карточки этой программы, а адрес в интернете или QR-код другой "
+       "программы"},
+      {"a long network QR text, shortened", "WIFI:S:school-guests-second-floor;T:WPA;P:1234;;",
+       "«WIFI:S:school-guests-second-floor;T:WPA;…» — не код карточки этой программы, а адрес "
+       "в интернете или QR-код другой программы"},
   };
   for (const Case& c : cases) EXPECT_EQ(RefusalOf(c.text), c.why) << c.name;
 }

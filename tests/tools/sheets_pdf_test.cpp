@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -1023,7 +1024,7 @@ TEST_F(ClassSheetsTest, AClassNeedsTheSheetsAndALastThatGivesEveryStudentACard) 
        "vertikon-cards: параметр --class действует только вместе с --sheets\n"
        "(vertikon-cards --help: справка)\n"},
       {"--data j.sqlite --sheets " + pdf, 2,
-       "vertikon-cards: параметр --data действует только вместе с --class\n"
+       "vertikon-cards: параметр --data действует только вместе с --class или --series\n"
        "(vertikon-cards --help: справка)\n"},
   };
   for (const Case& c : cases) {
@@ -1057,8 +1058,9 @@ TEST_F(ClassSheetsTest, DataRecordsTheClassAndWhoHadWhichCard) {
     EXPECT_EQ(classes[0].name.toStdString(), "7А");
     const std::vector<StoredStudent> students = journal.StudentsOf(classes[0].id);
     ASSERT_EQ(students.size(), kClassNames.size());
+    // The same series for the same class again is the same work.
     const std::vector<StoredWork> works = journal.Works();
-    ASSERT_EQ(works.size(), static_cast<std::size_t>(run + 1));
+    ASSERT_EQ(works.size(), 1u);
     const Work& work = works.back().work;
     EXPECT_EQ(work.seriesCode.toStdString(), CodeOf(outcome));
     EXPECT_EQ(work.title.toStdString(), "Вертикон: сложение, до 100, карточки 3–9");
@@ -1068,6 +1070,32 @@ TEST_F(ClassSheetsTest, DataRecordsTheClassAndWhoHadWhichCard) {
     for (std::size_t i = 0; i < students.size(); ++i)
       expected.push_back({students[i].id, static_cast<std::int32_t>(3 + i)});
     EXPECT_EQ(work.assignments, expected);
+  }
+}
+
+// A lost card printed again from the code on its classmates' sheets carries that code, of
+// whichever form it is, on the card, in the table, on standard error and in the journal.
+TEST_F(ClassSheetsTest, AReplayedCodeIsPrintedAsItWasGiven) {
+  const std::string classFile = ClassFile();
+  const std::string printedBefore = "3EJ22DSHEB28KW";
+  for (const std::string& code : {printedBefore, EncodeSeries(DecodeSeries(printedBefore))}) {
+    SCOPED_TRACE(code);
+    const fs::path data = dir / (code + ".sqlite");
+    const fs::path pdf = dir / (code + ".pdf");
+    std::string typed = code.substr(0, 5) + "-" + code.substr(5);
+    for (char& c : typed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const Outcome outcome = Run("--series " + typed + " --first 3 --class '" + classFile +
+                                "' --data '" + data.string() + "' --sheets " + pdf.string());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(CodeOf(outcome), code);
+    const std::vector<StoredWork> works =
+        Journal::Open(QString::fromStdString(data.string())).Works();
+    ASSERT_EQ(works.size(), 1u);
+    EXPECT_EQ(works[0].work.seriesCode.toStdString(), code);
+    std::size_t shown = 0;
+    for (const Page& page : Pages(pdf))
+      for (const Word& word : page.words) shown += word.text.find(code) != std::string::npos;
+    EXPECT_EQ(shown, kClassNames.size() + 1) << "each card's corner and the table's title";
   }
 }
 

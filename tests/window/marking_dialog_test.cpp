@@ -21,6 +21,7 @@
 #include "marking_dialog.h"
 #include "one_path_dialog.h"
 #include "output/file_helpers.h"
+#include "results_tab.h"
 #include "series_code.h"
 #include "slot_names.h"
 #include "window_fixture.h"
@@ -410,12 +411,12 @@ TEST_F(MarkingDialogTest, ACardOfTwoWorksIsMarkedForTheWorkChosenAndEachKeepsIts
   dialog.Tabs->setCurrentIndex(1);
   for (const auto& [work, student, score] : {std::tuple{firstWork, "Петров Борис", "11/12"},
                                              std::tuple{secondWork, "Орлов Глеб", "12/12"}}) {
-    dialog.ShowResults(work);
-    EXPECT_EQ(dialog.ShownWork(), work);
-    ASSERT_GE(dialog.ResultsTable->rowCount(), 2);
-    EXPECT_EQ(dialog.ResultsTable->item(1, 0)->text().toStdString(), student);
-    ASSERT_NE(dialog.ResultsTable->item(1, 14), nullptr) << student;
-    EXPECT_EQ(dialog.ResultsTable->item(1, 14)->text().toStdString(), score);
+    dialog.Results->ShowResults(work);
+    EXPECT_EQ(dialog.Results->ShownWork(), work);
+    ASSERT_GE(dialog.Results->ResultsTable->rowCount(), 2);
+    EXPECT_EQ(dialog.Results->ResultsTable->item(1, 0)->text().toStdString(), student);
+    ASSERT_NE(dialog.Results->ResultsTable->item(1, 14), nullptr) << student;
+    EXPECT_EQ(dialog.Results->ResultsTable->item(1, 14)->text().toStdString(), score);
   }
 }
 
@@ -429,23 +430,23 @@ TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
   TypeCode(dialog, code_ + " 2");
   TypeAnswers(dialog, RightAnswers(2));
   dialog.Tabs->setCurrentIndex(1);
-  EXPECT_EQ(dialog.ShownWork(), workId_);
-  ASSERT_EQ(dialog.ResultsTable->rowCount(), 3);
-  EXPECT_EQ(dialog.ResultsTable->item(0, 0)->text().toStdString(), "Иванова Анна");
-  EXPECT_EQ(dialog.ResultsTable->item(0, 2)->text().toStdString(), "✗");
-  EXPECT_EQ(dialog.ResultsTable->item(0, 3)->text().toStdString(), "✓");
-  EXPECT_EQ(dialog.ResultsTable->item(0, 14)->text().toStdString(), "11/12");
-  EXPECT_EQ(dialog.ResultsTable->item(0, 15)->text().toStdString(), "5");
-  EXPECT_EQ(dialog.ResultsTable->item(2, 2)->text().toStdString(), "") << "not marked yet";
+  EXPECT_EQ(dialog.Results->ShownWork(), workId_);
+  ASSERT_EQ(dialog.Results->ResultsTable->rowCount(), 3);
+  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 0)->text().toStdString(), "Иванова Анна");
+  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 2)->text().toStdString(), "✗");
+  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 3)->text().toStdString(), "✓");
+  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 14)->text().toStdString(), "11/12");
+  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 15)->text().toStdString(), "5");
+  EXPECT_EQ(dialog.Results->ResultsTable->item(2, 2)->text().toStdString(), "") << "not marked yet";
   const std::string wrongCase(SpecialCaseName(cards_[0], cards_[0].At(1)));
-  const QStringList caseLines = dialog.Cases->text().split('\n');
+  const QStringList caseLines = dialog.Results->Cases->text().split('\n');
   ASSERT_GE(caseLines.size(), 2);
   EXPECT_EQ(caseLines[0].toStdString(), "Не решили, из проверенных:");
   EXPECT_EQ(caseLines[1].toStdString(), wrongCase + ": 1 из 2");
 
   const std::string csvPath = folder_.filePath(QStringLiteral("results.csv")).toStdString();
   files_.SetPath(csvPath);
-  QTest::mouseClick(dialog.SaveCsv, Qt::LeftButton);
+  QTest::mouseClick(dialog.Results->SaveCsv, Qt::LeftButton);
   ASSERT_EQ(files_.asked.size(), 1u);
   EXPECT_EQ(files_.asked[0],
             "Сохранение результатов | Результаты Деление, 12.03.2027 | Таблица CSV (*.csv)");
@@ -464,7 +465,7 @@ TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
 
   const std::string pdfPath = folder_.filePath(QStringLiteral("results.pdf")).toStdString();
   files_.SetPath(pdfPath);
-  QTest::mouseClick(dialog.SavePdf, Qt::LeftButton);
+  QTest::mouseClick(dialog.Results->SavePdf, Qt::LeftButton);
   const std::string pdf = testing::RunCommand("pdftotext '" + pdfPath + "' - 2>/dev/null");
   for (const std::string& part :
        {std::string("Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),

@@ -1,0 +1,71 @@
+#pragma once
+// «Результаты работы»: the works of the journal, the latest first; for the one chosen, the
+// students × items table with each student's score and mark, the special cases the class
+// got wrong, and the same as CSV, as PDF or on paper. The marking window holds it as a tab.
+
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "card.h"
+#include "journal.h"
+#include "save_dialog.h"
+#include "save_flow.h"
+#include "scoring.h"
+#include "series_cards.h"
+#include "work_results.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace vertikon {
+
+class ResultsTab : public QWidget {
+ public:
+  // The cards come from seriesCards and the marks by scale, both the marking window's.
+  // saveDialogs replaces the file dialog when given (tests).
+  ResultsTab(SeriesCards& seriesCards, const MarkScale& scale, SaveDialogs* saveDialogs,
+             QWidget* parent = nullptr);
+  ~ResultsTab() override;
+
+  // The journal whose works are shown; nullptr when there is none. The list of works is
+  // read again from it.
+  void SetJournal(const Journal* journal);
+
+  QComboBox* WorkChoice;
+  QTableWidget* ResultsTable;
+  QLabel* Cases;
+  QPushButton* SaveCsv;
+  QPushButton* SavePdf;
+  QLabel* ResultsMessage;
+
+  // The work shown; 0 for none.
+  std::int64_t ShownWork() const;
+  // Chooses the work in the list, to be shown when the tab is.
+  void ChooseWork(std::int64_t workId);
+  void ShowResults(std::int64_t workId);
+  // The list of works read again, the chosen work kept, and its results shown.
+  void Refresh();
+  const WorkResults& Results() const { return results_; }
+  void SaveCsvClick();
+  void SavePdfClick();
+
+ private:
+  void BuildControls();
+  void FillWorkChoice();
+  void ShowTable();
+  std::string ResultsFileName() const;
+  void SaveResultsAs(const FileType& format, std::string (*write)(const WorkResults&));
+
+  SeriesCards& seriesCards_;
+  const MarkScale& scale_;
+  SaveDialogs* saveDialogs_;
+  FileSaveDialogs fileDialog_{this};
+  const Journal* journal_ = nullptr;
+  WorkResults results_;
+  std::vector<Card> resultCards_;  // the cards of the work shown, kept for results_
+};
+
+}  // namespace vertikon
