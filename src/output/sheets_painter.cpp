@@ -436,9 +436,54 @@ bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocum
 
 QString PointSizeText(double size) { return QLocale(QLocale::Russian).toString(size); }
 
-QString FitMessage(const SheetsLayout& layout) {
-  return QStringLiteral("Карточки не помещаются в клетки шрифтом %1 пт; помещаются шрифтом %2 пт.")
-      .arg(PointSizeText(layout.fontSize), PointSizeText(layout.fittingFontSize));
+int LargestChoiceUpTo(double size) {
+  int largest = 0;
+  for (const int choice : kFontSizeChoices)
+    if (choice <= size) largest = std::max(largest, choice);
+  return largest;
+}
+
+namespace {
+
+// The refusal of a size: the largest size of the list that fits ("up to" for the fit of
+// any cards), or, where none does, the size «авто» takes.
+QString FitRefusal(const SheetsLayout& layout, const char* upTo) {
+  const int offered = LargestChoiceUpTo(layout.fittingFontSize);
+  if (offered > 0)
+    return QStringLiteral(
+               "Карточки не помещаются в клетки шрифтом %1 пт; помещаются шрифтом %2%3 пт.")
+        .arg(PointSizeText(layout.fontSize), QString::fromUtf8(upTo), QString::number(offered));
+  return QStringLiteral(
+             "Карточки не помещаются в клетки ни шрифтом %1 пт, ни другим размером из списка; "
+             "помещаются шрифтом %2%3 пт: его берёт «авто» (auto).")
+      .arg(PointSizeText(layout.fontSize), QString::fromUtf8(upTo),
+           PointSizeText(layout.fittingFontSize));
+}
+
+}  // namespace
+
+QString FitMessage(const SheetsLayout& layout) { return FitRefusal(layout, ""); }
+
+QString SmallTextNote(const SheetsDocument& document, const SheetsLayout& layout,
+                      const TextMeasure& measure) {
+  if (layout.fontSize >= kSmallestHandwritingSize) return {};
+  QString note =
+      QStringLiteral("Шрифт %1 пт мелок для письма от руки").arg(PointSizeText(layout.fontSize));
+  // The table has no say in the cards' size.
+  SheetsDocument fewer = document;
+  fewer.options.markingTable = false;
+  for (auto choice = kCardsPerSheetChoices.rbegin(); choice != kCardsPerSheetChoices.rend();
+       ++choice) {
+    if (*choice >= document.options.cardsPerSheet) continue;
+    fewer.options.cardsPerSheet = *choice;
+    fewer.options.fontSize = 0;
+    if (LayOutSheets(fewer, measure).fittingFontSize < kSmallestHandwritingSize) continue;
+    return note + QStringLiteral("; шрифт не меньше %1 пт будет при %2 %3 на листе.")
+                      .arg(PointSizeText(kSmallestHandwritingSize))
+                      .arg(*choice)
+                      .arg(*choice == 1 ? QStringLiteral("карточке") : QStringLiteral("карточках"));
+  }
+  return note + QLatin1Char('.');
 }
 
 const FileType kSheetsPdfFileType = {"Документ PDF", "pdf"};
@@ -452,7 +497,7 @@ void SetUpPdf(QPdfWriter& writer, const SheetOptions& options) {
 
 }  // namespace
 
-std::string SheetsPdf(const SheetsDocument& document) {
+std::string SheetsPdf(const SheetsDocument& document, QString* smallTextNote) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
@@ -460,8 +505,10 @@ std::string SheetsPdf(const SheetsDocument& document) {
     SetUpPdf(writer, document.options);
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("Вертикон"));
-    const SheetsLayout layout = LayOutSheets(document, MeasureOn(writer));
+    const TextMeasure measure = MeasureOn(writer);
+    const SheetsLayout layout = LayOutSheets(document, measure);
     if (!layout.fits) throw SheetsFitError(FitMessage(layout).toStdString());
+    if (smallTextNote) *smallTextNote = SmallTextNote(document, layout, measure);
     QPainter painter(&writer);
     PaintSheets(painter, writer, document, layout);
   }
@@ -477,11 +524,7 @@ void CheckSheetsPdfFitsAnyCards(const SheetOptions& options) {
   empty.options = options;
   const SheetsLayout layout = LayOutSheets(empty, MeasureOn(writer));
   if (layout.fits) return;
-  throw SheetsFitError(
-      QStringLiteral("Карточки не помещаются в клетки шрифтом %1 пт; помещаются шрифтом не "
-                     "больше %2 пт.")
-          .arg(PointSizeText(layout.fontSize), PointSizeText(layout.fittingFontSize))
-          .toStdString());
+  throw SheetsFitError(FitRefusal(layout, "не больше ").toStdString());
 }
 
 }  // namespace vertikon

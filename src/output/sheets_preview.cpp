@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "sheets_painter.h"
+
 namespace vertikon {
 
 SheetsPreview PreviewOf(const SheetsDocument& document, const TextMeasure& measure,
@@ -13,6 +15,7 @@ SheetsPreview PreviewOf(const SheetsDocument& document, const TextMeasure& measu
   preview.whole = document.cards.size() <= measured;
   if (preview.whole) {
     preview.layout = LayOutSheets(document, measure);
+    preview.smallTextNote = SmallTextNote(document, preview.layout, measure);
     return preview;
   }
   SheetsDocument first;
@@ -28,6 +31,7 @@ SheetsPreview PreviewOf(const SheetsDocument& document, const TextMeasure& measu
         document.pupilNames.begin() +
             std::min(end, static_cast<std::ptrdiff_t>(document.pupilNames.size())));
   preview.layout = LayOutSheets(first, measure);
+  preview.smallTextNote = SmallTextNote(first, preview.layout, measure);
   preview.layout.cardSheets = CardSheetsOf(document.cards.size(), perSheet);
   if (preview.layout.tableRowsPerSheet > 0)
     preview.layout.tableSheets =

@@ -9,13 +9,15 @@
 namespace vertikon {
 
 struct SheetsPreview {
-  SheetsLayout layout;  // every sheet of the document, sized by the cards measured
-  bool whole = true;    // every card was measured: the layout is the whole document's
+  SheetsLayout layout;    // every sheet of the document, sized by the cards measured
+  bool whole = true;      // every card was measured: the layout is the whole document's
+  QString smallTextNote;  // SmallTextNote of the cards measured
 };
 
 // The document laid out from the cards of its first measuredSheets sheets: the size «авто»
 // takes, the fit and the marking table's columns are those of these cards; the sheets are
-// all the document's, the table's at the rows a sheet of these cards' table.
+// all the document's, the table's at the rows a sheet of these cards' table. Made on a
+// device of the preview's resolution.
 SheetsPreview PreviewOf(const SheetsDocument& document, const TextMeasure& measure,
                         int measuredSheets);
 

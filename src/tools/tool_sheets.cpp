@@ -67,7 +67,11 @@ std::string ToolSheetsPdf(const ToolSheets& sheets) {
   document.title = TitleOf(sheets);
   for (const std::string& name : sheets.pupilNames)
     document.pupilNames.push_back(QString::fromStdString(name));
-  return RefusingMisfits([&document] { return SheetsPdf(document); });
+  QString smallTextNote;
+  std::string pdf = RefusingMisfits([&] { return SheetsPdf(document, &smallTextNote); });
+  if (!smallTextNote.isEmpty())
+    std::fprintf(stderr, "vertikon-cards: %s\n", qPrintable(smallTextNote));
+  return pdf;
 }
 
 }  // namespace vertikon

@@ -154,6 +154,8 @@ void SheetsDialog::BuildControls() {
   TakeFittingSize = new QPushButton(this);
   TakeFittingSize->setAutoDefault(false);
   TakeFittingSize->hide();
+  SmallText = new QLabel(this);
+  SmallText->setWordWrap(true);
   SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"), this);
   PrintSheetsButton = new QPushButton(QStringLiteral("Печать…"), this);
   MoodleExport = new QPushButton(QStringLiteral("Экспорт для Moodle…"), this);
@@ -197,6 +199,7 @@ void SheetsDialog::BuildControls() {
   side->addWidget(AddCards);
   side->addWidget(Message);
   side->addWidget(TakeFittingSize);
+  side->addWidget(SmallText);
   side->addStretch();
   side->addWidget(SavePdf);
   side->addWidget(PrintSheetsButton);
@@ -226,10 +229,8 @@ void SheetsDialog::BuildControls() {
     connect(box, &QSpinBox::valueChanged, this, [this] { Refresh(); });
   connect(SeriesCode, &QLineEdit::textChanged, this, [this] { Refresh(); });
   connect(TakeFittingSize, &QPushButton::clicked, this, [this] {
-    // A size below the choices is what "авто" takes.
-    const int index = FontSize->findData(static_cast<int>(fittingSize_));
-    const bool isChoice = index > 0 && static_cast<int>(fittingSize_) == fittingSize_;
-    FontSize->setCurrentIndex(isChoice ? index : 0);
+    // Where no size of the list fits, "авто" takes the one that does.
+    FontSize->setCurrentIndex(std::max(0, FontSize->findData(fittingChoice_)));
   });
   connect(ClassListButton, &QPushButton::clicked, this, &SheetsDialog::ClassListClick);
   // The same series continued past the range's last card, one card for each student.
@@ -316,18 +317,22 @@ void SheetsDialog::Refresh() {
     preview_ = PreviewOf(document_, previewMeasure_, kPreviewMeasuredSheets);
     firstPreviewed_ = std::clamp(firstPreviewed_, 0, std::max(0, preview_.layout.SheetCount() - 1));
     const SheetsLayout& layout = preview_.layout;
-    fittingSize_ = layout.fittingFontSize;
+    fittingChoice_ = LargestChoiceUpTo(layout.fittingFontSize);
+    OfferFittingSizes(layout.fittingFontSize);
     previewed = layout.fits;
+    SmallText->setText(preview_.smallTextNote);
     if (layout.fits) {
       Message->clear();
       ready_ = true;
     } else {
       Message->setText(FitMessage(layout));
-      TakeFittingSize->setText(
-          QStringLiteral("Взять %1 пт").arg(PointSizeText(layout.fittingFontSize)));
+      TakeFittingSize->setText(fittingChoice_ > 0
+                                   ? QStringLiteral("Взять %1 пт").arg(fittingChoice_)
+                                   : QStringLiteral("Взять «авто»"));
       TakeFittingSize->show();
     }
   } catch (const std::exception& error) {
+    SmallText->clear();
     cardsOf_.reset();
     document_.cards.clear();
     document_.pupilNames.clear();
@@ -339,6 +344,17 @@ void SheetsDialog::Refresh() {
   // The export takes the cards whatever their size on paper.
   MoodleExport->setEnabled(!document_.cards.empty());
   ShowPreview(previewed);
+}
+
+void SheetsDialog::OfferFittingSizes(double fittingSize) {
+  const QSignalBlocker blocker(FontSize);
+  const int chosen = FontSize->currentData().toInt();
+  FontSize->clear();
+  FontSize->addItem(QStringLiteral("авто"), 0);
+  for (const int choice : kFontSizeChoices)
+    if (choice <= fittingSize || choice == chosen)
+      FontSize->addItem(QString::number(choice), choice);
+  FontSize->setCurrentIndex(std::max(0, FontSize->findData(chosen)));
 }
 
 void SheetsDialog::ShowPreview(bool shown) {

@@ -96,6 +96,7 @@ class SheetsDialog : public QDialog {
   QLineEdit* SeriesCode;
   QLabel* Message;
   QPushButton* TakeFittingSize;
+  QLabel* SmallText;  // that the cards' text is small for handwriting
   QPushButton* SavePdf;
   QPushButton* PrintSheetsButton;
   QPushButton* MoodleExport;
@@ -123,6 +124,8 @@ class SheetsDialog : public QDialog {
   void Refresh();
   // The preview and its tools shown when there are sheets to show, hidden beside an error.
   void ShowPreview(bool shown);
+  // «авто» and the sizes of the list that fit, and the size chosen when it does not.
+  void OfferFittingSizes(double fittingSize);
   void ShowSheetNumber();
   // The sheet shown (1 for the first), and another one shown, the preview's sheets moved
   // to hold it where they do not.
@@ -157,7 +160,7 @@ class SheetsDialog : public QDialog {
   QString journalError_;                // why the journal could not be opened
   std::optional<ClassCardsPlan> plan_;  // of the chosen class over the range
   bool ready_ = false;                  // the document can be saved and printed
-  double fittingSize_ = 0;
+  int fittingChoice_ = 0;  // the largest size of the list that fits; 0: none, «авто»
 };
 
 }  // namespace vertikon

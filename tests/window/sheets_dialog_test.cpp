@@ -189,9 +189,11 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   again.SeriesCode->setText(QString::fromStdString(code));
   EXPECT_TRUE(again.SavePdf->isEnabled());
 
-  // A size that does not fit is refused with the size that does.
+  // A size chosen where it fits is refused in smaller cells with the size that does.
+  again.CardsPerSheet->setCurrentIndex(again.CardsPerSheet->findText(QStringLiteral("1")));
   again.FontSize->setCurrentIndex(again.FontSize->findText(QStringLiteral("28")));
   again.CardsPerSheet->setCurrentIndex(again.CardsPerSheet->findText(QStringLiteral("8")));
+  EXPECT_EQ(again.FontSize->currentText().toStdString(), "28");
   EXPECT_FALSE(again.SavePdf->isEnabled());
   EXPECT_NE(again.Message->text().toStdString().find("не помещаются"), std::string::npos);
   QTest::mouseClick(again.TakeFittingSize, Qt::LeftButton);
@@ -474,10 +476,11 @@ TEST(SheetsDialogPreview, NoSheetIsShownBesideAnError) {
   const std::pair<const char*, std::function<void()>> errors[] = {
       {"a mistyped code", [&] { dialog.SeriesCode->setText(code.left(code.size() - 1)); }},
       {"the range the wrong way round", [&] { dialog.FromCard->setValue(9); }},
-      {"a size that does not fit",
+      {"a size that no longer fits",
        [&] {
-         dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findText("8"));
+         dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findText("1"));
          dialog.FontSize->setCurrentIndex(dialog.FontSize->findText("28"));
+         dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findText("8"));
        }},
   };
   for (const auto& [what, makeError] : errors) {
@@ -521,6 +524,87 @@ TEST(SheetsDialogPreview, TheArrowsGoThroughEverySheetAFewAtATime) {
   for (int i = 0; i < 11; ++i) dialog.NextSheet->click();
   dialog.CutLines->setChecked(false);
   EXPECT_EQ(dialog.SheetNumber->text().toStdString(), number(12));
+}
+
+}  // namespace
+}  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+std::vector<std::string> Items(const QComboBox& box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box.count(); ++i) items.push_back(box.itemText(i).toStdString());
+  return items;
+}
+
+// For every paper and number of cards a sheet: the list offers «авто» and the sizes that fit,
+// and a text below 10 pt is said with the most cards a sheet that give 10 pt.
+TEST(SheetsDialogSizes, OffersTheSizesThatFitAndSaysWhereTheTextIsSmall) {
+  SheetOptions options;
+  SheetsDialog dialog(SheetsRun{{}, Series{7, 1000000, 1, 5}, 1, 30}, options, nullptr);
+  QPrinter printer(QPrinter::HighResolution);
+  const TextMeasure measure = MeasureOn(printer);
+  const auto autoSizeAt = [&](int perSheet) {
+    SheetsDocument document = dialog.Document();
+    document.options.cardsPerSheet = perSheet;
+    document.options.fontSize = 0;
+    return LayOutSheets(document, measure).fittingFontSize;
+  };
+  for (const char* paper : {"A4", "Letter"})
+    for (const int perSheet : kCardsPerSheetChoices) {
+      SCOPED_TRACE(std::string(paper) + ", " + std::to_string(perSheet) + " a sheet");
+      dialog.PaperChoice->setCurrentIndex(dialog.PaperChoice->findText(paper));
+      dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findData(perSheet));
+      const double fitting = autoSizeAt(perSheet);
+      std::vector<std::string> offered{"авто"};
+      for (const int choice : kFontSizeChoices)
+        if (choice <= fitting) offered.push_back(std::to_string(choice));
+      EXPECT_EQ(Items(*dialog.FontSize), offered);
+      const std::string note = dialog.SmallText->text().toStdString();
+      if (fitting >= 10) {
+        EXPECT_EQ(note, "");
+        continue;
+      }
+      const std::string small =
+          "Шрифт " + PointSizeText(fitting).toStdString() + " пт мелок для письма от руки";
+      ASSERT_EQ(note.substr(0, small.size()), small) << note;
+      int most = 0;
+      for (const int fewer : kCardsPerSheetChoices)
+        if (fewer < perSheet && autoSizeAt(fewer) >= 10) most = fewer;
+      const std::string ending = most == 0
+                                     ? "."
+                                     : "; шрифт не меньше 10 пт будет при " + std::to_string(most) +
+                                           (most == 1 ? " карточке" : " карточках") + " на листе.";
+      EXPECT_EQ(note.substr(small.size()), ending);
+    }
+}
+
+// A size that no longer fits stays chosen and is refused with the largest size of the list
+// that does, or with «авто» where none does.
+TEST(SheetsDialogSizes, ARefusalNamesASizeTheListOffers) {
+  SheetOptions options;
+  options.cardsPerSheet = 1;
+  options.fontSize = 28;
+  SheetsDialog dialog(SheetsRun{{}, Series{7, 1000000, 1, 5}, 1, 30}, options, nullptr);
+  ASSERT_TRUE(dialog.Message->text().isEmpty()) << dialog.Message->text().toStdString();
+  const std::pair<int, std::string> cases[] = {
+      {2, "Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом 14 пт."},
+      {8,
+       "Карточки не помещаются в клетки ни шрифтом 28 пт, ни другим размером из списка; "
+       "помещаются шрифтом 7 пт: его берёт «авто» (auto)."},
+  };
+  for (const auto& [perSheet, message] : cases) {
+    SCOPED_TRACE(perSheet);
+    dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findData(perSheet));
+    EXPECT_EQ(dialog.FontSize->currentText().toStdString(), "28");
+    EXPECT_EQ(dialog.Message->text().toStdString(), message);
+    dialog.TakeFittingSize->click();
+    EXPECT_TRUE(dialog.Message->text().isEmpty()) << dialog.Message->text().toStdString();
+    EXPECT_EQ(dialog.FontSize->currentText().toStdString(), perSheet == 2 ? "14" : "авто");
+    dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findData(1));
+    dialog.FontSize->setCurrentIndex(dialog.FontSize->findText("28"));
+  }
 }
 
 }  // namespace
