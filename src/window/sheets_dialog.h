@@ -50,7 +50,7 @@ inline constexpr char kSheetsNameSuffix[] = "_листы";
 // time, those around the one shown: a whole run of 9999 cards would take seconds and hundreds
 // of megabytes at every change; the PDF and the print job hold them all.
 inline constexpr int kPreviewMeasuredSheets = 60;
-inline constexpr int kPreviewSheetLimit = 8;
+inline constexpr int kPreviewSheetLimit = 4;
 
 class ClassListDialog;
 // Shows «Список класса» and waits for it to close (exec); tests answer it instead.
