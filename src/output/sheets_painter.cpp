@@ -237,6 +237,9 @@ class SheetPainter {
 
  private:
   QPointF Point(double x, double y) const { return {x * scale_, y * scale_}; }
+  QPointF PixelPoint(double x, double y) const {
+    return {std::round(x * scale_), std::round(y * scale_)};
+  }
 
   // A document of no real series (a layout's sample) has no code to carry.
   static std::optional<Series> SeriesOf(const QString& code) {
@@ -265,8 +268,10 @@ class SheetPainter {
     pen.setCapStyle(Qt::FlatCap);
     painter_.setPen(pen);
     rules_.clear();
+    // On whole device pixels, as the letters: shorter numbers in the PDF, a rule's place
+    // within 1/1200 inch.
     for (const QLineF& rule : card.rules)
-      rules_.emplace_back(Point(rule.x1(), rule.y1()), Point(rule.x2(), rule.y2()));
+      rules_.emplace_back(PixelPoint(rule.x1(), rule.y1()), PixelPoint(rule.x2(), rule.y2()));
     painter_.drawLines(rules_);
     if (!card.scoreBox.isEmpty())
       painter_.drawRect(
