@@ -47,7 +47,7 @@ double WholeSeconds(int kind, std::string_view maximum) {
       model.CardNumber = card;
       model.ClearOperands();
       ruleSet(ContextOf(model));
-      checksum += model.OperandTable[12].first;
+      checksum += model.OperandTable[12].first.thousandths;
     }
     return checksum;
   });
@@ -60,11 +60,11 @@ double DecimalSeconds(int kind, std::string_view maximum) {
   return BestSeconds([&](std::uint64_t seed) {
     SeededRandom random(seed);
     std::int64_t checksum = 0;
-    DecimalOperands table{};
+    SlotPairs table;
     for (std::int32_t card = 1; card <= kLastCard; ++card) {
       DecimalCard context(random, maxNumber, maxDigits, card);
       FillDecimalSlots(facts, context, table);
-      checksum += table[11][0];
+      checksum += table[12].first.thousandths;
     }
     return checksum;
   });
@@ -75,7 +75,7 @@ double WorstTries(int kind, std::string_view maximum) {
   const KindFacts& facts = *FactsOf(kind);
   SeededRandom random(1);
   SlotTries tries{};
-  DecimalOperands table{};
+  SlotPairs table;
   for (std::int32_t card = 1; card <= kLastCard; ++card) {
     DecimalCard context(random, std::stoll(std::string(maximum)),
                         static_cast<std::int32_t>(maximum.size()), card, &tries);

@@ -55,7 +55,7 @@ Measurement Measure(int kind, std::string_view maximum) {
       model.CardNumber = card;
       model.ClearOperands();
       ruleSet(ContextOf(model));
-      checksum += model.OperandTable[12].first;
+      checksum += model.OperandTable[12].first.thousandths;
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (checksum == 42) std::puts("");  // keeps the work observable

@@ -17,8 +17,10 @@ deb=$("$top/scripts/package.sh")
 dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx ' *qt6-translations-l10n' ||
   { echo "the package does not depend on qt6-translations-l10n"; exit 1; }
 # The journal opens its file through Qt's SQLite driver, a plugin of a package of its own.
-dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx ' *libqt6sql6-sqlite' ||
-  { echo "the package does not depend on libqt6sql6-sqlite"; exit 1; }
+for driver in libqt6sql6-sqlite libqt6sql6-psql; do
+  dpkg-deb -f "$deb" Depends | tr ',' '\n' | grep -qx " *$driver" ||
+    { echo "the package does not depend on $driver"; exit 1; }
+done
 echo "== installing $deb"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 trap 'dpkg -r vertikon >/dev/null' EXIT

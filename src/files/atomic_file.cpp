@@ -184,11 +184,13 @@ class Transaction {
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
 
-  void Run(const std::function<void()>& lastStep = nullptr) {
+  void Run(const std::function<void()>& beforeReplacing = nullptr,
+           const std::function<void()>& lastStep = nullptr) {
     for (Target& target : targets_)
       if (!target.direct) WriteNewContents(target);
     for (const Target& target : targets_)
       if (target.direct) WriteInto(target);
+    if (beforeReplacing) beforeReplacing();
     // The last file to be replaced needs its old one back only for a last step.
     const std::size_t kept = lastStep || targets_.empty() ? targets_.size() : targets_.size() - 1;
     for (std::size_t i = 0; i < kept; ++i)
@@ -253,7 +255,13 @@ void WriteFilesAtomically(const std::vector<FileBytes>& files) {
 
 void WriteFilesAtomically(const std::vector<FileBytes>& files,
                           const std::function<void()>& lastStep) {
-  Transaction(files, SpecialFiles::WriteInto).Run(lastStep);
+  Transaction(files, SpecialFiles::WriteInto).Run(nullptr, lastStep);
+}
+
+void WriteFilesAtomically(const std::vector<FileBytes>& files,
+                          const std::function<void()>& beforeReplacing,
+                          const std::function<void()>& lastStep) {
+  Transaction(files, SpecialFiles::WriteInto).Run(beforeReplacing, lastStep);
 }
 
 }  // namespace vertikon

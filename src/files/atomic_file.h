@@ -55,4 +55,11 @@ void WriteFilesAtomically(const std::vector<FileBytes>& files);
 void WriteFilesAtomically(const std::vector<FileBytes>& files,
                           const std::function<void()>& lastStep);
 
+// The same with a step before: beforeReplacing (the run's standard output) runs once every
+// new file is written and before the first replaces its target; what it throws leaves every
+// target as it was. Either step may be empty.
+void WriteFilesAtomically(const std::vector<FileBytes>& files,
+                          const std::function<void()>& beforeReplacing,
+                          const std::function<void()>& lastStep);
+
 }  // namespace vertikon

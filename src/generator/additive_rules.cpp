@@ -146,8 +146,8 @@ void FillAdditiveSlots(const RuleContext& context) {
         OrderedForm{order, kSignCombinations[static_cast<std::size_t>((slot - 5) % 4)]}.With(drawn);
   }
   const ZeroCells zeros = kZeroPlacement[static_cast<std::size_t>(card % 4)];
-  table[zeros.firstOperandSlot].first = 0;
-  table[zeros.secondOperandSlot].second = 0;
+  table[zeros.firstOperandSlot].first = {};
+  table[zeros.secondOperandSlot].second = {};
 }
 
 // The conditions on new magnitudes see the slots filled before, so the order of filling is

@@ -3,6 +3,7 @@
 //
 //   random_source   Random(n), seeded once per run (scripted in tests)
 //   integer_text    StrToInt / IntToStr with the run-time library's conversion error
+//   operand_table   the operands of a card's 12 slots, Decimals for both number types
 //   card_model      this header: the state one card is built and printed in, and the
 //                   number routines that the run and every rule set share
 //   operation_kinds the table of the kinds: name, slot operations, rule set, file letters
@@ -15,6 +16,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@
 
 #include "decimal.h"
 #include "integer_text.h"
+#include "operand_table.h"
 #include "operation_kinds.h"
 #include "random_source.h"
 
@@ -38,39 +41,15 @@ inline constexpr std::array<std::int32_t, kMaxNumberTexts.size()> kMaxNumbers = 
   return numbers;
 }();
 
+// "100, 1000, 10000, 100000, 1000000": the max-number list in a message, the last one after
+// lastSeparator.
+std::string MaxNumberList(std::string_view lastSeparator = ", ");
+
 // Operator signs, UTF-8; the multiplication sign is U+00B7.
 inline constexpr std::string_view kPlusSign = " + ";
 inline constexpr std::string_view kMinusSign = " - ";
 inline constexpr std::string_view kTimesSign = " \u00B7 ";
 inline constexpr std::string_view kDivideSign = " : ";
-
-struct OperandPair {
-  std::int32_t first = 0;
-  std::int32_t second = 0;
-  friend bool operator==(const OperandPair&, const OperandPair&) = default;
-};
-
-// Slots are numbered 1..12.
-class SlotPairs {
- public:
-  OperandPair& operator[](int slot) { return slots_[static_cast<std::size_t>(slot - 1)]; }
-  const OperandPair& operator[](int slot) const {
-    return slots_[static_cast<std::size_t>(slot - 1)];
-  }
-  auto begin() const { return slots_.begin(); }
-  auto end() const { return slots_.end(); }
-  void Clear() { slots_.fill({}); }
-  // The cells of all 12 slots, filled or not, whose absolute value is |v|: 0 to 24.
-  std::int32_t CountAbsMatches(std::int32_t v) const;
-  friend bool operator==(const SlotPairs&, const SlotPairs&) = default;
-
- private:
-  std::array<OperandPair, kSlotCount> slots_{};
-};
-
-// The operands of a card of decimal fractions, in thousandths, filled by the kind's decimal
-// rule set; OperandTable stays clear on such a card.
-using FractionSlots = DecimalOperands;
 
 // Positions are numbered 1..12; entry p is the slot printed at position p.
 class SlotOrder {
@@ -85,15 +64,14 @@ class SlotOrder {
 };
 
 struct Example {
-  std::int32_t FirstOperand = 0;
-  std::int32_t SecondOperand = 0;
-  std::int32_t Result = 0;
+  Decimal FirstOperand;
+  Decimal SecondOperand;
+  // The result to the card's places, cut toward zero where the exact value has more (the
+  // remainder of a division of integers is dropped); Exact says whether it is the exact
+  // value, which a divisor of 0 never has.
+  Decimal Result;
+  bool Exact = true;
   std::string_view OperatorSign;  // empty until the first evaluation
-  // A card of decimal fractions: the operands and the exact result, none when the result is
-  // no decimal of at most three places (a divisor of 0 included). Zeros on an integer card.
-  Decimal FirstFraction;
-  Decimal SecondFraction;
-  std::optional<Decimal> FractionResult;
 };
 
 // The text of the max-number list as the run started, and its value. An empty text (no
@@ -102,50 +80,40 @@ class MaxNumberChoice {
  public:
   void SetText(std::string_view text);
   const std::string& Text() const { return text_; }
-  std::int32_t Value() const;  // throws ConversionError for a text that is no number
+  std::int32_t Value() const {  // throws ConversionError for a text that is no number
+    if (!valid_) RefuseText();
+    return value_;
+  }
   std::int32_t Digits() const { return static_cast<std::int32_t>(text_.size()); }
 
  private:
+  [[noreturn]] void RefuseText() const;
+
   std::string text_;
   std::int32_t value_ = 0;
   bool valid_ = false;
 };
 
-// The random draws of the run and the rule sets, all from Random(n) of the run's source.
-// One virtual call per number or order drawn: SourceDraws is made for the source's own type,
-// so the draws within one (digits, rejected tries) come from the seeded source without one.
-class Draws {
- public:
-  virtual ~Draws() = default;
-  virtual void Seed(std::uint64_t seed) = 0;
-  virtual std::int32_t Random(std::int32_t n) = 0;
-  // Exactly n digits, never ending in 0; a whole number is drawn again until it does not.
-  virtual std::int32_t RandomWithDigits(std::int32_t n) = 0;
-  // A random permutation of 1..12 (ShuffleExampleOrder).
-  virtual void Shuffle(SlotOrder& order) = 0;
-  // The source itself, for the decimal rule sets, which draw through it directly.
-  virtual RandomSource& Underlying() = 0;
-
-  // lo + Random(hi - lo + 1): uniform over lo..hi.
-  std::int32_t Uniform(std::int32_t lo, std::int32_t hi) { return lo + Random(hi - lo + 1); }
-  // maxNumber div 2 + Random(maxNumber div 2 + 1): from half the maximum to the maximum.
-  std::int32_t UpperHalf(std::int32_t maxNumber) {
-    const std::int32_t half = maxNumber / 2;
-    return half + Random(half + 1);
-  }
-};
-
+// Throws the conversion error of a digit text beyond int32.
+[[noreturn]] void RefuseDigitText(std::int64_t digits);
 // The value of a digit text of RandomWithDigits; throws ConversionError beyond int32.
-std::int32_t DigitTextValue(std::int64_t digits);
+inline std::int32_t DigitTextValue(std::int64_t digits) {
+  if (digits > std::numeric_limits<std::int32_t>::max()) RefuseDigitText(digits);
+  return static_cast<std::int32_t>(digits);
+}
 
 template <typename Source>
 std::int32_t RandomWithDigits(Source& source, std::int32_t n) {
   // An n below 1 means an empty digit text, which fails to convert like any other.
   if (n < 1) throw ConversionError("");
   for (;;) {
-    std::int64_t value = 1 + source.Random(9);
-    for (int i = 2; i <= n; ++i) value = value * 10 + source.Random(10);
-    if (value % 10 != 0) return DigitTextValue(value);
+    std::int32_t digit = 1 + source.Random(9);
+    std::int64_t value = digit;
+    for (int i = 2; i <= n; ++i) {
+      digit = source.Random(10);
+      value = value * 10 + digit;
+    }
+    if (digit != 0) return DigitTextValue(value);
   }
 }
 
@@ -163,20 +131,37 @@ void ShuffleSlots(Source& source, SlotOrder& order) {
   }
 }
 
-template <std::derived_from<RandomSource> Source>
-class SourceDraws final : public Draws {
+// The random draws of the integer rule sets and of the card order, all from Random(n) of
+// the run's source; a draw of many numbers (a digit text, an order) calls the seeded source
+// directly throughout.
+class Draws {
  public:
-  explicit SourceDraws(Source& source) : source_(source) {}
-  void Seed(std::uint64_t seed) override { source_.Seed(seed); }
-  std::int32_t Random(std::int32_t n) override { return source_.Random(n); }
-  std::int32_t RandomWithDigits(std::int32_t n) override {
-    return vertikon::RandomWithDigits(source_, n);
+  explicit Draws(RandomSource& source) : random_(source) {}
+  void Seed(std::uint64_t seed) { random_.Source().Seed(seed); }
+  std::int32_t Random(std::int32_t n) { return random_.Random(n); }
+  // Exactly n digits, never ending in 0; a whole number is drawn again until it does not.
+  std::int32_t RandomWithDigits(std::int32_t n) {
+    if (SeededRandom* seeded = random_.Seeded()) return vertikon::RandomWithDigits(*seeded, n);
+    return vertikon::RandomWithDigits(random_.Source(), n);
   }
-  void Shuffle(SlotOrder& order) override { ShuffleSlots(source_, order); }
-  RandomSource& Underlying() override { return source_; }
+  // A random permutation of 1..12 (ShuffleExampleOrder).
+  void Shuffle(SlotOrder& order) {
+    if (SeededRandom* seeded = random_.Seeded()) return ShuffleSlots(*seeded, order);
+    ShuffleSlots(random_.Source(), order);
+  }
+  // The source itself, for the decimal rule sets, which draw through it directly.
+  RandomSource& Underlying() { return random_.Source(); }
+
+  // lo + Random(hi - lo + 1): uniform over lo..hi.
+  std::int32_t Uniform(std::int32_t lo, std::int32_t hi) { return lo + Random(hi - lo + 1); }
+  // maxNumber div 2 + Random(maxNumber div 2 + 1): from half the maximum to the maximum.
+  std::int32_t UpperHalf(std::int32_t maxNumber) {
+    const std::int32_t half = maxNumber / 2;
+    return half + Random(half + 1);
+  }
 
  private:
-  Source& source_;
+  DirectRandom random_;
 };
 
 // The generator's state for the whole program: reused card after card and run after
@@ -184,45 +169,42 @@ class SourceDraws final : public Draws {
 // the max-number list at the start of the run; an empty text fails on first use.
 class CardModel {
  public:
-  template <std::derived_from<RandomSource> Source>
-  explicit CardModel(Source& random) {
-    SetRandomSource(random);
-  }
+  explicit CardModel(RandomSource& random) : draws_(random) {}
 
-  template <std::derived_from<RandomSource> Source>
-  void SetRandomSource(Source& random) {
-    draws_ = std::make_unique<SourceDraws<Source>>(random);
-  }
-  void Seed(std::uint64_t seed) { draws_->Seed(seed); }
+  void SetRandomSource(RandomSource& random) { draws_ = Draws(random); }
+  void Seed(std::uint64_t seed) { draws_.Seed(seed); }
   void SetMaxNumberText(std::string_view text) { maxNumber_.SetText(text); }
   void SetNumberType(NumberType type) { numberType_ = type; }
 
-  Draws& RandomDraws() { return *draws_; }
+  Draws& RandomDraws() { return draws_; }
   const MaxNumberChoice& MaxNumberChosen() const { return maxNumber_; }
   const std::string& MaxNumberText() const { return maxNumber_.Text(); }
   std::int32_t MaxNumber() const { return maxNumber_.Value(); }
   std::int32_t MaxDigits() const { return maxNumber_.Digits(); }
   bool Integers() const { return numberType_ == NumberType::Integers; }
+  // The places a value of the card may have (PlacesOf its number type).
+  int Places() const { return PlacesOf(numberType_); }
 
-  std::int32_t Random(std::int32_t n) { return draws_->Random(n); }
+  std::int32_t Random(std::int32_t n) { return draws_.Random(n); }
 
-  void ShuffleExampleOrder() { draws_->Shuffle(ExampleOrder); }
+  void ShuffleExampleOrder() { draws_.Shuffle(ExampleOrder); }
   void ClearOperands();
-  std::int32_t CountAbsMatches(std::int32_t v) const { return OperandTable.CountAbsMatches(v); }
-  std::int32_t RandomWithDigits(std::int32_t n) { return draws_->RandomWithDigits(n); }
+  std::int32_t CountAbsMatches(std::int32_t v) const {
+    return OperandTable.CountAbsMatches(Decimal::Whole(v));
+  }
+  std::int32_t RandomWithDigits(std::int32_t n) { return draws_.RandomWithDigits(n); }
   static std::int32_t PowerOfTen(std::int32_t n);
-  std::int32_t RandomUpperHalf() { return draws_->UpperHalf(MaxNumber()); }
+  std::int32_t RandomUpperHalf() { return draws_.UpperHalf(MaxNumber()); }
   void EvaluateExample(OperationKind kind, int slot);
 
   SlotPairs OperandTable;
-  FractionSlots FractionOperandTable{};
   SlotOrder ExampleOrder;
   Example CurrentExample;
   std::int32_t CardNumber = 0;
   std::int32_t DigitCount = 0;
 
  private:
-  std::unique_ptr<Draws> draws_;
+  Draws draws_;
   MaxNumberChoice maxNumber_;
   NumberType numberType_ = NumberType::Integers;
 };
@@ -231,6 +213,13 @@ class CardModel {
 int DigitsOf(std::int64_t v);
 // Whether the decimal notation of v holds the digit 0 / two adjacent zeros.
 bool ContainsZero(std::int64_t v);
-bool ContainsDoubleZero(std::int64_t v);
+inline bool ContainsDoubleZero(std::int64_t v) {
+  std::uint64_t magnitude =
+      v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  // Two adjacent zero digits need at least three digits (a leading digit is never 0).
+  for (; magnitude >= 100; magnitude /= 10)
+    if (magnitude % 100 == 0) return true;
+  return false;
+}
 
 }  // namespace vertikon

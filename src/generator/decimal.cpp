@@ -45,8 +45,6 @@ std::int64_t Gcd(std::int64_t a, std::int64_t b) {
 
 std::int64_t TenTo(int n) { return kPowersOfTen.at(static_cast<std::size_t>(n)); }
 
-Decimal Abs(Decimal x) { return x.thousandths < 0 ? -x : x; }
-
 bool IsWhole(Decimal x) { return x.thousandths % kThousandthsPerUnit == 0; }
 
 int Places(Decimal x) {
@@ -90,23 +88,78 @@ void AppendDecimal(std::string& out, Decimal x) {
     out[i] = static_cast<char>('0' + fraction % 10);
 }
 
-std::optional<Decimal> Product(Decimal a, Decimal b) {
-  const std::int64_t limit = std::numeric_limits<std::int64_t>::max();
-  if (a.thousandths != 0 && Magnitude(b) > static_cast<std::uint64_t>(limit) / Magnitude(a))
+namespace {
+
+// The thousandths of a result before it is cut to a card's places, and whether they are
+// the exact value.
+struct Thousandths {
+  std::int64_t value;
+  bool exact;
+};
+
+std::optional<Thousandths> ProductThousandths(Decimal a, Decimal b) {
+  // Two factors below 2^31 multiply within 62 bits: every card's, without a division.
+  constexpr std::uint64_t kSmall = std::uint64_t{1} << 31;
+  const std::uint64_t limit = std::numeric_limits<std::int64_t>::max();
+  if ((Magnitude(a) >= kSmall || Magnitude(b) >= kSmall) && a.thousandths != 0 &&
+      Magnitude(b) > limit / Magnitude(a))
     return std::nullopt;
   const std::int64_t millionths = a.thousandths * b.thousandths;
-  if (millionths % kThousandthsPerUnit != 0) return std::nullopt;
-  return Decimal{millionths / kThousandthsPerUnit};
+  return Thousandths{millionths / kThousandthsPerUnit, millionths % kThousandthsPerUnit == 0};
 }
 
-std::optional<Decimal> Quotient(Decimal a, Decimal b) {
+std::optional<Thousandths> QuotientThousandths(Decimal a, Decimal b) {
   if (b.thousandths == 0) return std::nullopt;
-  // a / b in thousandths is a * 1000 / b; reduced first, so that it cannot overflow.
+  // a / b in thousandths is a * 1000 / b.
+  const std::int64_t limit = std::numeric_limits<std::int64_t>::max() / kThousandthsPerUnit;
+  if (Magnitude(a) <= static_cast<std::uint64_t>(limit)) {
+    const std::int64_t scaled = kThousandthsPerUnit * a.thousandths;
+    return Thousandths{scaled / b.thousandths, scaled % b.thousandths == 0};
+  }
+  // Beyond that only an exact quotient has a value: reduced first, so that it cannot overflow.
   const std::int64_t common = Gcd(a.thousandths, b.thousandths);
   const std::int64_t numerator = a.thousandths / common;
   const std::int64_t denominator = b.thousandths / common;
-  if ((kThousandthsPerUnit * numerator) % denominator != 0) return std::nullopt;
-  return Decimal{kThousandthsPerUnit * numerator / denominator};
+  if (numerator > limit || numerator < -limit ||
+      (kThousandthsPerUnit * numerator) % denominator != 0)
+    return std::nullopt;
+  return Thousandths{kThousandthsPerUnit * numerator / denominator, true};
+}
+
+std::optional<Decimal> ExactValue(const Outcome& outcome) {
+  return outcome.exact ? std::optional(outcome.value) : std::nullopt;
+}
+
+}  // namespace
+
+Outcome Apply(Operation operation, Decimal a, Decimal b, int places) {
+  std::optional<Thousandths> result;
+  switch (operation) {
+    case Operation::Add:
+      result = Thousandths{a.thousandths + b.thousandths, true};
+      break;
+    case Operation::Subtract:
+      result = Thousandths{a.thousandths - b.thousandths, true};
+      break;
+    case Operation::Multiply:
+      result = ProductThousandths(a, b);
+      break;
+    case Operation::Divide:
+      result = QuotientThousandths(a, b);
+      break;
+  }
+  if (!result) return {};
+  const std::int64_t unit = TenTo(kMaxPlaces - places);
+  const std::int64_t cut = result->value / unit * unit;
+  return {Decimal{cut}, result->exact && cut == result->value};
+}
+
+std::optional<Decimal> Product(Decimal a, Decimal b) {
+  return ExactValue(Apply(Operation::Multiply, a, b));
+}
+
+std::optional<Decimal> Quotient(Decimal a, Decimal b) {
+  return ExactValue(Apply(Operation::Divide, a, b));
 }
 
 Decimal Scaled(std::int64_t digits, int places) {

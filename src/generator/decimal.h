@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "operation_kinds.h"
 #include "random_source.h"
 
 namespace vertikon {
@@ -31,7 +32,7 @@ struct Decimal {
 // 10^n for n in 0..18.
 std::int64_t TenTo(int n);
 
-Decimal Abs(Decimal x);
+constexpr Decimal Abs(Decimal x) { return x.thousandths < 0 ? -x : x; }
 bool IsWhole(Decimal x);
 // Decimal places as written: 0 for a whole value.
 int Places(Decimal x);
@@ -51,18 +52,23 @@ void AppendDecimal(std::string& out, Decimal x);
 std::optional<Decimal> Product(Decimal a, Decimal b);
 std::optional<Decimal> Quotient(Decimal a, Decimal b);
 
+// a op b to `places` decimal places (0..3), cut toward zero where the exact value has more
+// (-7 : 2 to no places is -3), and whether that is the exact value. A divisor of 0, or a
+// result beyond the range of the count, gives 0, not exact.
+struct Outcome {
+  Decimal value;
+  bool exact = false;
+};
+Outcome Apply(Operation operation, Decimal a, Decimal b, int places = kMaxPlaces);
+
 // digits * 10^-places, for places 0..3.
 Decimal Scaled(std::int64_t digits, int places);
 
-// Random(n) from the run's source, without the virtual call for the usual seeded source.
+// The draws of a decimal card, from the run's source.
 class DecimalDraws {
  public:
-  explicit DecimalDraws(RandomSource& random)
-      : random_(&random), seeded_(dynamic_cast<SeededRandom*>(&random)) {}
-  std::int32_t Random(std::int32_t n) {
-    // Through a SeededRandom& (the class is final) the call is not virtual.
-    return seeded_ ? seeded_->Random(n) : random_->Random(n);
-  }
+  explicit DecimalDraws(RandomSource& random) : random_(random) {}
+  std::int32_t Random(std::int32_t n) { return random_.Random(n); }
   // lo + Random(hi - lo + 1)
   std::int64_t Uniform(std::int64_t lo, std::int64_t hi);
   // A number of exactly `length` digits whose last digit is not 0, uniform over all such
@@ -79,8 +85,7 @@ class DecimalDraws {
   Decimal Free(int length, int places) { return Scaled(Digits(length), places); }
 
  private:
-  RandomSource* random_;
-  SeededRandom* seeded_;
+  DirectRandom random_;
 };
 
 }  // namespace vertikon

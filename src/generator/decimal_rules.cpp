@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "card_model.h"
+#include "operand_table.h"
 
 namespace vertikon {
 
@@ -20,23 +21,23 @@ std::optional<DecimalCandidate> DrawType(PlannedType planned, DecimalCard& card,
   return std::nullopt;
 }
 
-// The example's result, or nothing when it is no exact decimal of at most three places.
-std::optional<Decimal> ResultOf(DecimalFamily family, const DecimalCandidate& c) {
+// The operation of a family's pair: an additive type is drawn as a sum, whatever it prints.
+constexpr Operation OperationOf(DecimalFamily family) {
   switch (family) {
     case DecimalFamily::Additive:
-      return c.a + c.b;
+      return Operation::Add;
     case DecimalFamily::Multiplication:
-      return Product(c.a, c.b);
+      return Operation::Multiply;
     case DecimalFamily::Division:
-      return Quotient(c.a, c.b);
+      return Operation::Divide;
   }
-  return std::nullopt;
+  return Operation::Add;
 }
 
 bool WithinLimits(DecimalFamily family, const DecimalCandidate& c, Decimal max) {
   if (Abs(c.a) > max || Abs(c.b) > max) return false;
-  const std::optional<Decimal> result = ResultOf(family, c);
-  return result && Abs(*result) <= max;
+  const Outcome result = Apply(OperationOf(family), c.a, c.b);
+  return result.exact && Abs(result.value) <= max;
 }
 
 bool BringsNewMagnitudes(const DecimalCard& card, const DecimalCandidate& c) {
@@ -65,12 +66,11 @@ DecimalCandidate DrawSlot(PlannedType planned, DecimalCard& card, int slot) {
 
 }  // namespace
 
-void FillDecimalSlots(const KindFacts& kind, DecimalCard& card, DecimalOperands& table) {
+void FillDecimalSlots(const KindFacts& kind, DecimalCard& card, SlotPairs& table) {
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     const DecimalCandidate c = DrawSlot(kind.PlannedTypeOf(slot), card, slot);
     const bool printedAsSubtraction = kind.OperationOf(slot) == Operation::Subtract;
-    table[static_cast<std::size_t>(slot - 1)] = {
-        c.a.thousandths, printedAsSubtraction ? -c.b.thousandths : c.b.thousandths};
+    table[slot] = {c.a, printedAsSubtraction ? -c.b : c.b};
   }
 }
 

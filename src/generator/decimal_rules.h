@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "decimal.h"
+#include "operand_table.h"
 #include "operation_kinds.h"
 #include "random_source.h"
 #include "rotations.h"
@@ -97,6 +98,6 @@ std::optional<DecimalCandidate> DrawDivisionType(int type, DecimalCard& card, in
 
 // A decimal card of the kind: all 12 slots, in ascending slot order, each drawn by the type
 // its plan gives it.
-void FillDecimalSlots(const KindFacts& kind, DecimalCard& card, DecimalOperands& table);
+void FillDecimalSlots(const KindFacts& kind, DecimalCard& card, SlotPairs& table);
 
 }  // namespace vertikon

@@ -106,13 +106,14 @@ Division InnerZeroDivisorQuotient(const RuleContext& context) {
 Division TrailingZerosQuotient(const RuleContext& context) {
   const std::int32_t divisorDigits = Lookup(kTrailingZerosDivisorDigits, context);
   const std::int32_t quotientDigits = context.MaxDigits() - divisorDigits;
+  const DividendRange fits(context);
   for (;;) {
     const std::int32_t divisor = context.draws.RandomWithDigits(divisorDigits);
     const std::int32_t zeros = context.draws.Uniform(1, quotientDigits - 1);
     const std::int32_t quotient =
         context.draws.RandomWithDigits(quotientDigits - zeros) * CardModel::PowerOfTen(zeros + 1);
     const Division division{divisor, quotient};
-    if (DividendFits(context, division) && divisor >= 2) return division;
+    if (divisor >= 2 && fits.Holds(division)) return division;
   }
 }
 

@@ -25,8 +25,7 @@ std::uint64_t ClockSeed() {
   return (x ^ (x >> 31)) & ((std::uint64_t{1} << 40) - 1);
 }
 
-// The example at a position, evaluated from the filled operand table; integers become
-// whole values.
+// The example at a position, evaluated from the filled operand table.
 CardExample ExampleAt(CardModel& model, OperationKind kind, int position) {
   const int slot = model.ExampleOrder[position];
   model.EvaluateExample(kind, slot);
@@ -34,16 +33,10 @@ CardExample ExampleAt(CardModel& model, OperationKind kind, int position) {
   CardExample example;
   example.slot = slot;
   example.operation = OperationOf(kind, slot);
-  example.sound = ExampleIsSound(model, kind, slot);
-  if (model.Integers()) {
-    example.first = Decimal::Whole(evaluated.FirstOperand);
-    example.second = Decimal::Whole(evaluated.SecondOperand);
-    example.result = Decimal::Whole(evaluated.Result);
-  } else {
-    example.first = evaluated.FirstFraction;
-    example.second = evaluated.SecondFraction;
-    example.result = evaluated.FractionResult.value_or(Decimal{});
-  }
+  example.sound = ExampleIsSound(model);
+  example.first = evaluated.FirstOperand;
+  example.second = evaluated.SecondOperand;
+  example.result = evaluated.Result;
   return example;
 }
 
@@ -69,26 +62,23 @@ void RequireCardNumberInRange(const char* which, std::int32_t card) {
 UnsupportedKind::UnsupportedKind(OperationKind kind)
     : UserError("Вид действия " + IntToStr(kind) + " не поддерживается.") {}
 
-bool ExampleIsSound(const CardModel& model, OperationKind kind, int slot) {
+bool ExampleIsSound(const CardModel& model) {
+  // A result that needs more places than the card's numbers have (a remainder on a card of
+  // integers), or a divisor of 0, is no example of the card.
   const Example& example = model.CurrentExample;
-  if (!model.Integers()) {
-    // Every value is a count of thousandths, so at most three places; a result that needs
-    // more, or a divisor of 0, left no result.
-    const Decimal limit = Decimal::Whole(model.MaxNumber());
-    return example.FractionResult && Abs(example.FirstFraction) <= limit &&
-           Abs(example.SecondFraction) <= limit && Abs(*example.FractionResult) <= limit;
-  }
-  const std::int64_t limit = model.MaxNumber();
-  if (std::llabs(example.FirstOperand) > limit || std::llabs(example.SecondOperand) > limit ||
-      std::llabs(example.Result) > limit)
-    return false;
-  if (OperationOf(kind, slot) == Operation::Divide)
-    return example.SecondOperand != 0 && example.FirstOperand % example.SecondOperand == 0;
-  return true;
+  const Decimal limit = Decimal::Whole(model.MaxNumber());
+  return example.Exact && Abs(example.FirstOperand) <= limit &&
+         Abs(example.SecondOperand) <= limit && Abs(example.Result) <= limit;
 }
 
-RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichTextPane& cardsPane,
-                        RichTextPane& answers, ProgressSink& progress, const RunHooks& hooks) {
+namespace {
+
+// The cards of a run, one after another. start() once the parameters are checked;
+// before(card number) ahead of the rule set, so that a card whose rule set fails leaves what
+// before wrote; after(card) once it is filled and evaluated.
+template <typename Start, typename BeforeCard, typename AfterCard>
+RunResult DrawEachCard(const RunParameters& parameters, CardModel& model, const RunHooks& hooks,
+                       Start start, BeforeCard before, AfterCard after) {
   RequireCardNumberInRange("Начальный", parameters.first);
   RequireCardNumberInRange("Конечный", parameters.last);
   const OperationKind kind = parameters.kind;
@@ -97,12 +87,7 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
   const RuleSet ruleSet = hooks.ruleSet ? hooks.ruleSet : RuleSetFor(kind);
   if (integers ? ruleSet == nullptr : facts == nullptr && hooks.decimalRuleSet == nullptr)
     throw UnsupportedKind(kind);
-
-  cardsPane.SetAlignment(Alignment::Left);
-  cardsPane.Clear();
-  answers.Clear();
-  progress.SetProgress(0);
-  progress.SetMaximum((std::int64_t{parameters.last} - parameters.first + 1) * kSlotCount);
+  start();
 
   model.SetMaxNumberText(parameters.maxNumberText);
   model.SetNumberType(parameters.numberType);
@@ -111,7 +96,7 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
 
   for (std::int32_t card = parameters.first; card <= parameters.last; ++card) {
     model.CardNumber = card;
-    WriteCardHeaders(kind, card, cardsPane, answers);
+    before(card);
     model.ShuffleExampleOrder();
     model.ClearOperands();
     if (integers) {
@@ -120,22 +105,49 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
       DecimalCard decimalCard(model.RandomDraws().Underlying(), model.MaxNumber(),
                               model.MaxDigits(), card);
       if (hooks.decimalRuleSet)
-        hooks.decimalRuleSet(decimalCard, model.FractionOperandTable);
+        hooks.decimalRuleSet(decimalCard, model.OperandTable);
       else
-        FillDecimalSlots(*facts, decimalCard, model.FractionOperandTable);
+        FillDecimalSlots(*facts, decimalCard, model.OperandTable);
     }
     if (hooks.onCardFilled) hooks.onCardFilled(model);
 
     const Card filled = CardOf(model, kind, parameters.numberType);
-    const std::int32_t progressBase = (card - parameters.first) * kSlotCount;
-    WriteCardExamples(filled, cardsPane, answers,
-                      [&](int position) { progress.SetProgress(progressBase + position); });
+    after(filled);
     if (hooks.onCard) hooks.onCard(filled);
   }
+  return {seed};
+}
 
+}  // namespace
+
+RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichTextPane& cardsPane,
+                        RichTextPane& answers, ProgressSink& progress, const RunHooks& hooks) {
+  const auto start = [&] {
+    cardsPane.SetAlignment(Alignment::Left);
+    cardsPane.Clear();
+    answers.Clear();
+    progress.SetProgress(0);
+    progress.SetMaximum((std::int64_t{parameters.last} - parameters.first + 1) * kSlotCount);
+  };
+  const auto headers = [&](std::int32_t card) {
+    WriteCardHeaders(parameters.kind, card, cardsPane, answers);
+  };
+  const auto examples = [&](const Card& filled) {
+    const std::int32_t progressBase = (filled.number - parameters.first) * kSlotCount;
+    WriteCardExamples(filled, cardsPane, answers,
+                      [&](int position) { progress.SetProgress(progressBase + position); });
+  };
+  const RunResult result = DrawEachCard(parameters, model, hooks, start, headers, examples);
   cardsPane.Enable();
   answers.Enable();
-  return {seed};
+  return result;
+}
+
+RunResult CardsRun(const RunParameters& parameters, const RunHooks& hooks) {
+  SeededRandom random;
+  CardModel model(random);
+  return DrawEachCard(
+      parameters, model, hooks, [] {}, [](std::int32_t) {}, [](const Card&) {});
 }
 
 RunResult HeadlessRun(const RunParameters& parameters, RichTextPane& cards, RichTextPane& answers,

@@ -70,11 +70,17 @@ RunResult GenerationRun(const RunParameters& parameters, CardModel& model, RichT
 RunResult HeadlessRun(const RunParameters& parameters, RichTextPane& cards, RichTextPane& answers,
                       const RunHooks& hooks = {});
 
+// A run that makes the cards and writes nothing: no panes, no progress. What a replay that
+// keeps only the cards (hooks.onCard) runs; the parameters and errors are those of
+// GenerationRun.
+RunResult CardsRun(const RunParameters& parameters, const RunHooks& hooks);
+
 // Whether the current example is one a card may show: no operand or result beyond
-// MaxNumber, no division with a remainder; for decimal fractions also no result of more
-// than three places. An example that fails is a generator fault; the
-// run prints it as an error line ("p) ОШИБКА в примере (тип s): ...") with no answer,
-// rather than print it with a wrong answer.
-bool ExampleIsSound(const CardModel& model, OperationKind kind, int slot);
+// MaxNumber, and an exact result with no more places than the card's numbers have (no
+// division of integers with a remainder, no decimal result of more than three places, no
+// divisor of 0). An example that fails is a generator fault; the run prints it as an error
+// line ("p) ОШИБКА в примере (тип s): ...") with no answer, rather than print it with a
+// wrong answer.
+bool ExampleIsSound(const CardModel& model);
 
 }  // namespace vertikon

@@ -44,12 +44,11 @@ struct RuleContext;
 // The contract of a rule set: rule_sets.h.
 using RuleSet = void (*)(const RuleContext& context);
 
-// The operands of a decimal card in thousandths; slot s at index s - 1. A subtraction slot
-// holds the printed pair (a, -b).
-using DecimalOperands = std::array<std::array<std::int64_t, 2>, kSlotCount>;
+// The operand table of a card: operand_table.h.
+class SlotPairs;
 class DecimalCard;
 // What fills a decimal card in place of its kind's plan (tests): decimal_rules.h.
-using DecimalRuleSet = void (*)(DecimalCard& card, DecimalOperands& table);
+using DecimalRuleSet = void (*)(DecimalCard& card, SlotPairs& table);
 // A short Russian name of each slot's special case: slot_names.h.
 using SlotNames = std::array<std::string_view, kSlotCount>;
 

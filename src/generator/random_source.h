@@ -51,6 +51,23 @@ class SeededRandom final : public RandomSource {
   std::uint64_t state_[4] = {};
 };
 
+// Random(n) of a run's source, without the virtual call for the usual seeded source: through
+// a SeededRandom& (the class is final) the call is direct and inlined. Every draw of a run
+// goes through one of these, so the source is asked the same questions in the same order.
+class DirectRandom {
+ public:
+  explicit DirectRandom(RandomSource& source)
+      : source_(&source), seeded_(dynamic_cast<SeededRandom*>(&source)) {}
+  std::int32_t Random(std::int32_t n) { return seeded_ ? seeded_->Random(n) : source_->Random(n); }
+  RandomSource& Source() const { return *source_; }
+  // The source as the seeded one, or nullptr: for loops of many draws that call it directly.
+  SeededRandom* Seeded() const { return seeded_; }
+
+ private:
+  RandomSource* source_;
+  SeededRandom* seeded_;
+};
+
 // Replays a script of draws. An entry with a non-zero bound also checks that the
 // draw asks for exactly that n, so a test notices when the order of draws drifts.
 class ScriptedRandom final : public RandomSource {

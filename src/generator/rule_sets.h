@@ -21,7 +21,9 @@ struct RuleContext {
   std::int32_t MaxDigits() const { return maxNumber.Digits(); }
   std::int32_t RandomUpperHalf() const { return draws.UpperHalf(MaxNumber()); }
   // Neither v nor -v stands on the card yet.
-  bool IsNewMagnitude(std::int32_t v) const { return operandTable.CountAbsMatches(v) == 0; }
+  bool IsNewMagnitude(std::int32_t v) const {
+    return operandTable.CountAbsMatches(Decimal::Whole(v)) == 0;
+  }
 };
 
 // The context of the card model's current card (CardNumber).

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "integer_text.h"
-#include "memory_pane.h"
 #include "operation_kinds.h"
 #include "random_source.h"
 #include "text_encoding.h"
@@ -74,8 +74,8 @@ int SymbolOf(char c) {
 int MaxIndexOf(std::int32_t maxNumber) {
   for (std::size_t i = 0; i < kMaxima.size(); ++i)
     if (kMaxima[i] == maxNumber) return static_cast<int>(i);
-  throw SeriesCodeError("Максимальное число " + IntToStr(maxNumber) +
-                        " не из списка 100, 1000, 10000, 100000, 1000000");
+  throw SeriesCodeError("Максимальное число " + IntToStr(maxNumber) + " не из списка " +
+                        MaxNumberList());
 }
 
 // A Cyrillic letter that looks like a character of the codes, and what it stands in for.
@@ -155,6 +155,21 @@ int DrawsVersionOf(NumberType numberType) {
   return numberType == NumberType::Integers ? kDrawsVersion : kDecimalDrawsVersion;
 }
 
+namespace {
+
+// The symbols of a code of the second form, the parity of its length not yet in the first,
+// with both check characters, as text.
+std::string CodeOfTheSecondForm(std::vector<int> symbols) {
+  symbols.front() += static_cast<int>((symbols.size() + 2) % 2);
+  symbols.push_back(WeightedSymbol(symbols));
+  symbols.push_back(CheckSymbol(symbols));
+  std::string code;
+  for (const int symbol : symbols) code += kAlphabet[static_cast<std::size_t>(symbol)];
+  return code;
+}
+
+}  // namespace
+
 std::string EncodeSeries(const Series& series) {
   if (FactsOf(series.kind) == nullptr)
     throw SeriesCodeError("Вид действия " + IntToStr(series.kind) + " вне диапазона 1.." +
@@ -177,12 +192,7 @@ std::string EncodeSeries(const Series& series) {
     ++seedSymbols;
   for (std::size_t i = seedSymbols; i-- > 0;)
     symbols.push_back(static_cast<int>((series.seed >> (kBitsPerSymbol * i)) & 31U));
-  symbols.front() += static_cast<int>((symbols.size() + 2) % 2);
-  symbols.push_back(WeightedSymbol(symbols));
-  symbols.push_back(CheckSymbol(symbols));
-  std::string code;
-  for (const int symbol : symbols) code += kAlphabet[static_cast<std::size_t>(symbol)];
-  return code;
+  return CodeOfTheSecondForm(std::move(symbols));
 }
 
 bool IsOtherProgramsText(std::string_view text) {
@@ -199,6 +209,7 @@ bool IsOtherProgramsText(std::string_view text) {
 }
 
 Series DecodeSeries(std::string_view code) {
+  if (IsOtherKindCode(code)) Refuse(code, "это код карточки работы над ошибками, а не серии.");
   if (IsOtherProgramsText(code))
     Refuse(code,
            "это не код этой программы, а адрес в интернете или текст QR-кода другой "
@@ -278,11 +289,87 @@ void ReplayEachCard(const Series& series, std::int32_t to,
   parameters.maxNumberText = IntToStr(series.maxNumber);
   parameters.seed = series.seed;
   parameters.numberType = series.numberType;
-  DiscardingPane cards;
-  DiscardingPane answers;
   RunHooks hooks;
   hooks.onCard = onCard;
-  HeadlessRun(parameters, cards, answers, hooks);
+  CardsRun(parameters, hooks);
+}
+
+namespace {
+
+// The symbols of the code, blanks and hyphens left out; none when a character is not of
+// the alphabet.
+std::optional<std::vector<int>> SymbolsIfAll(std::string_view code) {
+  std::vector<int> symbols;
+  for (const char c : code) {
+    if (c == ' ' || c == '-') continue;
+    const int symbol = SymbolOf(c);
+    if (symbol < 0) return std::nullopt;
+    symbols.push_back(symbol);
+  }
+  return symbols;
+}
+
+bool NamesOtherKinds(int firstSymbol) {
+  const int form = firstSymbol & kFormBits;
+  return (form & kSecondForm) != 0 && (form - kSecondForm) / 2 == kOtherKindsVersion;
+}
+
+// Whether both check characters and the parity of the length hold; the symbols before the
+// check characters are left.
+bool ChecksHold(std::vector<int>& symbols) {
+  if (symbols.size() < 3) return false;
+  const int luhn = symbols.back();
+  symbols.pop_back();
+  if (CheckSymbol(symbols) != luhn) return false;
+  const int weighted = symbols.back();
+  symbols.pop_back();
+  return WeightedSymbol(symbols) == weighted &&
+         (symbols.front() & 1) == static_cast<int>((symbols.size() + 2) % 2);
+}
+
+}  // namespace
+
+// Every check is made, so that a mistyped series code is never taken for another kind.
+bool IsOtherKindCode(std::string_view code) {
+  std::optional<std::vector<int>> symbols = SymbolsIfAll(code);
+  return symbols && !symbols->empty() && NamesOtherKinds(symbols->front()) && ChecksHold(*symbols);
+}
+
+std::string EncodeOtherKindCode(const OtherKindCode& code) {
+  const bool decimal = code.numberType == NumberType::DecimalFractions;
+  std::vector<int> symbols{(decimal ? kDecimalFlag : 0) + kSecondForm + 2 * kOtherKindsVersion};
+  for (const int symbol : code.payload) {
+    if (symbol < 0 || symbol >= kBase) throw SeriesCodeError("Знак кода вне диапазона 0..31");
+    symbols.push_back(symbol);
+  }
+  return CodeOfTheSecondForm(std::move(symbols));
+}
+
+OtherKindCode DecodeOtherKindCode(std::string_view code, std::string_view noun,
+                                  std::size_t shortest, std::size_t longest) {
+  const auto refuse = [&](const std::string& why) {
+    throw SeriesCodeError(std::string(noun) + " " + Quoted(code) + " не принят: " + why);
+  };
+  std::vector<int> symbols;
+  for (std::size_t at = 0; at < code.size(); ++at) {
+    const char c = code[at];
+    if (c == ' ' || c == '-') continue;
+    const int symbol = SymbolOf(c);
+    if (symbol < 0)
+      refuse(WhyNotASymbol(
+          code.substr(at, std::max<std::size_t>(1, FirstUtf8Character(code.substr(at)).length))));
+    symbols.push_back(symbol);
+  }
+  if (symbols.size() < shortest || symbols.size() > longest)
+    refuse("в коде должно быть от " + IntToStr(static_cast<std::int64_t>(shortest)) + " до " +
+           IntToStr(static_cast<std::int64_t>(longest)) + " знаков.");
+  if (!ChecksHold(symbols)) refuse("он набран с ошибкой (не сходится проверочный знак).");
+  if (!NamesOtherKinds(symbols.front())) refuse("это код серии.");
+  OtherKindCode read;
+  read.numberType =
+      symbols.front() >= kDecimalFlag ? NumberType::DecimalFractions : NumberType::Integers;
+  read.payload.assign(symbols.begin() + 1, symbols.end());
+  return read;
 }
 
 }  // namespace vertikon

@@ -90,4 +90,29 @@ std::vector<Card> ReplayCards(const Series& series, std::int32_t from, std::int3
 void ReplayEachCard(const Series& series, std::int32_t to,
                     const std::function<void(const Card&)>& onCard);
 
+// Codes of other kinds than a series (a follow-up card's, follow_up.h) are printed by the
+// rules of the second form: the same alphabet, the number type in the first symbol, the two
+// check characters. Their first symbol names the version kOtherKindsVersion, which no draws
+// of cards have, so that DecodeSeries of this program refuses them by name and a program
+// that knows no other kind of code refuses them as cards it cannot draw.
+inline constexpr int kOtherKindsVersion = kVersionCount - 1;
+static_assert(kDrawsVersion < kOtherKindsVersion && kDecimalDrawsVersion < kOtherKindsVersion,
+              "no draws of cards have the version of the other kinds of code");
+
+// What a code of another kind holds between its first symbol and its check characters,
+// each symbol 0..31.
+struct OtherKindCode {
+  NumberType numberType = NumberType::Integers;
+  std::vector<int> payload;
+};
+
+// Whether the code's first character names another kind of code; no check is made.
+bool IsOtherKindCode(std::string_view code);
+std::string EncodeOtherKindCode(const OtherKindCode& code);
+// Throws SeriesCodeError, its message beginning with the noun ("Код карточки ..."), for a
+// bad character, a length outside shortest..longest (check characters included), a wrong
+// check character, or a code that is not of another kind.
+OtherKindCode DecodeOtherKindCode(std::string_view code, std::string_view noun,
+                                  std::size_t shortest, std::size_t longest);
+
 }  // namespace vertikon

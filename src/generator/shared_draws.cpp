@@ -1,5 +1,6 @@
 #include "shared_draws.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -123,9 +124,11 @@ OperandPair Division::Signed(Signs signs) const {
   return {signs.first * Dividend(), signs.second * divisor};
 }
 
-bool DividendFits(const RuleContext& context, const Division& division) {
-  return division.quotient <= context.MaxNumber() / division.divisor &&
-         DigitsOf(std::int64_t{division.divisor} * division.quotient) == context.MaxDigits() - 1;
+DividendRange::DividendRange(const RuleContext& context) {
+  // Divisor and quotient are positive, so q <= MaxNumber div d is d * q <= MaxNumber.
+  const int digits = context.MaxDigits() - 1;
+  lowest_ = TenTo(digits - 1);
+  highest_ = std::min<std::int64_t>(context.MaxNumber(), TenTo(digits) - 1);
 }
 
 Division SmallDivisorDraw(const RuleContext& context) {

@@ -135,18 +135,30 @@ struct Division {
 };
 
 // The dividend limit (q <= MaxNumber div d) and the length rule (d * q has exactly
-// MaxDigits - 1 digits).
-bool DividendFits(const RuleContext& context, const Division& division);
+// MaxDigits - 1 digits) as one range of dividends, worked out once for the tries of a draw.
+class DividendRange {
+ public:
+  explicit DividendRange(const RuleContext& context);
+  bool Holds(const Division& division) const {
+    const std::int64_t dividend = std::int64_t{division.divisor} * division.quotient;
+    return dividend >= lowest_ && dividend <= highest_;
+  }
 
-// Each try draws the divisor, then a quotient of quotientDigits digits; repeats until the
-// dividend fits and accepted(division) holds.
+ private:
+  std::int64_t lowest_;
+  std::int64_t highest_;
+};
+
+// Each try draws the divisor, then a quotient of quotientDigits digits; repeats until
+// accepted(division) holds and the dividend fits.
 template <typename DrawDivisor, typename Accepted>
 Division ExactDivisionDraw(const RuleContext& context, DrawDivisor drawDivisor,
                            std::int32_t quotientDigits, Accepted accepted) {
+  const DividendRange fits(context);
   for (;;) {
     const std::int32_t divisor = drawDivisor();
     const Division division{divisor, context.draws.RandomWithDigits(quotientDigits)};
-    if (DividendFits(context, division) && accepted(division)) return division;
+    if (accepted(division) && fits.Holds(division)) return division;
   }
 }
 

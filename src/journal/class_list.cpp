@@ -1,14 +1,15 @@
 #include "class_list.h"
 
 #include <QHash>
-#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 #include <array>
 #include <string>
 #include <system_error>
 
+#include "delimited_text.h"
 #include "file_access.h"
+#include "text_encoding.h"
 
 namespace vertikon {
 
@@ -17,52 +18,15 @@ namespace {
 // A list of 200 names is a few KiB; anything this large is no class list.
 constexpr std::size_t kMaxListBytes = std::size_t{1} << 20;
 
-// Windows-1251 from 0x80 to 0xBF; 0xC0..0xFF are А..я in order. 0x98 is unassigned.
-constexpr std::array<char16_t, 64> kWindows1251From80 = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  //
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  //
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
-    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  //
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  //
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  //
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  //
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  //
-};
-
-QString DecodeWindows1251(std::string_view bytes) {
-  QString text;
-  text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (const char byte : bytes) {
-    const auto code = static_cast<unsigned char>(byte);
-    if (code < 0x80)
-      text += QChar(static_cast<char16_t>(code));
-    else if (code >= 0xC0)
-      text += QChar(static_cast<char16_t>(0x0410 + (code - 0xC0)));
-    else
-      text += QChar(kWindows1251From80[code - 0x80]);
-  }
-  return text;
-}
-
-std::optional<QString> DecodeUtf8(std::string_view bytes) {
-  constexpr std::string_view kBom = "\xEF\xBB\xBF";
-  if (bytes.starts_with(kBom)) bytes.remove_prefix(kBom.size());
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless |
-                                                     QStringConverter::Flag::ConvertInitialBom);
-  QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (decoder.hasError()) return std::nullopt;
-  return text;
-}
-
 // Control characters other than line ends and tabs, and what stands for undecodable bytes,
 // are in no list of names: such a file is something else.
-bool LooksBinary(const QString& text) {
-  for (const QChar c : text) {
-    const char16_t code = c.unicode();
-    if (code == u'\t' || code == u'\n' || code == u'\r') continue;
-    if (code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0xFFFD) return true;
-  }
-  return false;
+bool LooksBinary(std::string_view text) {
+  const std::optional<std::u32string> points = DecodeUtf8(text);
+  if (!points) return true;
+  return std::any_of(points->begin(), points->end(), [](char32_t code) {
+    if (code == U'\t' || code == U'\n' || code == U'\r') return false;
+    return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == kReplacementCharacter;
+  });
 }
 
 class Refusal {
@@ -92,53 +56,35 @@ void RemoveInvisibleCharacters(QString& text) {
   text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
 }
 
-QStringList Lines(QString text) {
-  RemoveInvisibleCharacters(text);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(u'\r', u'\n');
-  QStringList lines;
-  for (const QString& line : text.split(u'\n')) {
-    const QString kept = line.trimmed();
-    if (!kept.isEmpty()) lines << kept;
-  }
-  return lines;
-}
-
-// Tab, then ';', then ',': the first that some line has. None for one name a line, whose
-// words are then separated by blanks.
-std::optional<QChar> SeparatorOf(const QStringList& lines) {
-  for (const QChar separator : {QChar(u'\t'), QChar(u';'), QChar(u',')})
-    for (const QString& line : lines)
-      if (line.contains(separator)) return separator;
-  return std::nullopt;
-}
-
-// The fields of a line, a field in double quotes as spreadsheets write it ("" for a quote).
-QStringList Fields(const QString& line, QChar separator) {
+// A line of a list that is not blank: its fields, invisible characters taken out.
+struct Row {
   QStringList fields;
-  QString field;
-  bool quoted = false;
-  for (qsizetype i = 0; i < line.size(); ++i) {
-    const QChar c = line[i];
-    if (quoted) {
-      if (c != u'"')
-        field += c;
-      else if (i + 1 < line.size() && line[i + 1] == u'"')
-        field += line[++i];
-      else
-        quoted = false;
-    } else if (c == u'"' && field.trimmed().isEmpty()) {
-      quoted = true;
-      field.clear();
-    } else if (c == separator) {
-      fields << field.simplified();
-      field.clear();
-    } else {
-      field += c;
+  bool separated = false;  // a table's row: the line held a separator
+};
+
+// Tab, then ';', then ',': the first that a line holds separates its fields. A list whose
+// lines hold none has one name a line, whose words are separated by blanks.
+constexpr std::string_view kSeparators = "\t;,";
+
+std::vector<Row> Rows(std::string_view text) {
+  std::vector<Row> rows;
+  DelimitedText lines(text, kSeparators);
+  for (DelimitedLine line; lines.Next(line);) {
+    Row row;
+    row.separated = line.separator.has_value();
+    for (const std::string& field : line.fields) {
+      QString kept = QString::fromStdString(field);
+      RemoveInvisibleCharacters(kept);
+      row.fields << kept.simplified();
     }
+    if (std::all_of(row.fields.begin(), row.fields.end(),
+                    [](const QString& field) { return field.isEmpty(); }))
+      continue;
+    if (line.unclosedQuote)
+      throw Refusal(QStringLiteral("в строке %1 не закрыта кавычка").arg(line.number));
+    rows.push_back(std::move(row));
   }
-  fields << field.simplified();
-  return fields;
+  return rows;
 }
 
 // The first row of a table is a header when one of its fields names a column; columns of
@@ -201,37 +147,37 @@ Student StudentOfRow(const QStringList& fields, const std::vector<Column>& colum
   return student;
 }
 
-std::vector<Student> StudentsOfTable(const QStringList& lines, QChar separator,
-                                     QString& className) {
+std::vector<Student> StudentsOfTable(const std::vector<Row>& rows, QString& className) {
   std::vector<Column> columns = {Column::Surname, Column::Name, Column::Patronymic, Column::Class};
-  qsizetype first = 0;
-  if (auto header = HeaderColumns(Fields(lines.front(), separator))) {
+  std::size_t first = 0;
+  if (auto header = HeaderColumns(rows.front().fields)) {
     columns = std::move(*header);
     first = 1;
   }
   std::vector<Student> students;
-  for (qsizetype at = first; at < lines.size(); ++at) {
-    Student student = StudentOfRow(Fields(lines[at], separator), columns, className);
+  for (std::size_t at = first; at < rows.size(); ++at) {
+    Student student = StudentOfRow(rows[at].fields, columns, className);
     if (student != Student{}) students.push_back(std::move(student));
   }
   return students;
 }
 
-std::vector<Student> StudentsOfLines(const QStringList& lines) {
+std::vector<Student> StudentsOfLines(const std::vector<Row>& rows) {
   std::vector<Student> students;
-  for (qsizetype at = IsHeadingLine(lines.front()) ? 1 : 0; at < lines.size(); ++at)
-    students.push_back(StudentOfLine(lines[at]));
+  for (std::size_t at = IsHeadingLine(rows.front().fields.front()) ? 1 : 0; at < rows.size(); ++at)
+    students.push_back(StudentOfLine(rows[at].fields.front()));
   return students;
 }
 
-ClassList ParseText(const QString& text) {
+// Text as UTF-8.
+ClassList ParseText(std::string_view text) {
   if (LooksBinary(text)) throw Refusal(QStringLiteral("это не текст, а двоичные данные"));
-  const QStringList lines = Lines(text);
+  const std::vector<Row> rows = Rows(text);
   ClassList list;
-  if (!lines.isEmpty()) {
-    const std::optional<QChar> separator = SeparatorOf(lines);
-    list.students =
-        separator ? StudentsOfTable(lines, *separator, list.className) : StudentsOfLines(lines);
+  if (!rows.empty()) {
+    const bool table =
+        std::any_of(rows.begin(), rows.end(), [](const Row& row) { return row.separated; });
+    list.students = table ? StudentsOfTable(rows, list.className) : StudentsOfLines(rows);
   }
   if (list.students.empty()) throw Refusal(QStringLiteral("в нём нет ни одного имени"));
   if (list.students.size() > kMaxStudents)
@@ -243,13 +189,9 @@ ClassList ParseText(const QString& text) {
 }
 
 ClassList DecodeAndParse(std::string_view bytes) {
-  if (std::optional<QString> text = DecodeUtf8(bytes)) {
-    ClassList list = ParseText(*text);
-    list.encoding = TextEncoding::Utf8;
-    return list;
-  }
-  ClassList list = ParseText(DecodeWindows1251(bytes));
-  list.encoding = TextEncoding::Windows1251;
+  const DecodedText decoded = DecodeTextFile(bytes);
+  ClassList list = ParseText(decoded.text);
+  list.encoding = decoded.encoding;
   return list;
 }
 
@@ -281,7 +223,19 @@ QString FullName(const Student& student) {
 }
 
 QString EncodingName(TextEncoding encoding) {
-  return encoding == TextEncoding::Utf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1251");
+  const std::string_view name = TextEncodingName(encoding);
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString EncodingNote(const ClassList& list) {
+  if (!list.encoding) return {};
+  constexpr std::size_t kNamesShown = 3;
+  QStringList names;
+  for (std::size_t i = 0; i < list.students.size() && i < kNamesShown; ++i)
+    names << FullName(list.students[i]);
+  return QStringLiteral("Кодировка файла: %1; первые имена: %2%3")
+      .arg(EncodingName(*list.encoding), names.join(QStringLiteral(", ")),
+           list.students.size() > kNamesShown ? QStringLiteral(", …") : QString());
 }
 
 std::vector<bool> DuplicateNames(const std::vector<Student>& students) {
@@ -303,7 +257,7 @@ ClassList ParseClassList(std::string_view bytes) {
 }
 
 ClassList ParseClassListText(const QString& text) {
-  return Taken([&] { return ParseText(text); });
+  return Taken([&] { return ParseText(text.toStdString()); });
 }
 
 ClassList ReadClassListFile(const QString& path) {

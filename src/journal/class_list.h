@@ -1,7 +1,8 @@
 #pragma once
 // A class list as a teacher has it: a file or pasted text of one name a line, or a table
-// (CSV or TSV) of Фамилия, Имя and optionally Отчество and Класс. A file is UTF-8 (with or
-// without a BOM) or, when its bytes are not UTF-8, Windows-1251.
+// (CSV or TSV) of Фамилия, Имя and optionally Отчество and Класс, read as delimited_text.h
+// reads text files: UTF-8 (with or without a BOM) or, when its bytes are not UTF-8,
+// Windows-1251.
 
 #include <QString>
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <vector>
+#include "delimited_text.h"
 #include "user_error.h"
 
 namespace vertikon {
@@ -26,7 +28,6 @@ struct Student {
 // "Фамилия Имя Отчество", without the parts that are empty.
 QString FullName(const Student& student);
 
-enum class TextEncoding { Utf8, Windows1251 };
 // «UTF-8», «Windows-1251».
 QString EncodingName(TextEncoding encoding);
 
@@ -50,8 +51,14 @@ class ClassListError : public UserError {
 ClassList ParseClassList(std::string_view bytes);
 // Pasted text. Throws ClassListError.
 ClassList ParseClassListText(const QString& text);
-// Throws ClassListError naming the file when it cannot be read, is no text or no list.
+// Throws ClassListError naming the file when it cannot be read, is no text or no list, or
+// leaves a quote open (naming its line).
 ClassList ReadClassListFile(const QString& path);
+
+// How a file's bytes were read, with the first names as they came out, for the teacher to
+// see a wrong guess of the encoding before printing: «Кодировка файла: Windows-1251;
+// первые имена: Иванов Иван, Петрова Алёна, …». "" for pasted text.
+QString EncodingNote(const ClassList& list);
 
 // Which students share their name with another (case and surrounding blanks aside).
 std::vector<bool> DuplicateNames(const std::vector<Student>& students);

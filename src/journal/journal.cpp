@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "file_access.h"
+#include "school_server.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -76,8 +77,17 @@ constexpr const char* kSeriesKeysAndAbsence[] = {
     "ALTER TABLE assignments ADD COLUMN absent INTEGER NOT NULL DEFAULT 0",
 };
 
+// A follow-up work names the work it follows; each of its cards has a code of its own.
+constexpr const char* kFollowUps[] = {
+    "ALTER TABLE works ADD COLUMN follows INTEGER REFERENCES works(id)",
+    "CREATE TABLE follow_up_cards ("
+    " assignment_id INTEGER PRIMARY KEY REFERENCES assignments(id),"
+    " code TEXT NOT NULL)",
+    "CREATE INDEX follow_up_cards_of_code ON follow_up_cards(code)",
+};
+
 constexpr std::span<const char* const> kMigrations[] = {kClassesAndWorks, kResults,
-                                                        kSeriesKeysAndAbsence};
+                                                        kSeriesKeysAndAbsence, kFollowUps};
 static_assert(std::size(kMigrations) == kJournalVersion);
 
 // SQLite's primary result codes that a user can do something about.
@@ -147,6 +157,42 @@ QString MessageOf(Action action, const QString& path, const QString& reason) {
       break;
   }
   return QStringLiteral("Не удалось записать в журнал \"%1\": %2").arg(path, reason);
+}
+
+// A serializable transaction on the server that met another one's change: made again.
+struct ServerConflict {};
+constexpr int kServerAttempts = 20;
+
+bool IsServerConflict(const QSqlError& error) {
+  const QString state = error.nativeErrorCode();
+  return state == QLatin1String("40001") || state == QLatin1String("40P01");
+}
+
+QString BusyServer() {
+  return QStringLiteral(
+      "журнал школы занят: другие учителя меняют его в ту же минуту, "
+      "попробуйте ещё раз");
+}
+
+// The SQLSTATE classes of the server's errors that a teacher can do something about.
+QString ServerReasonOf(const QSqlError& error) {
+  const QString state = error.nativeErrorCode();
+  if (state == QLatin1String("42501") || state == QLatin1String("42000"))
+    return QStringLiteral("нет прав на это в журнале школы");
+  if (state.startsWith(QLatin1String("28")))
+    return QStringLiteral("вход на сервер не удался: пользователь или пароль не подходят");
+  if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) ||
+      state.isEmpty())
+    return QStringLiteral("нет связи с сервером журнала школы (%1)")
+        .arg(error.databaseText().trimmed());
+  if (state.startsWith(QLatin1String("23")))
+    return QStringLiteral("запись не согласуется с журналом");
+  if (state == QLatin1String("53100")) return QStringLiteral("на сервере нет места");
+  if (state.startsWith(QLatin1String("53"))) return QStringLiteral("серверу не хватает ресурсов");
+  if (state.startsWith(QLatin1String("42")))
+    return QStringLiteral("журнал школы не той версии или повреждён (%1)")
+        .arg(error.databaseText().trimmed());
+  return QStringLiteral("ошибка сервера (%1)").arg(error.databaseText().trimmed());
 }
 
 QString SavingOff() {
@@ -238,8 +284,17 @@ QString DefaultJournalPath() {
 // commit is on the disk (synchronous FULL) before it returns.
 class Journal::Connection {
  public:
-  Connection(const QString& path, JournalAccess access, std::chrono::milliseconds busyTimeout)
+  Connection(const QString& path, JournalAccess access, std::chrono::milliseconds busyTimeout,
+             const QString& password = {})
       : path_(path), name_(ConnectionName()), readOnly_(access == JournalAccess::ReadOnly) {
+    if (IsServerAddress(path)) {
+      const ServerAddress address = ParseServerAddress(path);
+      // The address may hold a password: messages and the window show it without.
+      path_ = address.Shown();
+      server_ = true;
+      database_ = ServerDatabase(address, name_, password);
+      return;
+    }
     database_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     database_.setDatabaseName(path);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout.count());
@@ -263,14 +318,26 @@ class Journal::Connection {
   QSqlQuery Run(const char* sql, std::initializer_list<QVariant> values = {}) const {
     QSqlQuery query(database_);
     query.setForwardOnly(true);
+    // The server's driver prepares with SQL's PREPARE, which takes no BEGIN or COMMIT: a
+    // statement without values goes as it is.
+    if (server_ && values.size() == 0) {
+      if (!query.exec(QString::fromLatin1(sql))) Fail(query.lastError());
+      return query;
+    }
     if (!query.prepare(QString::fromLatin1(sql))) Fail(query.lastError());
     for (const QVariant& value : values) query.addBindValue(NotNull(value));
     if (!query.exec()) Fail(query.lastError());
     return query;
   }
 
+  // The id of the row an INSERT made, on either kind of journal: the server's driver knows
+  // no last insert id, both know RETURNING.
   std::int64_t RunInsert(const char* sql, std::initializer_list<QVariant> values) const {
-    return Run(sql, values).lastInsertId().toLongLong();
+    const QByteArray returning = QByteArray(sql) + " RETURNING id";
+    QSqlQuery query = Run(returning.constData(), values);
+    if (query.next()) return query.value(0).toLongLong();
+    Finished(query);
+    Fail(QStringLiteral("запись не добавлена"));
   }
 
   // The single value of a query of one row and column.
@@ -292,12 +359,28 @@ class Journal::Connection {
   template <class F>
   auto Change(F&& change) {
     if (readOnly_) throw JournalError(MessageOf(Action::Write, path_, SavingOff()).toStdString());
-    return InTransaction("BEGIN IMMEDIATE", std::forward<F>(change));
+    if (!server_) return InTransaction("BEGIN IMMEDIATE", std::forward<F>(change));
+    // A change inside another one is made again with the outermost.
+    if (depth_ > 0) return change();
+    // Teachers change a school's journal at the same moment: a transaction the server could
+    // not fit beside another one is made again from the start, the other one's change in.
+    for (int attempt = 1;; ++attempt) {
+      try {
+        return InTransaction("BEGIN ISOLATION LEVEL SERIALIZABLE", change);
+      } catch (const ServerConflict&) {
+        if (attempt == kServerAttempts) Fail(BusyServer());
+      }
+    }
   }
 
   void RequireRow(const QSqlQuery& query, const QString& missing) const;
 
-  [[noreturn]] void Fail(const QSqlError& error) const { Fail(ReasonOf(error)); }
+  [[noreturn]] void Fail(const QSqlError& error) const {
+    if (!server_) Fail(ReasonOf(error));
+    // Only the outermost transaction can be made again.
+    if (IsServerConflict(error) && depth_ == 1) throw ServerConflict{};
+    Fail(ServerReasonOf(error));
+  }
   [[noreturn]] void Fail(const QString& reason) const {
     throw JournalError(MessageOf(action_, path_, reason).toStdString());
   }
@@ -381,8 +464,36 @@ class Journal::Connection {
     QSqlQuery(database_).exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeoutMs_));
   }
 
+  // The schema on a server is the administrator's to install and bring up to date.
+  void OpenOnServer() {
+    if (!database_.open()) Fail(database_.lastError());
+    if (!Value("SELECT to_regclass('vertikon_journal_version') IS NOT NULL").toBool())
+      Fail(
+          QStringLiteral("в этой базе нет журнала школы: его администратору нужно выполнить "
+                         "vertikon-cards --init-school-journal"));
+    QSqlQuery query(database_);
+    if (!query.exec(QStringLiteral("SELECT version FROM vertikon_journal_version")) ||
+        !query.next()) {
+      if (query.lastError().nativeErrorCode() == QLatin1String("42501"))
+        Fail(QStringLiteral("пользователь не учитель этой школы: администратору журнала нужно "
+                            "дать ему роль %1")
+                 .arg(QLatin1String(kTeacherRole)));
+      Fail(query.lastError());
+    }
+    const int version = query.value(0).toInt();
+    if (version > kJournalVersion)
+      Fail(QStringLiteral("журнал записан более новой версией программы"));
+    if (version < kJournalVersion)
+      Fail(
+          QStringLiteral("журнал школы не подготовлен для этой версии программы: его "
+                         "администратору нужно выполнить vertikon-cards "
+                         "--init-school-journal"));
+    action_ = Action::Read;
+  }
+
   QString path_;
   QString name_;
+  bool server_ = false;
   bool readOnly_;
   qlonglong busyTimeoutMs_ = 0;
   QSqlDatabase database_;
@@ -391,6 +502,10 @@ class Journal::Connection {
 };
 
 void Journal::Connection::Open() {
+  if (server_) {
+    OpenOnServer();
+    return;
+  }
   if (readOnly_) {
     RefuseWhatIsNoFile(path_);
     if (!QFileInfo::exists(path_)) Fail(QStringLiteral("файла нет"));
@@ -427,6 +542,13 @@ Journal Journal::Open(const QString& path, std::chrono::milliseconds busyTimeout
 Journal Journal::Open(const QString& path, JournalAccess access,
                       std::chrono::milliseconds busyTimeout) {
   auto connection = std::make_unique<Connection>(path, access, busyTimeout);
+  connection->Open();
+  return Journal(std::move(connection));
+}
+
+Journal Journal::OpenOnServer(const QString& address, const QString& password,
+                              JournalAccess access) {
+  auto connection = std::make_unique<Connection>(address, access, kJournalBusyTimeout, password);
   connection->Open();
   return Journal(std::move(connection));
 }
@@ -716,6 +838,21 @@ std::vector<StoredAssignment> Journal::AssignmentsOf(std::int64_t workId) const 
   return assignments;
 }
 
+namespace {
+
+// A row of work, assignment, student (three columns), class name, title and date.
+Holding HoldingOfRow(const QSqlQuery& query) {
+  return {query.value(0).toLongLong(),
+          query.value(1).toLongLong(),
+          query.value(2).toLongLong(),
+          StudentOfRow(query, 3),
+          query.value(6).toString(),
+          query.value(7).toString(),
+          QDate::fromString(query.value(8).toString(), Qt::ISODate)};
+}
+
+}  // namespace
+
 std::vector<Holding> Journal::WorkHoldings(const QString& seriesCode, std::int32_t card) const {
   QSqlQuery query = connection_->Run(
       "SELECT w.id, a.id, s.id, s.surname, s.name, s.patronymic, c.name, w.title, w.date"
@@ -724,11 +861,7 @@ std::vector<Holding> Journal::WorkHoldings(const QString& seriesCode, std::int32
       " WHERE w.series_key = ? AND a.card = ? ORDER BY w.id DESC",
       {SeriesKey(seriesCode), card});
   std::vector<Holding> holdings;
-  while (query.next())
-    holdings.push_back({query.value(0).toLongLong(), query.value(1).toLongLong(),
-                        query.value(2).toLongLong(), StudentOfRow(query, 3),
-                        query.value(6).toString(), query.value(7).toString(),
-                        QDate::fromString(query.value(8).toString(), Qt::ISODate)});
+  while (query.next()) holdings.push_back(HoldingOfRow(query));
   connection_->Finished(query);
   return holdings;
 }
@@ -785,6 +918,54 @@ std::vector<std::int64_t> Journal::AbsentOf(std::int64_t workId) const {
   while (query.next()) absent.push_back(query.value(0).toLongLong());
   connection_->Finished(query);
   return absent;
+}
+
+std::int64_t Journal::RecordFollowUpWork(std::int64_t follows, const Work& work,
+                                         const std::vector<QString>& codes) {
+  return connection_->Change([&] {
+    if (codes.size() != work.assignments.size())
+      connection_->Fail(QStringLiteral("у каждой карточки работы над ошибками свой код"));
+    if (!connection_->Value("SELECT 1 FROM works WHERE id = ?", {Id(follows)}).isValid())
+      connection_->Fail(QStringLiteral("нет такой работы"));
+    const std::int64_t workId = RecordWork(work);
+    connection_->Run("UPDATE works SET follows = ? WHERE id = ?", {Id(follows), Id(workId)});
+    const std::vector<StoredAssignment> assignments = AssignmentsOf(workId);
+    for (std::size_t i = 0; i < assignments.size(); ++i)
+      connection_->Run("INSERT INTO follow_up_cards (assignment_id, code) VALUES (?, ?)",
+                       {Id(assignments[i].id), codes[i]});
+    return workId;
+  });
+}
+
+std::optional<std::int64_t> Journal::FollowedWork(std::int64_t workId) const {
+  const QVariant follows =
+      connection_->Value("SELECT follows FROM works WHERE id = ?", {Id(workId)});
+  if (!follows.isValid() || follows.isNull()) return std::nullopt;
+  return follows.toLongLong();
+}
+
+std::vector<QString> Journal::FollowUpCodesOf(std::int64_t workId) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT f.code FROM follow_up_cards f JOIN assignments a ON a.id = f.assignment_id"
+      " WHERE a.work_id = ? ORDER BY a.id",
+      {Id(workId)});
+  std::vector<QString> codes;
+  while (query.next()) codes.push_back(query.value(0).toString());
+  connection_->Finished(query);
+  return codes;
+}
+
+std::vector<Holding> Journal::FollowUpHoldings(const QString& code) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT w.id, a.id, s.id, s.surname, s.name, s.patronymic, c.name, w.title, w.date"
+      " FROM follow_up_cards f JOIN assignments a ON a.id = f.assignment_id"
+      " JOIN works w ON w.id = a.work_id JOIN students s ON s.id = a.student_id"
+      " JOIN classes c ON c.id = w.class_id WHERE f.code = ? ORDER BY w.id DESC",
+      {code});
+  std::vector<Holding> holdings;
+  while (query.next()) holdings.push_back(HoldingOfRow(query));
+  connection_->Finished(query);
+  return holdings;
 }
 
 }  // namespace vertikon

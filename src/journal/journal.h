@@ -31,7 +31,7 @@ class JournalError : public UserError {
 };
 
 // The schema version of the files this program writes (PRAGMA user_version).
-inline constexpr int kJournalVersion = 3;
+inline constexpr int kJournalVersion = 4;
 
 // The mark of this program's journals (PRAGMA application_id): "VRKN".
 inline constexpr qint64 kJournalApplicationId = 0x56524B4E;
@@ -135,6 +135,13 @@ class Journal {
   static Journal Open(const QString& path, JournalAccess access,
                       std::chrono::milliseconds busyTimeout = kJournalBusyTimeout);
 
+  // A school's journal on a PostgreSQL server (IsServerAddress; Open takes such an address
+  // too). password, when not empty, takes the place of libpq's own (~/.pgpass, the service
+  // file); it is kept by nobody. Refuses a server schema of another version than this
+  // program's: only the administrator installs or updates it.
+  static Journal OpenOnServer(const QString& address, const QString& password = {},
+                              JournalAccess access = JournalAccess::ReadWrite);
+
   Journal(Journal&&) noexcept;
   Journal& operator=(Journal&&) noexcept;
   ~Journal();
@@ -199,6 +206,17 @@ class Journal {
   void MarkAbsent(std::int64_t assignmentId, bool absent);
   // The cards (assignment ids) of the work whose students were absent, in the class's order.
   std::vector<std::int64_t> AbsentOf(std::int64_t workId) const;
+  // A follow-up work: the cards, of the students of the work it follows, made of the cases
+  // each got wrong; codes[i] is the code of the card of work.assignments[i]. Its series code
+  // is empty, as no series names its cards. Its id.
+  std::int64_t RecordFollowUpWork(std::int64_t follows, const Work& work,
+                                  const std::vector<QString>& codes);
+  // The work that a follow-up work follows; none for a work that follows none.
+  std::optional<std::int64_t> FollowedWork(std::int64_t workId) const;
+  // The codes of a follow-up work's cards in the order of AssignmentsOf; none for another work.
+  std::vector<QString> FollowUpCodesOf(std::int64_t workId) const;
+  // Who had the follow-up card of that code, the latest work first.
+  std::vector<Holding> FollowUpHoldings(const QString& code) const;
 
  private:
   class Connection;

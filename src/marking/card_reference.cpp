@@ -86,9 +86,28 @@ std::vector<std::string_view> SplitAtColons(std::string_view text) {
   }
 }
 
-// "VK" and a version: the first part of a QR payload, of this version or another.
+// "VK" and a version: the first part of a QR payload, of a version read here or another.
 bool IsPayloadPrefix(std::string_view part) {
-  return part.size() > 2 && part.substr(0, 2) == "VK" && AllDigits(part.substr(2));
+  return part.size() > kQrPayloadPrefix.size() &&
+         part.substr(0, kQrPayloadPrefix.size()) == kQrPayloadPrefix &&
+         AllDigits(part.substr(kQrPayloadPrefix.size()));
+}
+
+std::string PrefixOf(int version) { return std::string(kQrPayloadPrefix) + IntToStr(version); }
+
+bool IsLayoutCode(std::string_view text) {
+  return !text.empty() && text.size() <= kMostLayoutCodeCharacters &&
+         text.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos;
+}
+
+// "VK1 и VK2": the versions this program reads.
+std::string VersionsRead() {
+  std::string versions;
+  for (int version = kFirstQrPayloadVersion; version <= kQrPayloadVersion; ++version) {
+    if (!versions.empty()) versions += version == kQrPayloadVersion ? " и " : ", ";
+    versions += PrefixOf(version);
+  }
+  return versions;
 }
 
 void CheckCardInSeries(const Series& series, std::int32_t card) {
@@ -109,7 +128,22 @@ std::int32_t CardNumberOf(const std::string& text) {
   return significant == std::string::npos ? 0 : StrToInt(text.substr(significant));
 }
 
+// The card number that goes with a follow-up code is the student's card it names.
+CardReference FollowUpReferenced(std::string_view code, const std::string& cardText) {
+  CardReference reference;
+  reference.followUp = DecodeFollowUp(code);
+  reference.series = reference.followUp->series;
+  reference.seriesCode = EncodeFollowUp(*reference.followUp);
+  reference.card = CardNumberOf(cardText);
+  if (reference.card != reference.followUp->card)
+    throw CardReferenceError("Карточка работы над ошибками с кодом " + reference.seriesCode +
+                             " — карточка " + IntToStr(reference.followUp->card) + ", а не " +
+                             IntToStr(reference.card));
+  return reference;
+}
+
 CardReference Referenced(std::string_view code, const std::string& cardText) {
+  if (IsOtherKindCode(code)) return FollowUpReferenced(code, cardText);
   CardReference reference;
   reference.series = DecodeSeries(code);
   reference.seriesCode = PrintedSeriesCode(code);
@@ -120,9 +154,30 @@ CardReference Referenced(std::string_view code, const std::string& cardText) {
 
 }  // namespace
 
-std::string QrPayload(const Series& series, std::int32_t card) {
+namespace {
+
+std::string PayloadOfCode(const std::string& code, std::int32_t card, std::string_view layout) {
+  if (layout.empty()) return PrefixOf(kFirstQrPayloadVersion) + ":" + code + ":" + IntToStr(card);
+  if (!IsLayoutCode(layout))
+    throw CardReferenceError("Код листов «" + std::string(layout) +
+                             "» не из цифр и латинских букв");
+  return PrefixOf(kQrPayloadVersion) + ":" + code + ":" + IntToStr(card) + ":" +
+         std::string(layout);
+}
+
+}  // namespace
+
+std::string QrPayload(const Series& series, std::int32_t card, std::string_view layout) {
   CheckCardInSeries(series, card);
-  return std::string(kQrPayloadPrefix) + ":" + EncodeSeries(series) + ":" + IntToStr(card);
+  return PayloadOfCode(EncodeSeries(series), card, layout);
+}
+
+std::string QrPayload(const FollowUp& followUp, std::string_view layout) {
+  return PayloadOfCode(EncodeFollowUp(followUp), followUp.card, layout);
+}
+
+bool StartsQrPayload(char32_t point) {
+  return Capital(LatinOfRussianKey(point)) == static_cast<char32_t>(kQrPayloadPrefix.front());
 }
 
 CardReference ParseCardReference(std::string_view text) {
@@ -133,12 +188,19 @@ CardReference ParseCardReference(std::string_view text) {
                              "» — не код карточки этой программы, а адрес в интернете или "
                              "QR-код другой программы");
   const std::vector<std::string_view> parts = SplitAtColons(typed);
-  if (parts.size() == 3 && IsPayloadPrefix(Trimmed(parts[0]))) {
-    if (Trimmed(parts[0]) != kQrPayloadPrefix)
-      throw CardReferenceError("QR-код «" + shown +
-                               "» сделан другой версией программы: эта программа читает коды " +
-                               std::string(kQrPayloadPrefix));
-    return Referenced(parts[1], Trimmed(parts[2]));
+  if ((parts.size() == 3 || parts.size() == 4) && IsPayloadPrefix(Trimmed(parts[0]))) {
+    const std::string prefix = Trimmed(parts[0]);
+    if (parts.size() == 3 && prefix == PrefixOf(kFirstQrPayloadVersion))
+      return Referenced(parts[1], Trimmed(parts[2]));
+    if (parts.size() == 4 && prefix == PrefixOf(kQrPayloadVersion) &&
+        IsLayoutCode(Trimmed(parts[3]))) {
+      CardReference reference = Referenced(parts[1], Trimmed(parts[2]));
+      reference.layout = Trimmed(parts[3]);
+      return reference;
+    }
+    throw CardReferenceError("QR-код «" + shown +
+                             "» сделан другой версией программы: эта программа читает коды " +
+                             VersionsRead());
   }
   // The card number follows the last ':' or blank; a ':' may also stand before blanks.
   const std::size_t separator = typed.find_last_of(": ");

@@ -6,59 +6,15 @@
 #include <utility>
 
 #include "integer_text.h"
+#include "slot_names.h"
+#include "text_encoding.h"
 
 namespace vertikon {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-struct Fields {
-  char separator = ';';
-  std::vector<std::string> values;
-  std::string fault;  // empty when the line split
-};
-
-char SeparatorOf(std::string_view line) {
-  bool quoted = false;
-  for (const char c : line) {
-    if (c == '"') quoted = !quoted;
-    if (c == ';' && !quoted) return ';';
-  }
-  return ',';
-}
-
-// Fields as spreadsheets quote them: "..." with "" for a quote inside.
-Fields SplitFields(std::string_view line) {
-  const char separator = SeparatorOf(line);
-  Fields fields;
-  fields.separator = separator;
-  std::string field;
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted) {
-      if (c != '"') {
-        field.push_back(c);
-      } else if (i + 1 < line.size() && line[i + 1] == '"') {
-        field.push_back('"');
-        ++i;
-      } else {
-        quoted = false;
-      }
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == separator) {
-      fields.values.push_back(std::move(field));
-      field.clear();
-    } else {
-      field.push_back(c);
-    }
-  }
-  if (quoted) fields.fault = "Кавычка не закрыта";
-  fields.values.push_back(std::move(field));
-  return fields;
-}
+// Answers are separated by ';', or on a line without one by ','.
+constexpr std::string_view kSeparators = ";,";
 
 bool IsEmptyField(std::string_view field) {
   return field.find_first_not_of(" \t") == std::string_view::npos;
@@ -102,16 +58,15 @@ std::optional<std::size_t> ReadReference(const std::vector<std::string>& fields,
   return std::nullopt;
 }
 
-std::string ReadAnswers(const Fields& split, std::size_t first, MarkingLine& line) {
-  const std::vector<std::string>& fields = split.values;
+std::string ReadAnswers(const std::vector<std::string>& fields, std::optional<char> separator,
+                        std::size_t first, MarkingLine& line) {
   std::size_t count = fields.size() - first;
   while (count > kSlotCount && IsEmptyField(fields[first + count - 1])) --count;
   if (count > kSlotCount)
     return "Ответов в строке: " + IntToStr(static_cast<std::int64_t>(count)) +
            ", а на карточке их " + IntToStr(kSlotCount) +
-           (split.separator == ','
-                ? " (в строке через запятую дроби с запятой берите в кавычки: \"2,5\")"
-                : "");
+           (separator == ',' ? " (в строке через запятую дроби с запятой берите в кавычки: \"2,5\")"
+                             : "");
   for (std::size_t i = 0; i < count; ++i) {
     line.answerTexts[i] = fields[first + i];
     line.answers[i] = ParseAnswer(fields[first + i]);
@@ -139,6 +94,23 @@ std::string PositionList(const std::vector<int>& positions) {
   return text;
 }
 
+// A follow-up card's items not right, each named by its special case: "не решены: 3)
+// деление на −1; 7) деление нуля".
+void AppendCasesNotRight(std::string& remark, const Card& card, const MarkedCard& marked) {
+  std::string cases;
+  for (int position = 1; position <= kSlotCount; ++position) {
+    const ItemMark mark = marked.items[static_cast<std::size_t>(position - 1)];
+    if (mark == ItemMark::Right || mark == ItemMark::NotOnCard) continue;
+    if (!cases.empty()) cases += "; ";
+    AppendInt(cases, position);
+    cases += ") ";
+    cases += SpecialCaseName(card, card.At(position));
+  }
+  if (cases.empty()) return;
+  if (!remark.empty()) remark += "; ";
+  remark += "не решены: " + cases;
+}
+
 }  // namespace
 
 std::string CsvField(std::string_view value) {
@@ -161,110 +133,147 @@ const std::vector<Card>& CardBook::CardsUpTo(const Series& series, std::int32_t 
 void CardBook::Prepare(const Series& series, std::int32_t last) { CardsUpTo(series, last); }
 
 const Card& CardBook::CardOf(const CardReference& reference) {
+  if (reference.followUp) {
+    const auto found = followUps_.find(reference.seriesCode);
+    if (found != followUps_.end()) return found->second;
+    const Card& original =
+        CardsUpTo(reference.series, reference.card)
+            .at(static_cast<std::size_t>(reference.card - reference.series.first));
+    return followUps_.emplace(reference.seriesCode, FollowUpCard(*reference.followUp, original))
+        .first->second;
+  }
   return CardsUpTo(reference.series, reference.card)
       .at(static_cast<std::size_t>(reference.card - reference.series.first));
 }
 
-MarkingInput ReadMarkingLines(std::string_view text) {
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+MarkingInput ReadMarkingLines(std::string_view bytes) {
   MarkingInput input;
-  int lineNumber = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view raw = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    ++lineNumber;
-    if (raw.ends_with('\r')) raw.remove_suffix(1);
-    const Fields fields = SplitFields(raw);
-    if (std::all_of(fields.values.begin(), fields.values.end(), IsEmptyField)) continue;
-    if (!fields.fault.empty()) {
-      input.faults.push_back({lineNumber, fields.fault});
-      continue;
-    }
-    MarkingLine line;
-    line.lineNumber = lineNumber;
-    std::string why;
-    const std::optional<std::size_t> answersFrom =
-        ReadReference(fields.values, line.reference, why);
-    if (!answersFrom) {
-      if (lineNumber != 1 || HasDigit(fields.values[0])) input.faults.push_back({lineNumber, why});
-      continue;
-    }
-    if (std::string fault = ReadAnswers(fields, *answersFrom, line); !fault.empty()) {
-      input.faults.push_back({lineNumber, std::move(fault)});
-      continue;
-    }
-    input.lines.push_back(std::move(line));
+  MarkingLineReader reader(bytes);
+  MarkingLine line;
+  LineFault fault;
+  for (ReadLine read; (read = reader.Next(line, fault)) != ReadLine::End;) {
+    if (read == ReadLine::Card) input.lines.push_back(line);
+    if (read == ReadLine::Fault) input.faults.push_back(fault);
   }
   return input;
 }
 
-std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
-                                  const CardReplay& replay) {
-  const MarkingInput input = ReadMarkingLines(text);
+MarkingLineReader::MarkingLineReader(std::string_view bytes)
+    : decoded_(DecodeTextFile(bytes)), lines_(decoded_.text, kSeparators) {}
+
+ReadLine MarkingLineReader::Next(MarkingLine& line, LineFault& fault, Answering answering) {
+  while (lines_.Next(fields_)) {
+    const std::vector<std::string>& fields = fields_.fields;
+    if (std::all_of(fields.begin(), fields.end(), IsEmptyField)) continue;
+    const int number = fields_.number;
+    fault.lineNumber = number;
+    if (fields_.unclosedQuote) {
+      fault.message = "Кавычка не закрыта";
+      return ReadLine::Fault;
+    }
+    line = MarkingLine{};
+    line.lineNumber = number;
+    std::string why;
+    const std::optional<std::size_t> answersFrom = ReadReference(fields, line.reference, why);
+    if (!answersFrom) {
+      if (number == 1 && !HasDigit(fields[0])) continue;  // a header
+      fault.message = std::move(why);
+      return ReadLine::Fault;
+    }
+    if (answering == Answering::Skipped) return ReadLine::Card;
+    if (std::string wrong = ReadAnswers(fields, fields_.separator, *answersFrom, line);
+        !wrong.empty()) {
+      fault.message = std::move(wrong);
+      return ReadLine::Fault;
+    }
+    return ReadLine::Card;
+  }
+  return ReadLine::End;
+}
+
+void MarkEachLine(std::string_view bytes, const MarkScale& scale, const CardReplay& replay,
+                  const std::function<void(const MarkedLine&)>& onLine) {
   CardBook cards(replay);
-  // Each series up to its highest card first, so that none is replayed twice.
-  std::map<std::string, CardReference> highest;
-  for (const MarkingLine& line : input.lines) {
-    auto [at, added] = highest.try_emplace(line.reference.seriesCode, line.reference);
-    if (!added && at->second.card < line.reference.card) at->second = line.reference;
+  MarkingLine line;
+  LineFault fault;
+  {
+    // Each series up to its highest card first, so that none is replayed twice.
+    std::map<std::string, CardReference> highest;
+    MarkingLineReader reader(bytes);
+    for (ReadLine read; (read = reader.Next(line, fault, Answering::Skipped)) != ReadLine::End;) {
+      if (read != ReadLine::Card) continue;
+      auto [at, added] = highest.try_emplace(EncodeSeries(line.reference.series), line.reference);
+      if (!added && at->second.card < line.reference.card) at->second = line.reference;
+    }
+    for (const auto& [code, reference] : highest) cards.Prepare(reference.series, reference.card);
   }
-  for (const auto& [code, reference] : highest) cards.Prepare(reference.series, reference.card);
+  MarkingLineReader reader(bytes);
+  MarkedLine result;
+  for (ReadLine read; (read = reader.Next(line, fault)) != ReadLine::End;) {
+    result = MarkedLine{};
+    if (read == ReadLine::Card) {
+      result.lineNumber = line.lineNumber;
+      result.seriesCode = line.reference.seriesCode;
+      result.card = line.reference.card;
+      result.result = Mark(cards.CardOf(line.reference), line.answers, scale);
+      result.remark = UnreadableAnswers(line);
+      if (line.reference.followUp)
+        AppendCasesNotRight(result.remark, cards.CardOf(line.reference), result.result);
+    } else {
+      result.lineNumber = fault.lineNumber;
+      result.read = false;
+      result.remark = std::move(fault.message);
+    }
+    onLine(result);
+  }
+}
+
+std::vector<MarkedLine> MarkLines(std::string_view bytes, const MarkScale& scale,
+                                  const CardReplay& replay) {
   std::vector<MarkedLine> marked;
-  marked.reserve(input.lines.size() + input.faults.size());
-  for (const MarkingLine& line : input.lines) {
-    MarkedLine result;
-    result.lineNumber = line.lineNumber;
-    result.seriesCode = line.reference.seriesCode;
-    result.card = line.reference.card;
-    result.result = Mark(cards.CardOf(line.reference), line.answers, scale);
-    result.remark = UnreadableAnswers(line);
-    marked.push_back(std::move(result));
-  }
-  for (const LineFault& fault : input.faults) {
-    MarkedLine result;
-    result.lineNumber = fault.lineNumber;
-    result.read = false;
-    result.remark = fault.message;
-    marked.push_back(std::move(result));
-  }
-  std::stable_sort(marked.begin(), marked.end(), [](const MarkedLine& a, const MarkedLine& b) {
-    return a.lineNumber < b.lineNumber;
-  });
+  MarkEachLine(bytes, scale, replay, [&marked](const MarkedLine& line) { marked.push_back(line); });
   return marked;
 }
 
-std::string MarkedLinesCsv(std::span<const MarkedLine> lines) {
-  std::string csv =
-      "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n";
-  for (const MarkedLine& line : lines) {
-    AppendInt(csv, line.lineNumber);
+const std::string_view kMarkedLinesCsvHeader =
+    "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n";
+
+std::string MarkedLineCsv(const MarkedLine& line) {
+  std::string csv;
+  AppendInt(csv, line.lineNumber);
+  csv += ';';
+  if (line.read) {
+    csv += CsvField(line.seriesCode) + ';';
+    AppendInt(csv, line.card);
     csv += ';';
-    if (line.read) {
-      csv += line.seriesCode + ';';
-      AppendInt(csv, line.card);
-      csv += ';';
-      AppendInt(csv, line.result.score);
-      csv += ';';
-      AppendInt(csv, line.result.mark);
-      csv += ';' + CsvField(PositionList(line.result.WrongPositions())) + ';' +
-             CsvField(PositionList(line.result.PositionsMarked(ItemMark::NotAnswered))) + ';';
-    } else {
-      csv += ";;;;;;";
-    }
-    csv += CsvField(line.remark) + "\r\n";
+    AppendInt(csv, line.result.score);
+    csv += ';';
+    AppendInt(csv, line.result.mark);
+    csv += ';' + CsvField(PositionList(line.result.WrongPositions())) + ';' +
+           CsvField(PositionList(line.result.PositionsMarked(ItemMark::NotAnswered))) + ';';
+  } else {
+    csv += ";;;;;;";
   }
+  csv += CsvField(PrintableText(line.remark)) + "\r\n";
   return csv;
+}
+
+std::string MarkedLinesCsv(std::span<const MarkedLine> lines) {
+  std::string csv(kMarkedLinesCsvHeader);
+  for (const MarkedLine& line : lines) csv += MarkedLineCsv(line);
+  return csv;
+}
+
+std::string FaultLine(const MarkedLine& line) {
+  if (line.read) return {};
+  std::string report = "Строка ";
+  AppendInt(report, line.lineNumber);
+  return report + ": " + PrintableText(line.remark) + "\n";
 }
 
 std::string FaultReport(std::span<const MarkedLine> lines) {
   std::string report;
-  for (const MarkedLine& line : lines) {
-    if (line.read) continue;
-    report += "Строка ";
-    AppendInt(report, line.lineNumber);
-    report += ": " + line.remark + "\n";
-  }
+  for (const MarkedLine& line : lines) report += FaultLine(line);
   return report;
 }
 

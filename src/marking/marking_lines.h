@@ -4,11 +4,12 @@
 //
 // A line holds the card (the QR payload or a series code with its card number in one field,
 // or the series code and the card number in two) and then the 12 answers in print order.
-// Fields are separated by ';' or, on a line without ';', by ','; a field may be quoted as
-// spreadsheets write it ("2,25" on a line separated by commas). Missing answers at the end
-// of a line are not answered. Empty lines are skipped, and so is a first line whose first
-// field holds no digit (a header). A line that cannot be read is a fault with its number;
-// every other line is still marked.
+// The file is read as delimited_text.h reads text files (UTF-8 or Windows-1251; LF, CRLF or
+// CR): fields are separated by ';' or, on a line without one, by ','; a field may be quoted
+// as spreadsheets write it ("2,25" on a line separated by commas). Missing answers at the
+// end of a line are not answered. Empty lines are skipped, and so is a first line whose
+// first field holds no digit (a header). A line that cannot be read is a fault with its
+// number; every other line is still marked.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +23,7 @@
 
 #include "card.h"
 #include "card_reference.h"
+#include "delimited_text.h"
 #include "scoring.h"
 
 namespace vertikon {
@@ -44,7 +46,26 @@ struct MarkingInput {
   std::vector<LineFault> faults;
 };
 
-MarkingInput ReadMarkingLines(std::string_view text);
+// Every line of a file's bytes at once.
+MarkingInput ReadMarkingLines(std::string_view bytes);
+
+enum class ReadLine { Card, Fault, End };
+// Skipped: only the card of a line is read (a line of too many answers then names its card).
+enum class Answering { Read, Skipped };
+
+// The lines of a file's bytes one at a time, so that a long file takes no memory per line.
+class MarkingLineReader {
+ public:
+  explicit MarkingLineReader(std::string_view bytes);
+  // The next line that names a card or is a fault, into line or fault; End after the last.
+  ReadLine Next(MarkingLine& line, LineFault& fault, Answering answering = Answering::Read);
+  TextEncoding Encoding() const { return decoded_.encoding; }
+
+ private:
+  DecodedText decoded_;
+  DelimitedText lines_;
+  DelimitedLine fields_;
+};
 
 // Cards from..to of a series, as they were printed.
 using CardReplay =
@@ -58,9 +79,11 @@ class CardBook {
   explicit CardBook(CardReplay replay = ReplayCards) : replay_(std::move(replay)) {}
   // Makes sure cards up to `last` of the series are at hand.
   void Prepare(const Series& series, std::int32_t last);
+  // A follow-up card's reference gives the follow-up card, composed once.
   const Card& CardOf(const CardReference& reference);
 
  private:
+  std::map<std::string, Card> followUps_;  // by code
   const std::vector<Card>& CardsUpTo(const Series& series, std::int32_t last);
   CardReplay replay_;
   std::map<std::string, std::vector<Card>> cards_;  // by series code, from the first card on
@@ -76,14 +99,21 @@ struct MarkedLine {
   std::string remark;
 };
 
-// Every line in the order of the file, faults included. Each series is replayed once, up to
-// the highest card of it that the file names.
-std::vector<MarkedLine> MarkLines(std::string_view text, const MarkScale& scale,
+// Every line in the order of the file, faults included, handed to onLine as soon as it is
+// marked: the memory is that of the bytes and of the series' cards, not of the lines. Each
+// series is replayed once, up to the highest card of it that the file names.
+void MarkEachLine(std::string_view bytes, const MarkScale& scale, const CardReplay& replay,
+                  const std::function<void(const MarkedLine&)>& onLine);
+// The same, all lines at once.
+std::vector<MarkedLine> MarkLines(std::string_view bytes, const MarkScale& scale,
                                   const CardReplay& replay = ReplayCards);
 
 // The marked lines as CSV for spreadsheets: a Russian header, ';' between fields, CRLF line
-// ends, no byte order mark (the caller adds one for a file).
+// ends, no byte order mark (the caller adds one for a file). Control characters of what
+// was read are shown escaped (text_encoding.h).
 std::string MarkedLinesCsv(std::span<const MarkedLine> lines);
+extern const std::string_view kMarkedLinesCsvHeader;
+std::string MarkedLineCsv(const MarkedLine& line);
 // A field of a ';'-separated CSV, quoted when it holds the separator, a quote or a line
 // end, as spreadsheets expect.
 std::string CsvField(std::string_view value);
@@ -91,5 +121,7 @@ std::string CsvField(std::string_view value);
 // One line per line that was not read, "Строка 5: <why>\n", for standard error; "" when every
 // line was read.
 std::string FaultReport(std::span<const MarkedLine> lines);
+// The line's own "Строка 5: <why>\n"; "" for a line that was read.
+std::string FaultLine(const MarkedLine& line);
 
 }  // namespace vertikon

@@ -47,6 +47,12 @@ QString CasesList(const WorkResults& results) {
 const FileType kMarkingPdfFileType = {"Документ PDF", "pdf"};
 
 std::string MarkingPdf(const WorkResults& results) {
+  return PdfOfHtml(results.title, QStringLiteral("<h3>") + Html(results.title) +
+                                      QStringLiteral("</h3>") + StudentsTable(results) +
+                                      CasesList(results));
+}
+
+std::string PdfOfHtml(const std::string& title, const QString& html) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -54,11 +60,10 @@ std::string MarkingPdf(const WorkResults& results) {
     QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    writer.setTitle(QString::fromStdString(results.title));
+    writer.setTitle(QString::fromStdString(title));
     writer.setCreator(QStringLiteral("Вертикон"));
     QTextDocument document;
-    document.setHtml(QStringLiteral("<h3>") + Html(results.title) + QStringLiteral("</h3>") +
-                     StudentsTable(results) + CasesList(results));
+    document.setHtml(html);
     document.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
     document.print(&writer);
   }

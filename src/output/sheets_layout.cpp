@@ -1,5 +1,7 @@
 #include "sheets_layout.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -187,6 +189,20 @@ NameLineShape NameLineShapeAt(double nameSize, double width, int cardsPerSheet,
   return shape;
 }
 
+QString TitleOnCard(const SheetsDocument& document, const Card& card) {
+  if (!document.cardTitle.isEmpty()) return document.cardTitle;
+  return CardTitle(card.kind, document.maxNumber, card.numberType);
+}
+
+// A follow-up card's own text by its number: its cards' numbers are those of the students'
+// cards, each once.
+QString OfCard(const SheetsDocument& document, const std::vector<QString>& texts,
+               const Card& card) {
+  for (std::size_t i = 0; i < document.cards.size() && i < texts.size(); ++i)
+    if (document.cards[i].number == card.number) return texts[i];
+  return {};
+}
+
 // Everything of the cards that decides their size, measured once at one point.
 struct CardsMeasure {
   double widest = 0;       // header, title and faults
@@ -201,13 +217,14 @@ struct CardsMeasure {
 CardsMeasure MeasureCards(const SheetsDocument& document, const UnitWidths& unit) {
   const SheetOptions& options = document.options;
   CardsMeasure measure;
-  measure.bodyLines = 1 + kSlotCount + (options.titleLine ? 1 : 0) + (options.scoreBox ? 1 : 0);
+  measure.bodyLines = 1 + kSlotCount + (options.titleLine ? 1 : 0) + (options.scoreBox ? 1 : 0) +
+                      (document.HasNotes() ? 1 : 0);
   measure.score = unit.Of(kScoreRight) + unit.Of(kScoreOf) + unit.Of(kScoreMark) + 6 * unit.Space();
   const double date = 2 * unit.Space() + unit.Of(kDateLabel) + unit.Space();
   // The cards of a document are all of one kind and number type.
   if (options.titleLine && !document.cards.empty()) {
     const Card& card = document.cards.front();
-    measure.widest = unit.Of(CardTitle(card.kind, document.maxNumber, card.numberType), kBold);
+    measure.widest = unit.Of(TitleOnCard(document, card), kBold);
   }
   for (const Card& card : document.cards) {
     const CardWidths widths = WidthsOf(CardTextOf(card), options, unit);
@@ -236,9 +253,10 @@ double ScoreBoxWidth(double size, const CardsMeasure& cards, const UnitWidths& u
 }
 
 // The lines' spacing, in font sizes: the height left is spread between them, up to the
-// loosest spacing.
+// loosest spacing; in whole steps, down.
 double PitchOf(double room, double lines) {
-  return std::clamp(room / lines, kTightestPitch, kLoosestPitch);
+  const double pitch = std::clamp(room / lines, kTightestPitch, kLoosestPitch);
+  return std::max(kTightestPitch, std::floor(pitch / kPitchStep + 1e-9) * kPitchStep);
 }
 
 // Whether the lines beside the QR code, the card's last ones, end clear of its square.
@@ -246,8 +264,8 @@ double PitchOf(double room, double lines) {
 bool ClearOfQrCode(double size, double pitch, double lines, const CardsMeasure& cards,
                    const SheetOptions& options, const QRectF& inner, const UnitWidths& unit) {
   if (!options.qrCode) return true;
-  const double codeTop = inner.bottom() - kQrSide - kQrGap;
-  const double room = inner.width() - kQrSide - kQrGap;
+  const double codeTop = inner.bottom() - QrSideOf(options) - kQrGap;
+  const double room = inner.width() - QrSideOf(options) - kQrGap;
   const double slot = pitch * size;
   double bottom = inner.top() + pitch * lines;  // of the last line's slot
   if (options.scoreBox) {
@@ -272,7 +290,7 @@ double TextRoomAt(double size, double lines, const CardsMeasure& cards, const Sh
   if (!options.qrCode ||
       ClearOfQrCode(size, PitchOf(beside, lines), lines, cards, options, inner, unit))
     return beside;
-  return inner.height() - kQrSide - kQrGap;
+  return inner.height() - QrSideOf(options) - kQrGap;
 }
 
 // Whether the cards fit their cells at a size, with the tightest spacing.
@@ -454,6 +472,26 @@ QSizeF PaperSize(const SheetOptions& options) {
   return options.landscape ? portrait.transposed() : portrait;
 }
 
+double QrSideOf(const SheetOptions& options) {
+  // Millimetres a module: 0.5 reads from every blurred 150 dpi scan tried (0.45 did not from
+  // every one), and more where the text beside the code leaves room for it.
+  double module = 0.5;
+  switch (options.cardsPerSheet) {
+    case 1:
+      module = 0.8;
+      break;
+    case 2:
+      module = 0.7;
+      break;
+    case 4:
+      module = 0.6;
+      break;
+    default:
+      break;
+  }
+  return kQrSideModules * module * kMillimetre;
+}
+
 Grid GridOf(const SheetOptions& options) {
   const Grid portrait = PortraitGrid(options.cardsPerSheet);
   return options.landscape ? Grid{portrait.rows, portrait.columns} : portrait;
@@ -520,6 +558,29 @@ QString CardTitle(OperationKind kind, std::int32_t maxNumber, NumberType numberT
   return QString::fromStdString(KindAndMaximum(kind, maxNumber, numberType, "\u00A0"));
 }
 
+namespace {
+
+// The note in italics; cases that do not fit the cell's width give way to "…".
+void WriteCasesNote(CardWriter& writer, const QString& note, double size, const QRectF& inner) {
+  QStringList cases = note.split(QStringLiteral("; "));
+  QString shown = note;
+  const TextStyle italic{false, true};
+  while (cases.size() > 1 && writer.Unit().Of(shown, italic) * size > inner.width()) {
+    cases.removeLast();
+    shown = cases.join(QStringLiteral("; ")) + QStringLiteral("; …");
+  }
+  LineWriter line = writer.NextLine(size);
+  line.Text(shown, italic);
+  line.Finish();
+}
+
+}  // namespace
+
+QString CodeOnCard(const SheetsDocument& document, const Card& card) {
+  if (document.cardCodes.empty()) return document.seriesCode;
+  return OfCard(document, document.cardCodes, card);
+}
+
 DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const SheetsLayout& layout,
                       const QRectF& cell, const TextMeasure& measure, const QString& pupilName) {
   const QRectF inner = InnerOf(cell);
@@ -533,9 +594,11 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
   if (options.nameLine) WriteNameLine(writer, drawn, layout, inner, pupilName);
   if (options.titleLine) {
     LineWriter title = writer.NextLine(size);
-    title.Text(CardTitle(card.kind, document.maxNumber, card.numberType), kBold);
+    title.Text(TitleOnCard(document, card), kBold);
     title.Finish();
   }
+  if (document.HasNotes())
+    WriteCasesNote(writer, OfCard(document, document.cardNotes, card), size, inner);
   const CardText text = CardTextOf(card);
   LineWriter header = writer.NextLine(size);
   header.Runs(text.header);
@@ -554,7 +617,13 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
   for (std::size_t i = 0; i < kSlotCount; ++i) {
     LineWriter line = writer.NextLine(size);
     line.Runs(text.examples[i]);
-    if (text.sound[i] && options.answerBlanks) line.Text(equals).RuleTo(blankEnd);
+    if (text.sound[i] && options.answerBlanks) line.Text(equals);
+    if (text.sound[i]) {
+      const double top = line.Origin().y() - measure.unitAscent * size;
+      const double bottom = line.Origin().y() + kRuleDrop * size;
+      drawn.answers[i] = QRectF(QPointF(line.X(), top), QPointF(blankEnd, bottom));
+    }
+    if (text.sound[i] && options.answerBlanks) line.RuleTo(blankEnd);
     line.Text(text.closings[i]);
     line.Finish();
   }
@@ -562,10 +631,12 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
 
   // The label in the corner's row, beside the QR code when there is one.
   const double corner = layout.cornerSize;
-  if (options.qrCode)
-    drawn.corner = QRectF(inner.right() - kQrSide, inner.bottom() - kQrSide, kQrSide, kQrSide);
+  if (options.qrCode) {
+    const double side = QrSideOf(options);
+    drawn.corner = QRectF(inner.right() - side, inner.bottom() - side, side, side);
+  }
   const double labelRight = options.qrCode ? drawn.corner.left() - kQrGap : inner.right();
-  const QString label = CornerLabel(document.seriesCode, card.number);
+  const QString label = CornerLabel(CodeOnCard(document, card), card.number);
   const double labelWidth = unit.Of(label) * corner;
   const double labelTop = inner.bottom() - measure.unitLineSpacing * corner;
   drawn.label =
@@ -660,6 +731,22 @@ double LargestAutoSize(const SheetOptions& options) {
 }
 
 }  // namespace
+
+SheetsLayout PrintedCardLayout(const SheetOptions& options, double fontSize, double pitch,
+                               const TextMeasure& measure) {
+  SheetsLayout layout;
+  layout.options = options;
+  layout.cells = CellsOf(options);
+  layout.fontSize = fontSize;
+  layout.fittingFontSize = fontSize;
+  layout.pitch = pitch;
+  layout.nameLineSize = NameLineSizeAt(fontSize);
+  layout.nameLineRows = NameLineShapeAt(layout.nameLineSize, InnerOf(layout.cells.front()).width(),
+                                        options.cardsPerSheet, UnitWidths(measure))
+                            .rows;
+  layout.cornerSize = CornerSizeAt(fontSize);
+  return layout;
+}
 
 SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& measure) {
   const SheetOptions& options = document.options;

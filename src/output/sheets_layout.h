@@ -40,9 +40,11 @@ inline constexpr double kShortestClassRule = 15 * kMillimetre;
 inline constexpr double kRoomyNameRule = 60 * kMillimetre;
 inline constexpr double kSmallestNameLineSize = 10;
 inline constexpr double kSmallestCornerSize = 8;
-// The QR code's square, its quiet zone included, and the room kept between it and any text.
-inline constexpr double kQrSide = 12 * kMillimetre;
+// The room kept between the QR code's square and any text.
 inline constexpr double kQrGap = 1 * kMillimetre;
+// The modules of a card's code across, its quiet zone included: its payload is a version-2
+// symbol (25 modules) and four light modules lie on each side.
+inline constexpr int kQrSideModules = 33;
 // A pupil's name too long for the name rule at the name line's size takes a smaller one.
 inline constexpr double kSmallestPupilNameSize = 8;
 
@@ -68,6 +70,13 @@ struct SheetsDocument {
   // The pupils' names, one for each card ("" for a card no pupil has), or none at all: the
   // name lines then stay blank and the marking table has no column «Ученик».
   std::vector<QString> pupilNames;
+  // Follow-up cards: the title line in place of the kind and maximum, a note of the cases
+  // under it, and each card's own code in its corner and QR code, one for each card. Empty
+  // for the cards of one series.
+  QString cardTitle;
+  std::vector<QString> cardNotes;
+  std::vector<QString> cardCodes;
+  bool HasNotes() const { return !cardNotes.empty(); }
   bool HasPupils() const { return !pupilNames.empty(); }
   QString PupilOf(std::size_t card) const {
     return card < pupilNames.size() ? pupilNames[card] : QString();
@@ -75,6 +84,10 @@ struct SheetsDocument {
 };
 
 QSizeF PaperSize(const SheetOptions& options);  // in points, turned for landscape
+
+// The QR code's square, its quiet zone included: as large as the cells leave room for, so
+// that a copier's blurred 150 dpi scan still reads it (0.5 mm a module and more).
+double QrSideOf(const SheetOptions& options);
 
 struct Grid {
   int columns = 1;
@@ -102,13 +115,17 @@ struct DrawnLine {
 
 // A card in its cell: its text lines, the rules to write on (name, class, date, answers,
 // score), the frame of the score box, the series code's label in the corner and, beside it,
-// the QR code's square.
+// the QR code's square; and where each answer is written.
 struct DrawnCard {
   std::vector<DrawnLine> lines;
   std::vector<QLineF> rules;
   QRectF scoreBox;  // empty without one
   QRectF label;     // of the series code and card number
   QRectF corner;    // the QR code's square, quiet zone included; empty without one
+  // By print position: from the blank's start to its end (to where it would be without
+  // blanks), from the top of the line's letters down to the rule; empty for an example
+  // that is not sound.
+  std::array<QRectF, kSlotCount> answers;
 };
 
 struct CardsSheet {
@@ -174,9 +191,18 @@ SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& mea
 std::vector<CardsSheet> CardSheetsOf(std::size_t cards, std::size_t perSheet);
 std::vector<TableSheet> TableSheetsOf(std::size_t cards, std::size_t rowsPerSheet);
 
+// The layout of a printed card's cell, enough for CardDrawing: from the options, the cards'
+// font size and their lines' pitch that the sheets were laid out with.
+SheetsLayout PrintedCardLayout(const SheetOptions& options, double fontSize, double pitch,
+                               const TextMeasure& measure);
+// The pitch is kept in thousandths of a font size, so that a card's code can carry it.
+inline constexpr double kPitchStep = 0.001;
+
 inline constexpr char kTableTitle[] = "Ответы · серия ";
 QString TableTitle(const QString& seriesCode);
 QString CornerLabel(const QString& seriesCode, std::int32_t card);
+// The code in the card's corner: its own, for a follow-up card, or the series'.
+QString CodeOnCard(const SheetsDocument& document, const Card& card);
 // "Все действия, числа до 1 000 000".
 QString CardTitle(OperationKind kind, std::int32_t maxNumber, NumberType numberType);
 

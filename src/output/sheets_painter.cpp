@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <list>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <unordered_map>
 
 #include "card_reference.h"
+#include "layout_code.h"
 #include "operation_kinds.h"
 #include "qr_code.h"
 
@@ -167,21 +169,27 @@ class GlyphBatches {
 // ahead of the sheets that draw them: encoding is a good part of a sheet's time.
 class QrSymbolsAhead {
  public:
-  QrSymbolsAhead(const SheetsDocument& document, const std::optional<Series>& series)
-      : document_(document), series_(series), symbols_(document.cards.size()) {}
+  // The payload of the card at an index, none for a card without a code; called on any thread.
+  using Payload = std::function<std::optional<std::string>(std::size_t card)>;
 
-  const QrMatrix& Of(std::size_t card) {
-    if (!symbols_[card]) EncodeFrom(card);
-    return *symbols_[card];
+  QrSymbolsAhead(std::size_t cards, Payload payload)
+      : payload_(std::move(payload)), symbols_(cards), encoded_(cards, 0) {}
+
+  const std::optional<QrMatrix>& Of(std::size_t card) {
+    if (encoded_[card] == 0) EncodeFrom(card);
+    return symbols_[card];
   }
 
  private:
   static constexpr std::size_t kAhead = 480;
+  static constexpr std::size_t kMostWorkers = 8;
 
   void EncodeFrom(std::size_t first) {
     const std::size_t end = std::min(symbols_.size(), first + kAhead);
     const auto encode = [&](std::size_t card) {
-      symbols_[card] = QrMatrixOf(QrPayload(*series_, document_.cards[card].number));
+      if (const std::optional<std::string> payload = payload_(card))
+        symbols_[card] = QrMatrixOf(*payload);
+      encoded_[card] = 1;
     };
     const std::size_t workers =
         std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostWorkers);
@@ -194,10 +202,9 @@ class QrSymbolsAhead {
     for (std::future<void>& worker : done) worker.get();  // rethrows a worker's failure
   }
 
-  static constexpr std::size_t kMostWorkers = 8;
-  const SheetsDocument& document_;
-  const std::optional<Series>& series_;
+  Payload payload_;
   std::vector<std::optional<QrMatrix>> symbols_;
+  std::vector<char> encoded_;  // one byte each, so that workers never share one
 };
 
 class SheetPainter {
@@ -211,7 +218,8 @@ class SheetPainter {
         measure_(MeasureOn(device)),
         glyphRuns_(painter.paintEngine() != nullptr &&
                    painter.paintEngine()->type() == QPaintEngine::Pdf),
-        series_(SeriesOf(document.seriesCode)) {}
+        series_(SeriesOf(document.seriesCode)),
+        layoutCode_(LayoutCode(PrintedSheetsOf(layout))) {}
 
   void CardsSheet(const vertikon::CardsSheet& sheet) {
     CutLines();
@@ -230,7 +238,9 @@ class SheetPainter {
   void TableSheet(const vertikon::TableSheet& sheet) {
     painter_.setFont(fonts_.Font(kBold, kTableTitleFontSize));
     painter_.drawText(Point(kSheetMargin, kSheetMargin + measure_.unitAscent * kTableTitleFontSize),
-                      TableTitle(document_.seriesCode));
+                      document_.cardCodes.empty()
+                          ? TableTitle(document_.seriesCode)
+                          : QStringLiteral("Ответы · ") + document_.cardTitle);
     for (std::size_t b = 0; b < layout_.tableBlocks.size(); ++b)
       TableBlock(layout_.tableBlocks[b], sheet, TableBlockTop(layout_, sheet, b));
   }
@@ -250,11 +260,24 @@ class SheetPainter {
     }
   }
 
-  // The code of the document's card at that index.
+  // The code of the document's card at that index, where it has one.
   void QrCode(const DrawnCard& drawn, std::size_t card) {
-    if (drawn.corner.isEmpty() || !series_) return;
+    if (drawn.corner.isEmpty()) return;
+    const std::optional<QrMatrix>& symbol = qrSymbols_.Of(card);
+    if (!symbol) return;
     DrawQrCode(painter_, Point(drawn.corner.left(), drawn.corner.top()),
-               drawn.corner.width() * scale_, qrSymbols_.Of(card));
+               drawn.corner.width() * scale_, *symbol);
+  }
+
+  // A follow-up card's payload names its own code.
+  std::optional<std::string> PayloadOf(const Card& card) const {
+    if (document_.cardCodes.empty())
+      return series_ ? std::optional(QrPayload(*series_, card.number, layoutCode_)) : std::nullopt;
+    try {
+      return QrPayload(DecodeFollowUp(CodeOnCard(document_, card).toStdString()), layoutCode_);
+    } catch (const SeriesCodeError&) {
+      return std::nullopt;
+    }
   }
 
   void Line(const DrawnLine& line) {
@@ -351,7 +374,9 @@ class SheetPainter {
   GlyphBatches glyphs_{fonts_, scale_};
   QList<QLineF> rules_;
   std::optional<Series> series_;
-  QrSymbolsAhead qrSymbols_{document_, series_};
+  std::string layoutCode_;  // what a scan needs to find the blanks
+  QrSymbolsAhead qrSymbols_{document_.cards.size(),
+                            [this](std::size_t card) { return PayloadOf(document_.cards[card]); }};
 };
 
 }  // namespace
@@ -518,6 +543,14 @@ std::string SheetsPdf(const SheetsDocument& document, QString* smallTextNote) {
     PaintSheets(painter, writer, document, layout);
   }
   return buffer.data().toStdString();
+}
+
+TextMeasure SheetsPdfMeasure() {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(kPdfResolution);
+  return MeasureOn(writer);
 }
 
 void CheckSheetsPdfFitsAnyCards(const SheetOptions& options) {

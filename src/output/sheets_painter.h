@@ -30,6 +30,9 @@ QFont SheetFont(TextStyle style, double pointSize);
 // Widths as the device will draw them (kerning off, so a text is the sum of its letters).
 TextMeasure MeasureOn(QPaintDevice& device);
 
+// Widths as the sheets PDF draws them: what a scan of its cards is read by.
+TextMeasure SheetsPdfMeasure();
+
 // Sets the device's page size, orientation and zero margins for the options.
 void SetUpPages(QPagedPaintDevice& device, const SheetOptions& options);
 

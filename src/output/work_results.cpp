@@ -93,4 +93,18 @@ std::string CaseLine(const CaseTally& tally) {
   return tally.name + ": " + IntToStr(tally.wrong) + " из " + IntToStr(tally.of);
 }
 
+std::vector<std::string> ComparedCaseLines(std::span<const CaseTally> followed,
+                                           std::span<const CaseTally> followUp) {
+  std::vector<std::string> lines;
+  for (const CaseTally& after : followUp) {
+    const auto before = std::find_if(followed.begin(), followed.end(), [&](const CaseTally& each) {
+      return each.name == after.name;
+    });
+    lines.push_back(before == followed.end() ? CaseLine(after)
+                                             : CaseLine(*before) + " → " + IntToStr(after.wrong) +
+                                                   " из " + IntToStr(after.of));
+  }
+  return lines;
+}
+
 }  // namespace vertikon

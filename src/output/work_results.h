@@ -58,4 +58,9 @@ std::string ItemSymbol(const std::optional<ItemMark>& item);
 // "деление на −1: 9 из 27".
 std::string CaseLine(const CaseTally& tally);
 
+// The cases of a follow-up work beside those of the work it follows, in the follow-up's
+// order: "деление на −1: 9 из 27 → 2 из 9"; a case the work followed had not, as CaseLine.
+std::vector<std::string> ComparedCaseLines(std::span<const CaseTally> followed,
+                                           std::span<const CaseTally> followUp);
+
 }  // namespace vertikon

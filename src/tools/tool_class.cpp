@@ -1,7 +1,10 @@
 #include "tool_class.h"
 
+#include <iostream>
+
 // After the options' header, whose "slots" member Qt's keyword would rename.
 #include "class_cards.h"
+#include "school_server.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -15,6 +18,7 @@ ToolClass ReadToolClass(const std::string& path) {
   ToolClass toolClass;
   for (const Student& student : file->list.students)
     toolClass.names.push_back(NameOnCard(student).toStdString());
+  toolClass.encodingNote = EncodingNote(file->list).toStdString();
   toolClass.file = std::move(file);
   return toolClass;
 }
@@ -79,17 +83,26 @@ std::vector<std::string> NamesOfToolCards(const ToolClass& toolClass, const std:
   return utf8;
 }
 
-void WriteToolFiles(const std::vector<FileBytes>& files, const ToolClass* toolClass,
-                    const std::string& seriesCode, const std::string& title, std::int32_t first) {
+void WriteToolFiles(const std::vector<FileBytes>& files, const std::function<void()>& writeStreams,
+                    const ToolClass* toolClass, const std::string& seriesCode,
+                    const std::string& title, std::int32_t first) {
   if (!toolClass || !toolClass->file || !toolClass->journal) {
-    WriteFilesAtomically(files);
+    WriteFilesAtomically(files, writeStreams, nullptr);
     return;
   }
-  WriteFilesAtomically(files, [&] {
+  WriteFilesAtomically(files, writeStreams, [&] {
     RecordClassFileWork(toolClass->journal->journal, *toolClass->file,
                         QString::fromStdString(seriesCode), QString::fromStdString(title),
                         QDate::currentDate(), first);
   });
+}
+
+int InitSchoolJournal(const std::string& address) {
+  const QString text = QString::fromStdString(address);
+  const int version = vertikon::InitSchoolJournal(text);
+  std::cerr << "Журнал школы готов: " << ParseServerAddress(text).Shown().toStdString()
+            << ", версия " << version << '\n';
+  return 0;
 }
 
 }  // namespace vertikon

@@ -4,6 +4,7 @@
 // Without Qt in the header, as the tool's main file uses a name Qt takes for a keyword.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ struct ToolClass {
   std::vector<std::string> names;         // UTF-8, surname and name, in the list's order
   // The journal of --data, open from before the run until the work is recorded.
   std::shared_ptr<ToolJournal> journal;
+  // «Кодировка файла: …; первые имена: …», for standard error before the sheets are made.
+  std::string encodingNote;
 };
 
 // Reads the list. Throws std::runtime_error naming the file when it cannot be read.
@@ -48,7 +51,13 @@ std::vector<std::string> NamesOfToolCards(const ToolClass& toolClass, const std:
 // Writes the files; with a list and a journal, the class and its work (the students' cards
 // from first on) are recorded as the files' last step, so that either both are there or
 // neither. Throws std::runtime_error naming the file.
-void WriteToolFiles(const std::vector<FileBytes>& files, const ToolClass* toolClass,
-                    const std::string& seriesCode, const std::string& title, std::int32_t first);
+// writeStreams (the run's standard output) runs before any file replaces its own.
+void WriteToolFiles(const std::vector<FileBytes>& files, const std::function<void()>& writeStreams,
+                    const ToolClass* toolClass, const std::string& seriesCode,
+                    const std::string& title, std::int32_t first);
+
+// --init-school-journal: the school's journal on its server installed or brought up to
+// date; says so on the standard error. Its exit code.
+int InitSchoolJournal(const std::string& address);
 
 }  // namespace vertikon

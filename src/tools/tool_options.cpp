@@ -51,10 +51,16 @@ constexpr std::string_view kUsageSheetFlags =
     "  --no-qr        без QR-кода с кодом серии и номером карточки\n"
     "  --class FILE   список класса (по имени в строке или CSV): по карточке каждому\n"
     "                 ученику с --first, с фамилией и именем на карточке\n"
-    "  --data FILE    журнал (файл SQLite), куда записать работу класса из --class;\n"
+    "  --data FILE    журнал (файл SQLite или адрес журнала школы postgresql://...),\n"
+    "                 куда записать работу класса из --class;\n"
     "                 работа класса по той же серии дополняется, карточки остаются\n"
     "                 у своих учеников; с --series без --class на листах имена тех,\n"
     "                 у кого эти карточки по журналу\n"
+    "  --follow-up N  работа над ошибками по работе N журнала из --data: каждому\n"
+    "                 ученику с неверными или нерешёнными примерами карточка\n"
+    "                 из тех же типов примеров; записывается в журнал; код\n"
+    "                 каждой такой карточки, как код серии, даёт её в --series\n"
+    "  --review       с --follow-up: и повторение (4 примера других типов)\n"
     "  --moodle FILE.xml  вопросы для банка вопросов Moodle в формате Moodle XML\n"
     "                 (-: стандартный вывод): вопрос из 12 полей на каждую карточку\n"
     "  --moodle-separate  в Moodle XML 12 отдельных вопросов на карточку\n"
@@ -66,6 +72,10 @@ constexpr std::string_view kUsageSheetFlags =
     "                 затем 12 ответов; баллы, оценки и номера неверных ответов\n"
     "                 выводятся в CSV на стандартный вывод, непрочитанные строки -\n"
     "                 в стандартный поток ошибок; без других параметров\n"
+    "  --init-school-journal URI  подготовить журнал школы на сервере PostgreSQL\n"
+    "                 (postgresql://... или service=...): таблицы, роли vertikon_teacher\n"
+    "                 и vertikon_head и их права; выполняет администратор базы один раз\n"
+    "                 и после обновления программы; без других параметров\n"
     "  --help         эта справка\n";
 
 constexpr std::size_t kUsageIndent = 17;  // where the explanations of the options start
@@ -92,16 +102,6 @@ std::string KindOptionUsage() {
     column += 1 + Columns(item);
   }
   return usage + " (1)\n";
-}
-
-// "100, 1000, ..." with the last one after the given word.
-std::string MaximaList(std::string_view lastSeparator) {
-  std::string list;
-  for (const std::string_view maximum : kMaxNumberTexts) {
-    if (!list.empty()) list += maximum == kMaxNumberTexts.back() ? lastSeparator : ", ";
-    list += maximum;
-  }
-  return list;
 }
 
 // "1, 2, 4, 6 или 8": the choices of a sheets' option, the last after lastSeparator.
@@ -191,6 +191,12 @@ void RefuseBesideMarking(const ToolOptions& options, const std::string& otherOpt
                    "а результаты выводятся на стандартный вывод");
 }
 
+// The options that choose a run's cards.
+bool IsRunOption(std::string_view option) {
+  return option == "--kind" || option == "--max" || option == "--numbers" || option == "--seed" ||
+         option == "--first" || option == "--last" || option == "--slots" || option == "--class";
+}
+
 bool IsSheetOption(std::string_view option) {
   return option == "--per-sheet" || option == "--font-size" || option == "--no-blanks" ||
          option == "--no-name-line" || option == "--no-cut-lines" ||
@@ -255,7 +261,25 @@ bool ParseClassOption(ToolOptions& options, const std::string& option, Value val
   return true;
 }
 
+// A follow-up's cards are those of its work or of its code: nothing of a run goes with them.
+void RefuseBesideFollowUp(const ToolOptions& options, const std::string& runOption) {
+  if (options.review && !options.followUpWork)
+    throw UsageError("vertikon-cards: параметр --review действует только вместе с --follow-up");
+  if (!options.FollowsUp()) return;
+  const std::string followUp = options.followUpWork ? "--follow-up" : "кодом работы над ошибками";
+  if (options.followUpWork && options.followUpCode)
+    throw UsageError(
+        "vertikon-cards: --follow-up не сочетается с --series карточки работы над "
+        "ошибками");
+  if (!runOption.empty())
+    throw UsageError("vertikon-cards: параметр " + runOption + " не сочетается с " + followUp +
+                     ": карточки работы над ошибками берутся из неё");
+  if (options.followUpWork && options.dataPath.empty())
+    throw UsageError("vertikon-cards: параметр --follow-up действует только вместе с --data");
+}
+
 void RefuseClassWithoutSheets(const ToolOptions& options) {
+  if (options.FollowsUp()) return;
   if (!options.classPath.empty() && options.sheetsPath.empty())
     throw UsageError("vertikon-cards: параметр --class действует только вместе с --sheets");
   if (!options.dataPath.empty() && options.classPath.empty() && !options.series)
@@ -275,7 +299,7 @@ std::string ToolUsage() {
   std::string usage(kUsageHead);
   usage += KindOptionUsage();
   usage += kUsageTail;
-  usage += "  --max M        максимальное число: " + MaximaList(" или ") + " (" +
+  usage += "  --max M        максимальное число: " + MaxNumberList(" или ") + " (" +
            std::string(kMaxNumberTexts.front()) + ")\n";
   usage += kUsageOptions;
   usage += "  --per-sheet N  карточек на листе: " + ChoicesList(kCardsPerSheetChoices, " или ") +
@@ -288,6 +312,14 @@ std::string ToolUsage() {
 
 ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   ToolOptions options;
+  if (!arguments.empty() && arguments.front() == "--init-school-journal") {
+    if (arguments.size() != 2 || arguments[1].empty())
+      throw UsageError(
+          "vertikon-cards: параметр --init-school-journal принимает один адрес журнала школы "
+          "и не сочетается с другими");
+    options.schoolJournal = arguments[1];
+    return options;
+  }
   bool lastGiven = false;
   bool firstGiven = false;
   bool runGiven = false;  // --kind, --max, --numbers or --seed
@@ -295,6 +327,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   bool answersGiven = false;
   std::string sheetOptionGiven;
   std::string otherThanMarking;  // the first option given that --mark does not take
+  std::string runOption;         // the first option given of a run's cards
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     auto value = [&]() -> const std::string& {
@@ -303,6 +336,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       return arguments[++i];
     };
     const bool help = option == "--help" || option == "-h";
+    if (runOption.empty() && IsRunOption(option)) runOption = option;
     if (!help && option != "--mark" && otherThanMarking.empty()) otherThanMarking = option;
     if (help) {
       options.help = true;
@@ -326,11 +360,22 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
     } else if (option == "--series") {
       const std::string& text = value();
       try {
-        options.series = DecodeSeries(text);
-        options.seriesCode = PrintedSeriesCode(text);
+        if (IsOtherKindCode(text)) {
+          options.followUpCode = DecodeFollowUp(text);
+        } else {
+          options.series = DecodeSeries(text);
+          options.seriesCode = PrintedSeriesCode(text);
+        }
       } catch (const SeriesCodeError& error) {
         throw UsageError(std::string("vertikon-cards: ") + error.what());
       }
+    } else if (option == "--follow-up") {
+      const std::string& text = value();
+      options.followUpWork = ParseNumber<std::int64_t>(option, text);
+      if (*options.followUpWork < 1)
+        throw UsageError("vertikon-cards: номер работы " + text + " меньше 1");
+    } else if (option == "--review") {
+      options.review = true;
     } else if (option == "--kind") {
       runGiven = true;
       const std::string& text = value();
@@ -349,7 +394,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       const std::string& text = value();
       if (std::find(kMaxNumberTexts.begin(), kMaxNumberTexts.end(), text) == kMaxNumberTexts.end())
         throw UsageError("vertikon-cards: максимальное число \"" + text + "\" не из списка " +
-                         MaximaList(", "));
+                         MaxNumberList());
       options.maxNumber = text;
     } else if (option == "--numbers") {
       runGiven = true;
@@ -377,6 +422,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
         "vertikon-cards: параметр --answers не сочетается с --slots: ответов нет, таблица "
         "операндов пишется в --cards");
   RefuseBesideSlots(options);
+  RefuseBesideFollowUp(options, runOption);
   if (options.series) {
     if (runGiven)
       throw UsageError("vertikon-cards: --series заменяет --kind, --max, --numbers и --seed");

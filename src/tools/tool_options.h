@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../output/sheet_options.h"
+#include "../marking/sheet_options.h"
+#include "follow_up.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -37,11 +38,20 @@ struct ToolOptions {
   // --mark: the students' answers to mark ("-": standard input) in place of a run;
   // "": a run.
   std::string markPath;
+  // --init-school-journal: the address of a school's journal on a PostgreSQL server to
+  // install or bring up to date, alone on the command line; "": none.
+  std::string schoolJournal;
   // --class: the sheets go to the students of the file, one card each from --first on;
   // --data: the journal that records the work. "": none.
   std::string classPath;
   std::string dataPath;
   bool lastGiven = false;
+  // --follow-up: the work of the journal (--data) whose follow-up cards are made, and
+  // --review: «и повторение» on them; --series of a follow-up card's code: that card.
+  std::optional<std::int64_t> followUpWork;
+  bool review = false;
+  std::optional<FollowUp> followUpCode;
+  bool FollowsUp() const { return followUpWork || followUpCode; }
 };
 
 // A bad command line; the message names the bad option or value.

@@ -48,6 +48,7 @@ void CheckSheetsFit(const SheetOptions& options) {
 namespace {
 
 QString TitleOf(const ToolSheets& sheets) {
+  if (!sheets.title.empty()) return QString::fromStdString(sheets.title);
   const std::int32_t first = sheets.cards.empty() ? 0 : sheets.cards.front().number;
   const std::int32_t last = sheets.cards.empty() ? 0 : sheets.cards.back().number;
   return SheetsTitle(sheets.kind, sheets.maxNumber, first, last, sheets.numberType);
@@ -67,6 +68,11 @@ std::string ToolSheetsPdf(const ToolSheets& sheets) {
   document.title = TitleOf(sheets);
   for (const std::string& name : sheets.pupilNames)
     document.pupilNames.push_back(QString::fromStdString(name));
+  document.cardTitle = QString::fromStdString(sheets.cardTitle);
+  for (const std::string& note : sheets.cardNotes)
+    document.cardNotes.push_back(QString::fromStdString(note));
+  for (const std::string& code : sheets.cardCodes)
+    document.cardCodes.push_back(QString::fromStdString(code));
   QString smallTextNote;
   std::string pdf = RefusingMisfits([&] { return SheetsPdf(document, &smallTextNote); });
   if (!smallTextNote.isEmpty())

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../output/sheet_options.h"
+#include "../marking/sheet_options.h"
 #include "card.h"
 
 namespace vertikon {
@@ -19,6 +19,12 @@ struct ToolSheets {
   std::int32_t maxNumber = 100;
   NumberType numberType = NumberType::Integers;
   std::vector<std::string> pupilNames;  // UTF-8, one for each card, or none
+  // Follow-up cards: the PDF's title and the cards' title line, each card's note of its
+  // cases and own code; empty for the cards of a series.
+  std::string title;
+  std::string cardTitle;
+  std::vector<std::string> cardNotes;
+  std::vector<std::string> cardCodes;
 };
 
 // "Вертикон: сложение, до 100, карточки 1–30", the PDF's title.

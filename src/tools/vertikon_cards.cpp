@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "../files/atomic_file.h"
 #include "../files/file_access.h"
+#include "../files/standard_streams.h"
 #include "../generator/card_notation.h"
 #include "../generator/generation_run.h"
 #include "../generator/integer_text.h"
@@ -24,6 +26,7 @@
 #include "../output/moodle_xml.h"
 #include "run_record.h"
 #include "tool_class.h"
+#include "tool_follow_up.h"
 #include "tool_marking.h"
 #include "tool_options.h"
 #include "tool_sheets.h"
@@ -66,7 +69,8 @@ void Emit(const std::string& path, const std::string& text) {
 // A full disk or a closed pipe behind standard output is a failure, not a success.
 void FlushStandardOutput() {
   std::cout.flush();
-  if (!std::cout) throw FileWriteError("Не удалось записать стандартный вывод");
+  if (!std::cout)
+    throw FileWriteError("Не удалось записать стандартный вывод" + StandardOutputFailure());
 }
 
 // "-" is standard output and "" nothing (the cards and answers beside --sheets).
@@ -163,6 +167,8 @@ std::optional<ToolClass> ClassOf(ToolOptions& options) {
   if (!options.classPath.empty()) toolClass = ReadToolClass(options.classPath);
   if (!options.dataPath.empty()) OpenToolJournal(toolClass, options.dataPath);
   options.last = LastCardOfToolClass(options, options.keepFrom, toolClass);
+  // Names that came out wrong (a list in another code page) are seen before the printing.
+  if (!toolClass.encodingNote.empty()) std::cerr << toolClass.encodingNote << '\n';
   return toolClass;
 }
 
@@ -172,6 +178,29 @@ void NameTheCards(ToolSheets& sheets, const std::optional<ToolClass>& toolClass,
   if (!toolClass || sheets.cards.empty()) return;
   sheets.pupilNames = NamesOfToolCards(*toolClass, sheets.seriesCode, first, first,
                                        first + static_cast<std::int32_t>(sheets.cards.size()) - 1);
+}
+
+struct OutputBytes {
+  std::string cards, answers, sheets, moodle, gift;
+};
+
+// Files first, so a failed file write leaves standard output without half a result; the
+// last step (a record of them) runs once they are in place, and when it throws they are put
+// back as they were.
+void WriteOutputs(const ToolOptions& options, const OutputBytes& bytesOf,
+                  const std::function<void()>& lastStep) {
+  const std::pair<const std::string&, const std::string&> outputs[] = {
+      {options.cardsPath, bytesOf.cards},   {options.answersPath, bytesOf.answers},
+      {options.sheetsPath, bytesOf.sheets}, {options.moodlePath, bytesOf.moodle},
+      {options.giftPath, bytesOf.gift},
+  };
+  std::vector<FileBytes> files;
+  for (const auto& [path, bytes] : outputs)
+    if (IsFilePath(path)) files.push_back({path, bytes});
+  WriteFilesAtomically(files, lastStep);
+  for (const auto& [path, bytes] : outputs)
+    if (path == "-") Emit("-", bytes);
+  FlushStandardOutput();
 }
 
 int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
@@ -231,27 +260,88 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
   std::vector<FileBytes> files;
   for (const auto& [path, bytes] : outputs)
     if (IsFilePath(path)) files.push_back({path, bytes});
-  // The work is recorded as the files' last step: a journal that refuses it leaves them.
-  WriteToolFiles(files, toolClass ? &*toolClass : nullptr, record.seriesCode,
+  // Standard output before any file replaces its own, so that a reader gone from its pipe
+  // leaves the files as they were; the work is recorded as the files' last step, so that a
+  // journal that refuses it leaves them too.
+  const auto writeStreams = [&outputs] {
+    for (const auto& [path, bytes] : outputs)
+      if (path == "-") {
+        Emit("-", bytes);
+        FlushStandardOutput();
+      }
+  };
+  WriteToolFiles(files, writeStreams, toolClass ? &*toolClass : nullptr, record.seriesCode,
                  ToolSheetsTitle(sheets), options.keepFrom);
-  for (const auto& [path, bytes] : outputs)
-    if (path == "-") Emit("-", bytes);
-  FlushStandardOutput();
+  return 0;
+}
+
+// Each follow-up card's code, with the student's name, goes to standard error as a series
+// code does: without it the card cannot be printed again.
+void ReportFollowUpCodes(const ToolFollowUp& followUp) {
+  for (std::size_t i = 0; i < followUp.cards.size(); ++i) {
+    std::cerr << "Карточка " << followUp.cards[i].number;
+    if (i < followUp.names.size()) std::cerr << " (" << followUp.names[i] << ')';
+    std::cerr << ": " << followUp.codes[i] << '\n';
+  }
+  if (!std::cerr) throw FileWriteError("Не удалось записать стандартный поток ошибок");
+}
+
+ToolSheets SheetsOfFollowUp(const ToolOptions& options, const ToolFollowUp& followUp) {
+  ToolSheets sheets;
+  sheets.cards = followUp.cards;
+  sheets.options = options.sheetOptions;
+  sheets.kind = followUp.series.kind;
+  sheets.maxNumber = followUp.series.maxNumber;
+  sheets.numberType = followUp.series.numberType;
+  sheets.pupilNames = followUp.names;
+  sheets.title = sheets.cardTitle = followUp.title;
+  sheets.cardNotes = followUp.notes;
+  sheets.cardCodes = followUp.codes;
+  return sheets;
+}
+
+// --follow-up and --series of a follow-up card's code: the cards of the work or the code,
+// out as a run's are.
+int RunFollowUp(const ToolOptions& options) {
+  const ToolFollowUp followUp =
+      options.followUpCode
+          ? ToolFollowUpOf(*options.followUpCode)
+          : ReadToolFollowUp(options.dataPath, *options.followUpWork, options.review);
+  ReportFollowUpCodes(followUp);
+  MemoryPane cards;
+  MemoryPane answers;
+  for (const Card& card : followUp.cards) WriteCard(card, cards, answers);
+  SeriesExport questions;
+  // The questions' names keep apart from those of the work followed.
+  questions.code = EncodeSeries(followUp.series) + "-РО";
+  questions.kind = followUp.series.kind;
+  questions.maxNumber = followUp.series.maxNumber;
+  questions.numberType = followUp.series.numberType;
+  questions.cards = followUp.cards;
+  questions.separateExamples = options.moodleSeparate;
+  WriteOutputs(
+      options,
+      {PaneOutput(options.cardsPath, cards), PaneOutput(options.answersPath, answers),
+       options.sheetsPath.empty() ? "" : ToolSheetsPdf(SheetsOfFollowUp(options, followUp)),
+       options.moodlePath.empty() ? "" : MoodleXml(questions),
+       options.giftPath.empty() ? "" : Gift(questions)},
+      [&] {
+        if (!options.dataPath.empty()) RecordToolFollowUp(options.dataPath, followUp);
+      });
   return 0;
 }
 
 // Exit code 1 when a line could not be read: the other lines are marked all the same.
 int Mark(const std::string& path) {
-  const ToolMarking marking = MarkAnswersFile(path);
-  std::cout << marking.csv;
+  const std::size_t unread = MarkAnswersFile(path, std::cout, std::cerr);
   FlushStandardOutput();
-  std::cerr << marking.faults;
-  return marking.faults.empty() ? 0 : 1;
+  return unread == 0 ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  IgnoreBrokenPipes();
   try {
     ToolOptions options = ParseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (options.help) {
@@ -260,7 +350,12 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (!options.markPath.empty()) return Mark(options.markPath);
+    if (!options.schoolJournal.empty()) return InitSchoolJournal(options.schoolJournal);
     RefuseOneFileForAny(options);
+    if (options.FollowsUp()) {
+      if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);
+      return RunFollowUp(options);
+    }
     const std::optional<ToolClass> toolClass = ClassOf(options);
     if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);
     return Run(options, toolClass);

@@ -57,6 +57,7 @@ void ClassListDialog::BuildControls() {
   ClassName = new QLineEdit(this);
   OpenFile = Button(QStringLiteral("Открыть файл…"), this);
   Encoding = new QLabel(this);
+  Encoding->setWordWrap(true);
   PastedText = new QPlainTextEdit(this);
   PastedText->setPlaceholderText(
       QStringLiteral("Фамилия и имя на строке, или таблица: Фамилия; Имя; Отчество; Класс"));
@@ -184,9 +185,7 @@ void ClassListDialog::TakeList(const std::function<ClassList()>& read) {
     const ClassList list = read();
     ShowRows(RosterOf(list.students));
     if (ClassName->text().trimmed().isEmpty()) ClassName->setText(list.className);
-    Encoding->setText(list.encoding
-                          ? QStringLiteral("Кодировка файла: %1").arg(EncodingName(*list.encoding))
-                          : QString());
+    Encoding->setText(EncodingNote(list));
     ShowMessage({});
   } catch (const ClassListError& error) {
     ShowMessage(QString::fromStdString(error.what()));

@@ -19,6 +19,7 @@
 #include "card_notation.h"
 #include "card_reference.h"
 #include "error_report.h"
+#include "follow_up.h"
 #include "results_tab.h"
 #include "settings_file.h"
 
@@ -74,12 +75,10 @@ bool SameItem(const std::optional<ItemResult>& saved, const ItemResult& now) {
   return saved->answer == now.answer && saved->mark == now.mark;
 }
 
-// A QR payload starts with a letter ("VK1", "МЛ1" when the Russian layout is on), and no
-// answer does: the next card scanned while an answer or a tick has the focus goes to the
-// code field.
+// A QR payload starts with a letter, and no answer does: the next card scanned while an
+// answer or a tick has the focus goes to the code field.
 bool StartsCardCode(const QString& typed) {
-  return typed.size() == 1 &&
-         (typed[0].toUpper() == QLatin1Char('V') || typed[0].toUpper() == QChar(0x041C));
+  return typed.size() == 1 && StartsQrPayload(typed[0].unicode());
 }
 
 // A work among those of one series: by its class, its date and its title.
@@ -299,7 +298,9 @@ void MarkingDialog::OpenCode() {
   try {
     const CardReference reference = ParseCardReference(CodeField->text().toStdString());
     const Card card = seriesCards_.CardOf(reference.series, reference.card);
-    ShowCard(card, reference.series);
+    // A follow-up card is made of the student's card it names, and its work holds it by code.
+    followUpCode_ = reference.followUp ? QString::fromStdString(reference.seriesCode) : QString();
+    ShowCard(reference.followUp ? FollowUpCard(*reference.followUp, card) : card, reference.series);
   } catch (const SeriesCodeError& error) {
     CodeMessage->setText(QString::fromUtf8(error.what()));
   }
@@ -325,6 +326,7 @@ void MarkingDialog::ShowCard(const Card& card, const Series& series) {
 // A work names its series by the code printed on its sheets, of whichever form that was:
 // the journal finds them all by the series' key.
 std::vector<Holding> MarkingDialog::HoldingsOf(const Series& series, std::int32_t card) const {
+  if (!followUpCode_.isEmpty()) return journal_->FollowUpHoldings(followUpCode_);
   return journal_->WorkHoldings(QString::fromStdString(EncodeSeries(series)), card);
 }
 

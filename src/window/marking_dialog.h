@@ -98,7 +98,8 @@ class MarkingDialog : public QDialog {
   std::optional<Journal> journal_;
   SeriesCards seriesCards_;
   std::optional<Card> card_;
-  std::vector<Holding> holdings_;   // of the shown card, the latest work first
+  QString followUpCode_;           // of the shown card when it is a follow-up card; empty otherwise
+  std::vector<Holding> holdings_;  // of the shown card, the latest work first
   std::optional<Holding> holding_;  // the one of them being marked
   QWidget* holdingRow_;
   // What the journal holds for the items of the shown card, as last read or written.

@@ -10,8 +10,11 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "analysis_pdf.h"
 #include "atomic_file.h"
 #include "error_report.h"
+#include "follow_up.h"
+#include "follow_up_dialog.h"
 #include "marking_csv.h"
 #include "marking_pdf.h"
 
@@ -38,6 +41,8 @@ ItemMark ItemMarkOf(StoredMark mark) {
 QString WorkTitle(const Work& work) {
   QString title = work.title.isEmpty() ? QStringLiteral("Работа") : work.title;
   if (work.date.isValid()) title += QStringLiteral(", ") + work.date.toString("dd.MM.yyyy");
+  // A follow-up work has no series: its cards have codes of their own.
+  if (work.seriesCode.isEmpty()) return title;
   return title + QStringLiteral(" (") + work.seriesCode + QStringLiteral(")");
 }
 
@@ -79,16 +84,24 @@ void ResultsTab::BuildControls() {
   SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"));
   ResultsMessage = new QLabel;
   ResultsMessage->setWordWrap(true);
+  SaveAnalysis = new QPushButton(QStringLiteral("Разбор PDF…"));
+  FollowUpButton = new QPushButton(QStringLiteral("Работа над ошибками…"));
   buttons->addWidget(SaveCsv);
   buttons->addWidget(SavePdf);
+  buttons->addWidget(SaveAnalysis);
+  buttons->addWidget(FollowUpButton);
   buttons->addWidget(ResultsMessage, 1);
   layout->addLayout(buttons);
   // Enter belongs to the code and answer fields, never to a button.
-  for (QPushButton* button : {SaveCsv, SavePdf}) button->setAutoDefault(false);
+  for (QPushButton* button : {SaveCsv, SavePdf, SaveAnalysis, FollowUpButton})
+    button->setAutoDefault(false);
+  connect(FollowUpButton, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { OpenFollowUp(); }); });
   connect(WorkChoice, &QComboBox::activated, this,
           [this] { Guarded(this, [this] { ShowResults(ShownWork()); }); });
   connect(SaveCsv, &QPushButton::clicked, this, &ResultsTab::SaveCsvClick);
   connect(SavePdf, &QPushButton::clicked, this, &ResultsTab::SavePdfClick);
+  connect(SaveAnalysis, &QPushButton::clicked, this, &ResultsTab::SaveAnalysisClick);
 }
 
 void ResultsTab::SetJournal(const Journal* journal) {
@@ -133,42 +146,72 @@ void ResultsTab::ShowResults(std::int64_t workId) {
   ChooseWork(workId);
   const std::optional<StoredWork> shown = journal_->WorkOf(workId);
   if (!shown) return;
-  const Work& work = shown->work;
+  ResultsMessage->clear();
+  resultCards_.clear();
+  results_ = TallyOf(*shown, resultCards_);
+  comparedCases_.clear();
+  // A follow-up work's cases beside those of the work it follows.
+  if (const std::optional<std::int64_t> follows = journal_->FollowedWork(workId))
+    if (const std::optional<StoredWork> followed = journal_->WorkOf(*follows)) {
+      std::vector<Card> followedCards;
+      comparedCases_ = ComparedCaseLines(TallyOf(*followed, followedCards).cases, results_.cases);
+    }
+  ShowTable();
+}
+
+// The work's cards drawn again into cards, which the tally's cards point into.
+WorkResults ResultsTab::TallyOf(const StoredWork& shown, std::vector<Card>& cards) {
+  const Work& work = shown.work;
   std::map<std::int64_t, QString> names;
   for (const StoredStudent& student : journal_->StudentsOf(work.classId))
     names[student.id] = FullName(student.student);
   std::map<std::int64_t, std::array<std::optional<ItemMark>, kSlotCount>> saved;
-  for (const StoredResult& result : journal_->ResultsOf(workId))
+  for (const StoredResult& result : journal_->ResultsOf(shown.id))
     if (result.result.item >= 1 && result.result.item <= kSlotCount)
       saved[result.assignmentId][static_cast<std::size_t>(result.result.item - 1)] =
           ItemMarkOf(result.result.mark);
 
+  const std::vector<QString> followUpCodes = journal_->FollowUpCodesOf(shown.id);
   std::optional<Series> series;
   try {
-    series = DecodeSeries(work.seriesCode.toStdString());
+    if (followUpCodes.empty()) series = DecodeSeries(work.seriesCode.toStdString());
   } catch (const SeriesCodeError& error) {
     ResultsMessage->setText(QString::fromUtf8(error.what()));
   }
-  resultCards_.clear();
-  const std::vector<StoredAssignment> assignments = journal_->AssignmentsOf(workId);
-  resultCards_.reserve(assignments.size());
-  std::vector<WorkCard> cards;
-  for (const StoredAssignment& assignment : assignments) {
+  const std::vector<StoredAssignment> assignments = journal_->AssignmentsOf(shown.id);
+  cards.reserve(assignments.size());
+  std::vector<WorkCard> workCards;
+  for (std::size_t i = 0; i < assignments.size(); ++i) {
+    const StoredAssignment& assignment = assignments[i];
     WorkCard card;
     const auto name = names.find(assignment.studentId);
     card.student = (name != names.end() ? name->second : QStringLiteral("—")).toStdString();
     card.cardNumber = assignment.card;
-    if (series && assignment.card >= series->first) {
-      resultCards_.push_back(seriesCards_.CardOf(*series, assignment.card));
-      card.card = &resultCards_.back();
+    if (i < followUpCodes.size()) {
+      if (std::optional<Card> drawn = FollowUpCardOf(followUpCodes[i])) {
+        cards.push_back(std::move(*drawn));
+        card.card = &cards.back();
+      }
+    } else if (series && assignment.card >= series->first) {
+      cards.push_back(seriesCards_.CardOf(*series, assignment.card));
+      card.card = &cards.back();
     }
     if (const auto found = saved.find(assignment.id); found != saved.end())
       card.saved = found->second;
-    cards.push_back(std::move(card));
+    workCards.push_back(std::move(card));
   }
-  results_ = TallyWork(WorkTitle(work).toStdString(), cards, scale_);
-  ShowTable();
-  ResultsMessage->clear();
+  return TallyWork(WorkTitle(work).toStdString(), workCards, scale_);
+}
+
+// A follow-up card is made of the student's card of the series it follows.
+std::optional<Card> ResultsTab::FollowUpCardOf(const QString& code) {
+  try {
+    const FollowUp followUp = DecodeFollowUp(code.toStdString());
+    return FollowUpCard(followUp, seriesCards_.CardOf(followUp.series, followUp.card));
+  } catch (const SeriesCodeError& error) {
+    ResultsMessage->setText(QString::fromUtf8(error.what()));
+    return std::nullopt;
+  }
 }
 
 void ResultsTab::ShowTable() {
@@ -201,7 +244,10 @@ void ResultsTab::ShowTable() {
   ResultsTable->resizeColumnsToContents();
   ResultsTable->setUpdatesEnabled(true);
   QStringList lines;
-  for (const CaseTally& tally : results_.cases) lines << Qt8(CaseLine(tally));
+  if (!comparedCases_.empty())
+    for (const std::string& line : comparedCases_) lines << Qt8(line);
+  else
+    for (const CaseTally& tally : results_.cases) lines << Qt8(CaseLine(tally));
   Cases->setText(lines.isEmpty()
                      ? QStringLiteral("Проверенных карточек пока нет")
                      : QStringLiteral("Не решили, из проверенных:\n") + lines.join('\n'));
@@ -222,8 +268,29 @@ void ResultsTab::SaveResultsAs(const FileType& format, std::string (*write)(cons
   });
 }
 
+FollowUpDialog* ResultsTab::OpenFollowUp() {
+  if (!journal_ || ShownWork() == 0) return nullptr;
+  auto* dialog = new FollowUpDialog(journal_->Path(), ShownWork(), saveDialogs_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+  return dialog;
+}
+
 void ResultsTab::SaveCsvClick() { SaveResultsAs(kMarkingCsvFileType, MarkingCsv); }
 
 void ResultsTab::SavePdfClick() { SaveResultsAs(kMarkingPdfFileType, MarkingPdf); }
+
+void ResultsTab::SaveAnalysisClick() {
+  Guarded(this, [&] {
+    if (results_.students.empty()) return;
+    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : fileDialog_;
+    const std::string title = results_.title.substr(0, results_.title.find(" ("));
+    const auto path =
+        dialogs.AskForFile("Сохранение разбора", "Разбор " + title, kMarkingPdfFileType);
+    if (!path) return;
+    WriteFileAtomically(*path, AnalysisPdf(title, WorstCases(results_, resultCards_)));
+    ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
+  });
+}
 
 }  // namespace vertikon

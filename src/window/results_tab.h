@@ -5,6 +5,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "card.h"
@@ -19,6 +21,10 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+
+namespace vertikon {
+class FollowUpDialog;
+}
 
 namespace vertikon {
 
@@ -40,6 +46,8 @@ class ResultsTab : public QWidget {
   QPushButton* SaveCsv;
   QPushButton* SavePdf;
   QLabel* ResultsMessage;
+  QPushButton* SaveAnalysis;  // «Разбор»: the worst cases, each with an example worked out
+  QPushButton* FollowUpButton;  // «Работа над ошибками…» of the work shown
 
   // The work shown; 0 for none.
   std::int64_t ShownWork() const;
@@ -51,11 +59,16 @@ class ResultsTab : public QWidget {
   const WorkResults& Results() const { return results_; }
   void SaveCsvClick();
   void SavePdfClick();
+  void SaveAnalysisClick();
+  // The follow-up dialog of the work shown; nullptr when none is shown.
+  FollowUpDialog* OpenFollowUp();
 
  private:
   void BuildControls();
   void FillWorkChoice();
   void ShowTable();
+  WorkResults TallyOf(const StoredWork& shown, std::vector<Card>& cards);
+  std::optional<Card> FollowUpCardOf(const QString& code);
   std::string ResultsFileName() const;
   void SaveResultsAs(const FileType& format, std::string (*write)(const WorkResults&));
 
@@ -66,6 +79,8 @@ class ResultsTab : public QWidget {
   const Journal* journal_ = nullptr;
   WorkResults results_;
   std::vector<Card> resultCards_;  // the cards of the work shown, kept for results_
+  // For a follow-up work: its cases beside those of the work it follows.
+  std::vector<std::string> comparedCases_;
 };
 
 }  // namespace vertikon

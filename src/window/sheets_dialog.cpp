@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
 
 #include "atomic_file.h"
 #include "class_list_dialog.h"
@@ -135,6 +137,9 @@ void SheetsDialog::BuildControls() {
   AddCards = new QPushButton(this);
   AddCards->setAutoDefault(false);
   AddCards->hide();
+  AbsentOnly = new QCheckBox(QStringLiteral("Карточки для отсутствующих"), this);
+  AbsentOnly->setToolTip(
+      QStringLiteral("Только карточки учеников, отмеченных в работе класса отсутствовавшими"));
   NameLine = new QCheckBox(QStringLiteral("строка «Фамилия, имя … Класс …»"), this);
   CutLines = new QCheckBox(QStringLiteral("линии разреза"), this);
   MarkingTable = new QCheckBox(QStringLiteral("таблица ответов"), this);
@@ -197,6 +202,7 @@ void SheetsDialog::BuildControls() {
   side->addLayout(form);
   side->addWidget(ClassMessage);
   side->addWidget(AddCards);
+  side->addWidget(AbsentOnly);
   side->addWidget(Message);
   side->addWidget(TakeFittingSize);
   side->addWidget(SmallText);
@@ -222,8 +228,8 @@ void SheetsDialog::BuildControls() {
 
   for (QComboBox* box : {CardsPerSheet, FontSize, PaperChoice, Orientation, ClassChoice})
     connect(box, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
-  for (QCheckBox* box :
-       {AnswerBlanks, NameLine, TitleLine, DateLine, ScoreBox, QrCode, CutLines, MarkingTable})
+  for (QCheckBox* box : {AnswerBlanks, NameLine, TitleLine, DateLine, ScoreBox, QrCode, CutLines,
+                         MarkingTable, AbsentOnly})
     connect(box, &QCheckBox::toggled, this, [this] { Refresh(); });
   for (QSpinBox* box : {FromCard, ToCard})
     connect(box, &QSpinBox::valueChanged, this, [this] { Refresh(); });
@@ -314,6 +320,7 @@ void SheetsDialog::Refresh() {
     document_.title = SheetsTitle(series.kind, series.maxNumber, FromCard->value(), ToCard->value(),
                                   series.numberType);
     NameTheCards();
+    KeepAbsentCards(series);
     preview_ = PreviewOf(document_, previewMeasure_, kPreviewMeasuredSheets);
     firstPreviewed_ = std::clamp(firstPreviewed_, 0, std::max(0, preview_.layout.SheetCount() - 1));
     const SheetsLayout& layout = preview_.layout;
@@ -390,6 +397,37 @@ void SheetsDialog::NameTheCards() {
   ClassMessage->setText(MissingCardsMessage(*plan_));
   AddCards->setText(AddCardsText(plan_->missing));
   AddCards->show();
+}
+
+void SheetsDialog::KeepAbsentCards(const Series& series) {
+  AbsentOnly->setEnabled(plan_.has_value());
+  if (!AbsentOnly->isChecked() || !plan_) return;
+  // Their cards are the work's already: nothing is recorded.
+  plan_.reset();
+  AddCards->hide();
+  ClassMessage->clear();
+  std::map<std::int32_t, QString> absent;  // card → name
+  if (const auto workId = journal_->ClassWork(options_.classId, document_.seriesCode)) {
+    std::map<std::int64_t, QString> names;
+    for (const StoredStudent& student : journal_->StudentsOf(options_.classId))
+      names[student.id] = NameOnCard(student.student);
+    const std::vector<std::int64_t> ids = journal_->AbsentOf(*workId);
+    for (const StoredAssignment& card : journal_->AssignmentsOf(*workId))
+      if (std::find(ids.begin(), ids.end(), card.id) != ids.end())
+        absent[card.card] = names[card.studentId];
+  }
+  if (absent.empty())
+    throw ClassCardsError("В работе класса по этой серии нет отсутствовавших учеников.");
+  const std::int32_t first = absent.begin()->first, last = absent.rbegin()->first;
+  const std::vector<Card> cards = CardsFor(series, first, last);
+  cardsOf_.reset();  // the range's cards are drawn again once the absent ones are not wanted
+  document_.cards.clear();
+  document_.pupilNames.clear();
+  for (const auto& [card, name] : absent) {
+    document_.cards.push_back(cards[static_cast<std::size_t>(card - first)]);
+    document_.pupilNames.push_back(name);
+  }
+  document_.title = SheetsTitle(series.kind, series.maxNumber, first, last, series.numberType);
 }
 
 void SheetsDialog::RecordWork() {

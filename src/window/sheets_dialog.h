@@ -89,6 +89,9 @@ class SheetsDialog : public QDialog {
   QPushButton* ClassListButton;
   QLabel* ClassMessage;   // the journal's refusal, or the cards the class is missing
   QPushButton* AddCards;  // shown while cards are missing
+  // Only the cards of the class's work of the series whose students were absent, with
+  // their names; nothing more is recorded.
+  QCheckBox* AbsentOnly;
   QComboBox* PaperChoice;
   QComboBox* Orientation;
   QSpinBox* FromCard;
@@ -138,6 +141,8 @@ class SheetsDialog : public QDialog {
   void FillClasses();
   // The class's names on the document's cards; the missing cards said and offered.
   void NameTheCards();
+  // «Карточки для отсутствующих»: the document narrowed to their cards.
+  void KeepAbsentCards(const Series& series);
   // As the sheets are saved or printed: who had which card. Throws JournalError.
   void RecordWork();
   SaveDialogs& Dialogs();

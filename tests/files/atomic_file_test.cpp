@@ -201,6 +201,32 @@ TEST(WriteFilesAtomicallyTest, AFailedSecondReplacementPutsTheFirstFileBack) {
   }
 }
 
+// A last step that belongs to the files (the record of a work): while it runs every file is
+// in place; when it throws, the old files are back, the new ones gone and nothing is left
+// beside them.
+TEST(WriteFilesAtomicallyTest, ALastStepThatFailsPutsEveryFileBack) {
+  const testing::TempFolder folder;
+  const std::string old = (folder.Path() / "old.pdf").string();
+  const std::string fresh = (folder.Path() / "new.txt").string();
+  testing::WriteFile(old, "old sheets");
+  const auto before = testing::FilesUnder(folder.Path());
+  std::map<std::string, std::string> during;
+  EXPECT_THROW(WriteFilesAtomically({{old, "new sheets"}, {fresh, "new cards"}},
+                                    [&] {
+                                      during = testing::FilesUnder(folder.Path());
+                                      throw std::runtime_error("refused");
+                                    }),
+               std::runtime_error);
+  EXPECT_EQ(during.at("old.pdf"), "new sheets");
+  EXPECT_EQ(during.at("new.txt"), "new cards");
+  EXPECT_EQ(testing::FilesUnder(folder.Path()), before);
+  // A step that goes well leaves the new files alone.
+  WriteFilesAtomically({{old, "new sheets"}, {fresh, "new cards"}}, [] {});
+  EXPECT_EQ(
+      testing::FilesUnder(folder.Path()),
+      (std::map<std::string, std::string>{{"old.pdf", "new sheets"}, {"new.txt", "new cards"}}));
+}
+
 // Every length of a name up to the system's 255 bytes is written, new or in place of an old
 // file, alone or beside another, though the temporary names beside it would be longer; and
 // nothing else is left in the folder.

@@ -7,6 +7,7 @@
 #include "card_model.h"
 #include "draw_script.h"
 #include "integer_text.h"
+#include "operand_cells.h"
 #include "rule_sets.h"
 #include "worked_examples.h"
 
@@ -85,7 +86,7 @@ struct Sweep {
   int card;
   std::int32_t max;
   int widest;
-  const SlotPairs& t;
+  testing::WholeTable t;
 
   bool odd() const { return card % 2 == 1; }
   // D(n) recomputed from the digit table.
@@ -100,7 +101,8 @@ std::int64_t Magnitude(std::int32_t v) { return std::llabs(v); }
 
 // The magnitudes of the non-zero cells: each is new when drawn, so only the designed
 // pairs repeat.
-std::string CheckMagnitudesDistinct(const SlotPairs& table, std::map<int, int> designedPairs) {
+std::string CheckMagnitudesDistinct(const testing::WholeTable& table,
+                                    std::map<int, int> designedPairs) {
   std::map<std::int64_t, int> seen;
   for (const OperandPair& pair : table) {
     if (pair.first != 0) ++seen[Magnitude(pair.first)];
@@ -117,7 +119,7 @@ std::string CheckMagnitudesDistinct(const SlotPairs& table, std::map<int, int> d
 }
 
 std::string CheckAdditiveCard(const Sweep& s) {
-  const SlotPairs& t = s.t;
+  const testing::WholeTable& t = s.t;
   // Slots 1-4: x with (+,+) (+,-) (-,+) (-,-), 2x below the maximum, W digits.
   const int signs[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   for (int slot = 1; slot <= 4; ++slot) {
@@ -175,7 +177,7 @@ std::string CheckAdditiveCard(const Sweep& s) {
 }
 
 std::string CheckAdditionSubtractionCard(const Sweep& s) {
-  const SlotPairs& t = s.t;
+  const testing::WholeTable& t = s.t;
   const int m4 = s.card % 4;
   const bool low = m4 <= 1;
   auto sum = [&](int slot) { return std::int64_t{t[slot].first} + t[slot].second; };

@@ -70,16 +70,8 @@ TEST(AllOperationsRules, PrintsCardFiveWithBoldTimesAndDivideSignsOnly) {
   DrawScript draws(random);
   draws.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   ScriptCardFiveOfMaximum100(draws);
-  CardModel model(random);
-  MemoryPane cards, answers;
-  MemoryProgress progress;
-  RunParameters parameters;
-  parameters.kind = kAllOperations;
-  parameters.first = parameters.last = 5;
-  parameters.maxNumberText = "100";
-  parameters.seed = 0;
-  GenerationRun(parameters, model, cards, answers, progress);
-  EXPECT_EQ(random.Remaining(), 0U);
+  const testing::ScriptedRun run = testing::RunScriptedCard(random, kAllOperations, 5);
+  EXPECT_EQ(run.drawsLeft, 0U);
 
   const std::vector<std::string> expectedLines = {
       "Вариант 7.5.",   "1) (+6) + (+47);",
@@ -90,15 +82,15 @@ TEST(AllOperationsRules, PrintsCardFiveWithBoldTimesAndDivideSignsOnly) {
       "10) 0 : (+54);", "11) (+72) : (-9);",
       "12) 70 : 14.",   "",
   };
-  EXPECT_EQ(cards.Lines(), expectedLines);
-  EXPECT_EQ(answers.Lines(),
+  EXPECT_EQ(run.cardLines, expectedLines);
+  EXPECT_EQ(run.answerLines,
             (std::vector<std::string>{
                 "7.5.",
                 "1)\u00A053; 2)\u00A073; 3)\u00A0-43; 4)\u00A0-65; 5)\u00A0-71; 6)\u00A0-29; "
                 "7)\u00A0-67; 8)\u00A093; 9)\u00A0-96; 10)\u00A00; 11)\u00A0-8; 12)\u00A05.",
                 ""}));
 
-  const std::vector<Paragraph> paragraphs = cards.Paragraphs();
+  const std::vector<Paragraph>& paragraphs = run.paragraphs;
   ASSERT_GE(paragraphs.size(), 13U);
   EXPECT_EQ(paragraphs[1].runs,
             (std::vector<TextRun>{{"1) (+6)", kBoldItalic}, {" + (+47);", kRegular}}));

@@ -116,11 +116,24 @@ TEST_F(CardModelTest, ShuffleYieldsPermutationsAndRejectsRepeats) {
   for (int p = 1; p <= kSlotCount; ++p) EXPECT_EQ(model.ExampleOrder[p], expected[p - 1]);
 }
 
-// The draws are made for the source's own type; through its interface they are the same.
+// A source of another type, drawing from a seeded one: its draws take the virtual call.
+class ForwardingRandom final : public RandomSource {
+ public:
+  explicit ForwardingRandom(std::uint64_t seed) : inner_(seed) {}
+  void Seed(std::uint64_t seed) override { inner_.Seed(seed); }
+  std::int32_t Random(std::int32_t n) override { return inner_.Random(n); }
+
+ private:
+  SeededRandom inner_;
+};
+
+// The seeded source is called directly, any other through its interface: the draws are the
+// same.
 TEST(CardModelDraws, TheSourceTypeChangesNoDraw) {
-  SeededRandom direct(99), throughInterface(99);
+  SeededRandom direct(99);
+  ForwardingRandom throughInterface(99);
   CardModel a(direct);
-  CardModel b(static_cast<RandomSource&>(throughInterface));
+  CardModel b(throughInterface);
   for (const std::string_view maximum : kMaxNumberTexts) {
     a.SetMaxNumberText(maximum);
     b.SetMaxNumberText(maximum);
@@ -137,9 +150,9 @@ TEST(CardModelDraws, TheSourceTypeChangesNoDraw) {
 
 TEST_F(CardModelTest, CountAbsMatchesCountsBothSignsInAllCells) {
   model.ClearOperands();
-  model.OperandTable[1] = {37, -37};
-  model.OperandTable[5] = {-37, 4};
-  model.OperandTable[12] = {0, 37};
+  model.OperandTable[1] = OperandPair{37, -37};
+  model.OperandTable[5] = OperandPair{-37, 4};
+  model.OperandTable[12] = OperandPair{0, 37};
   EXPECT_EQ(model.CountAbsMatches(-37), 4);
   EXPECT_EQ(model.CountAbsMatches(4), 1);
   EXPECT_EQ(model.CountAbsMatches(0), 24 - 5);  // every other cell is cleared
@@ -165,72 +178,64 @@ TEST_F(CardModelTest, EvaluateExampleTakesTheOperationFromKindAndSlot) {
   };
   for (const auto& c : cases) {
     model.ClearOperands();
-    model.OperandTable[c.slot] = {-7, 2};
+    model.OperandTable[c.slot] = OperandPair{-7, 2};
     model.EvaluateExample(c.kind, c.slot);
     EXPECT_EQ(model.CurrentExample.OperatorSign, c.sign) << c.name;
-    EXPECT_EQ(model.CurrentExample.FirstOperand, -7) << c.name;
-    EXPECT_EQ(model.CurrentExample.SecondOperand, 2) << c.name;
+    EXPECT_EQ(model.CurrentExample.FirstOperand, Decimal::Whole(-7)) << c.name;
+    EXPECT_EQ(model.CurrentExample.SecondOperand, Decimal::Whole(2)) << c.name;
   }
 }
 
-TEST_F(CardModelTest, EvaluateExampleResults) {
-  model.OperandTable[4] = {-7, 2};
-  const std::pair<int, int> kindResults[] = {{1, -5}, {2, -9}, {4, -14}, {5, -3}};
-  for (const auto& [kind, result] : kindResults) {
-    model.EvaluateExample(kind, 4);
-    EXPECT_EQ(model.CurrentExample.Result, result) << "kind " << kind;
-  }
-}
-
-struct DecimalEvaluationCase {
+// Both number types evaluate through the one exact arithmetic: the result is cut toward zero
+// to the card's places (none for integers, so -7 : 2 gives -3) and is exact or not.
+struct ResultCase {
   const char* name;
+  NumberType numberType;
   int kind;
-  std::int64_t a, b;  // thousandths
-  std::optional<std::int64_t> result;
+  std::int64_t a, b;    // thousandths
+  std::int64_t result;  // thousandths
+  bool exact;
 };
 
-TEST_F(CardModelTest, DecimalFractionsEvaluateExactlyOrToNoResult) {
-  const DecimalEvaluationCase cases[] = {
-      {"sum", 1, 3250, -500, 2750},
-      {"difference", 2, -1005, -1005, 0},
-      {"product_of_thousandths", 4, 1500, 2500, 3750},
-      {"product_with_four_places", 4, 50, 50, std::nullopt},
-      {"exact_quotient", 5, -7500, 2500, -3000},
-      {"quotient_with_four_places", 5, 1, 2000, std::nullopt},
-      {"division_by_zero", 5, 1000, 0, std::nullopt},
+TEST_F(CardModelTest, EvaluateExampleGivesTheResultToTheCardsPlacesAndWhetherItIsExact) {
+  constexpr NumberType kWhole = NumberType::Integers;
+  constexpr NumberType kFraction = NumberType::DecimalFractions;
+  const ResultCase cases[] = {
+      {"integer_sum", kWhole, 1, -7000, 2000, -5000, true},
+      {"integer_difference", kWhole, 2, -7000, 2000, -9000, true},
+      {"integer_product", kWhole, 4, -7000, 2000, -14000, true},
+      {"integer_quotient_truncated_toward_zero", kWhole, 5, -7000, 2000, -3000, false},
+      {"integer_exact_quotient", kWhole, 5, -8000, 2000, -4000, true},
+      {"integer_product_of_maxima", kWhole, 4, 1000000000, -1000000000, -1000000000000000, true},
+      {"integer_division_by_zero", kWhole, 5, 3000, 0, 0, false},
+      {"sum", kFraction, 1, 3250, -500, 2750, true},
+      {"difference", kFraction, 2, -1005, -1005, 0, true},
+      {"product_of_thousandths", kFraction, 4, 1500, 2500, 3750, true},
+      {"product_with_four_places", kFraction, 4, 50, 50, 2, false},
+      {"exact_quotient", kFraction, 5, -7500, 2500, -3000, true},
+      {"quotient_with_four_places", kFraction, 5, 1, 2000, 0, false},
+      {"quotient_cut_to_three_places", kFraction, 5, -1000, 3000, -333, false},
+      {"division_by_zero", kFraction, 5, 1000, 0, 0, false},
   };
-  model.SetNumberType(NumberType::DecimalFractions);
   for (const auto& c : cases) {
+    model.SetNumberType(c.numberType);
     model.ClearOperands();
-    model.OperandTable[10] = {8, 4};  // not read on a decimal card
-    model.FractionOperandTable[9] = {c.a, c.b};
+    model.OperandTable[10] = {Decimal{c.a}, Decimal{c.b}};
     model.EvaluateExample(c.kind, 10);
-    EXPECT_EQ(model.CurrentExample.FirstFraction.thousandths, c.a) << c.name;
-    EXPECT_EQ(model.CurrentExample.SecondFraction.thousandths, c.b) << c.name;
-    EXPECT_EQ(model.CurrentExample.FirstOperand, 0) << c.name;
-    EXPECT_EQ(model.CurrentExample.Result, 0) << c.name;
-    const std::optional<Decimal> result = model.CurrentExample.FractionResult;
-    const auto thousandths = result ? std::optional(result->thousandths) : std::nullopt;
-    EXPECT_EQ(thousandths, c.result) << c.name;
+    EXPECT_EQ(model.CurrentExample.FirstOperand.thousandths, c.a) << c.name;
+    EXPECT_EQ(model.CurrentExample.SecondOperand.thousandths, c.b) << c.name;
+    EXPECT_EQ(model.CurrentExample.Result.thousandths, c.result) << c.name;
+    EXPECT_EQ(model.CurrentExample.Exact, c.exact) << c.name;
   }
 }
 
 TEST_F(CardModelTest, AKindOutsideTheListLeavesZerosAndTheLastSign) {
-  model.OperandTable[1] = {3, 4};
+  model.OperandTable[1] = OperandPair{3, 4};
   model.EvaluateExample(4, 1);
   model.EvaluateExample(0, 1);
   EXPECT_EQ(model.CurrentExample.OperatorSign, kTimesSign);
-  EXPECT_EQ(model.CurrentExample.Result, 0);
-}
-
-TEST_F(CardModelTest, DivisionByZeroIsAnErrorNotACrash) {
-  model.OperandTable[1] = {3, 0};
-  try {
-    model.EvaluateExample(5, 1);
-    FAIL() << "no error";
-  } catch (const UserError& error) {
-    EXPECT_STREQ(error.what(), "В примере деление на ноль.");
-  }
+  EXPECT_EQ(model.CurrentExample.FirstOperand, Decimal{});
+  EXPECT_EQ(model.CurrentExample.Result, Decimal{});
 }
 
 TEST(DigitHelpers, CountAndFindZeros) {

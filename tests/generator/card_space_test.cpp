@@ -21,8 +21,9 @@ namespace {
 // Decimal fractions: within the maximum, and every result exact in thousandths.
 std::string CheckDecimalExamplesSound(int kind, const testing::CardSnapshot& s, std::int64_t max) {
   const std::int64_t limit = max * 1000;
+  const testing::ThousandthsTable fractions = s.Fractions();
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const auto [a, b] = s.fractions[static_cast<std::size_t>(slot - 1)];
+    const auto [a, b] = fractions[static_cast<std::size_t>(slot - 1)];
     const std::optional<std::int64_t> result = testing::ThousandthsResultOf(kind, slot, a, b);
     if (!result) return "slot " + IntToStr(slot) + " has no exact result";
     if (std::llabs(a) > limit || std::llabs(b) > limit || std::llabs(*result) > limit)
@@ -34,7 +35,7 @@ std::string CheckDecimalExamplesSound(int kind, const testing::CardSnapshot& s, 
 std::string CheckExamplesSound(int kind, const testing::CardSnapshot& s, std::int64_t max) {
   if (s.decimal) return CheckDecimalExamplesSound(kind, s, max);
   for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const OperandPair pair = s.table[slot];
+    const OperandPair pair = s.Whole(slot);
     if (OperationOf(kind, slot) == Operation::Divide &&
         (pair.second == 0 || pair.first % pair.second != 0))
       return "slot " + IntToStr(slot) + " is no exact division";

@@ -359,16 +359,16 @@ bool Subtracts(int kind, int slot) {
 }
 
 // The first problem of a card, or "".
-std::string CheckCard(int kind, const Maximum& max, int card, const DecimalOperands& table) {
+std::string CheckCard(int kind, const Maximum& max, int card, const SlotPairs& table) {
   std::vector<std::int64_t> magnitudes;
   for (int slot = 1; slot <= 12; ++slot) {
     const std::string type = testing::kDecimalPlans[kind - 1][slot - 1];
-    const auto& cells = table[static_cast<std::size_t>(slot - 1)];
+    const SlotOperands& cells = table[slot];
     Example e{{card, slot, card + slot, static_cast<int>(std::string(max.text).size()) - 1,
                max.value <= 1000},
               Decimal::Whole(max.value),
-              Decimal{cells[0]},
-              Decimal{Subtracts(kind, slot) ? -cells[1] : cells[1]},
+              cells.first,
+              Subtracts(kind, slot) ? -cells.second : cells.second,
               {},
               true,
               true,
@@ -404,7 +404,7 @@ TEST_P(DecimalCardSpace, EverySlotHoldsItsTypeAndTheLimits) {
       for (int card = 1; card <= kLastCard; ++card) {
         DecimalCard context(random, max.value,
                             static_cast<std::int32_t>(std::string(max.text).size()), card);
-        DecimalOperands table{};
+        SlotPairs table;
         FillDecimalSlots(facts, context, table);
         const std::string problem = CheckCard(kind, max, card, table);
         ASSERT_EQ(problem, "") << "max " << max.text << ", seed " << seed << ", card " << card;
@@ -428,7 +428,7 @@ TEST_P(DecimalCardSpace, EveryDrawAcceptsOneTryInAHundred) {
         DecimalCard context(random, max.value,
                             static_cast<std::int32_t>(std::string(max.text).size()), card,
                             &tries[residue]);
-        DecimalOperands table{};
+        SlotPairs table;
         FillDecimalSlots(facts, context, table);
         ++cards[residue];
       }
@@ -455,12 +455,12 @@ TEST(DecimalCardDraws, ASlotThatFindsNoNewMagnitudeRepeatsOneRatherThanHang) {
     StuckRandom random;
     SlotTries tries{};
     DecimalCard card(random, 1000, 4, 1, &tries);
-    DecimalOperands table{};
+    SlotPairs table;
     FillDecimalSlots(*FactsOf(kind), card, table);
     EXPECT_EQ(*std::max_element(tries.begin(), tries.end()), 100000) << "kind " << kind;
     for (int slot = 1; slot <= 12; ++slot) {
-      const auto& cells = table[static_cast<std::size_t>(slot - 1)];
-      const Decimal a{cells[0]}, b{Subtracts(kind, slot) ? -cells[1] : cells[1]};
+      const Decimal a = table[slot].first;
+      const Decimal b = Subtracts(kind, slot) ? -table[slot].second : table[slot].second;
       const std::optional<Decimal> r =
           testing::ExactResult(testing::kDecimalPlans[kind - 1][slot - 1][0], a, b);
       ASSERT_TRUE(r) << "kind " << kind << ", slot " << slot;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "decimal_rules.h"
+#include "operand_cells.h"
 #include "random_source.h"
 
 namespace vertikon {
@@ -41,7 +42,7 @@ class DecimalScript {
   ScriptedRandom& random_;
 };
 
-using Pairs = DecimalOperands;
+using Pairs = testing::ThousandthsTable;
 
 void ScriptAdditiveCard(DecimalScript& s) {
   s.Digits(123).Digits(45);           // S1: -0,123 and 4,5
@@ -248,9 +249,9 @@ TEST_P(DecimalWorkedCard, ReplaysItsDrawsIntoTheExpectedOperands) {
   DecimalScript script(random);
   worked.script(script);
   DecimalCard card(random, 1000, 4, 1);
-  Pairs table{};
+  SlotPairs table;
   FillDecimalSlots(*FactsOf(worked.kind), card, table);
-  EXPECT_EQ(table, worked.expected);
+  EXPECT_EQ(testing::ThousandthsOf(table), worked.expected);
   EXPECT_EQ(random.Remaining(), 0u);
 }
 

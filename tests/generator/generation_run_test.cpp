@@ -82,7 +82,7 @@ TEST_F(GenerationRunTest, PrintsTheWorkedAdditionCardCharacterForCharacterAndSty
 TEST_F(GenerationRunTest, MultiplicationAndDivisionSignsAreBold) {
   RunHooks hooks;
   hooks.ruleSet = [](const RuleContext& context) {
-    for (int slot = 1; slot <= kSlotCount; ++slot) context.operandTable[slot] = {-6, 3};
+    for (int slot = 1; slot <= kSlotCount; ++slot) context.operandTable[slot] = OperandPair{-6, 3};
   };
   script.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   Run(kMultiplicationDivision, 2, 2, "100", hooks);
@@ -197,19 +197,19 @@ TEST_F(GenerationRunTest, AnEmptyMaxNumberStopsInsideTheFirstCardAfterItsHeaders
 TEST_F(GenerationRunTest, DecimalFractionsAreWrittenWithTheCommaByTheNotationRules) {
   numberType = NumberType::DecimalFractions;
   RunHooks hooks;
-  hooks.decimalRuleSet = [](DecimalCard&, DecimalOperands& table) {
-    table = {{{3250, 500},
-              {-1005, 0},
-              {0, -250},
-              {12000, -12000},
-              {999, 1},
-              {-100000, -1},  // beyond the maximum 100
-              {-2500, 2500},
-              {500, -1500},
-              {100, 100},
-              {70000, 30},
-              {-30, 70000},
-              {1, -1}}};
+  hooks.decimalRuleSet = [](DecimalCard&, SlotPairs& table) {
+    testing::FillFromThousandths(table, {{{3250, 500},
+                                          {-1005, 0},
+                                          {0, -250},
+                                          {12000, -12000},
+                                          {999, 1},
+                                          {-100000, -1},  // beyond the maximum 100
+                                          {-2500, 2500},
+                                          {500, -1500},
+                                          {100, 100},
+                                          {70000, 30},
+                                          {-30, 70000},
+                                          {1, -1}}});
   };
   script.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   Run(kAdditionSubtraction, 1, 1, "100", hooks);
@@ -243,10 +243,10 @@ TEST_F(GenerationRunTest, DecimalFractionsAreWrittenWithTheCommaByTheNotationRul
 TEST_F(GenerationRunTest, AnInexactDecimalQuotientBecomesAnErrorLine) {
   numberType = NumberType::DecimalFractions;
   RunHooks hooks;
-  hooks.decimalRuleSet = [](DecimalCard&, DecimalOperands& table) {
-    table.fill({2000, 1000});
-    table[0] = {1, 3000};  // 0,001 : 3
-    table[1] = {5000, 0};
+  hooks.decimalRuleSet = [](DecimalCard&, SlotPairs& table) {
+    for (int slot = 1; slot <= kSlotCount; ++slot) table[slot] = {Decimal{2000}, Decimal{1000}};
+    table[1] = {Decimal{1}, Decimal{3000}};  // 0,001 : 3
+    table[2] = {Decimal{5000}, Decimal{0}};
   };
   script.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   Run(kDivision, 1, 1, "100", hooks);
@@ -260,15 +260,19 @@ TEST_F(GenerationRunTest, AnInexactDecimalQuotientBecomesAnErrorLine) {
 TEST_F(GenerationRunTest, AnUnsoundExampleBecomesAnErrorLineWithoutAnswer) {
   RunHooks hooks;
   hooks.ruleSet = [](const RuleContext& context) {
-    for (int slot = 1; slot <= kSlotCount; ++slot) context.operandTable[slot] = {8, 4};
-    context.operandTable[3] = {7, 2};  // a division with a remainder
+    for (int slot = 1; slot <= kSlotCount; ++slot) context.operandTable[slot] = OperandPair{8, 4};
+    context.operandTable[3] = OperandPair{7, 2};    // a division with a remainder
+    context.operandTable[5] = OperandPair{7, 0};    // a division by 0
+    context.operandTable[6] = OperandPair{-70, 2};  // a dividend beyond the maximum 50
   };
-  script.Order({3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-  Run(kDivision, 1, 1, "100", hooks);
+  script.Order({3, 1, 5, 6, 2, 4, 7, 8, 9, 10, 11, 12});
+  Run(kDivision, 1, 1, "50", hooks);
   const auto lines = cards.Lines();
   EXPECT_EQ(lines[1], "1) ОШИБКА в примере (тип 3): 7 : 2");
   EXPECT_EQ(lines[2], "2) +8 : (+4);");
-  EXPECT_TRUE(answers.Lines()[1].starts_with("2)\u00A02; 3)")) << answers.Lines()[1];
+  EXPECT_EQ(lines[3], "3) ОШИБКА в примере (тип 5): 7 : 0");
+  EXPECT_EQ(lines[4], "4) ОШИБКА в примере (тип 6): -70 : 2");
+  EXPECT_TRUE(answers.Lines()[1].starts_with("2)\u00A02; 5)")) << answers.Lines()[1];
   EXPECT_EQ(progress.Progress(), 12);
 }
 

@@ -13,6 +13,7 @@
 #include "generation_run.h"
 #include "integer_text.h"
 #include "memory_pane.h"
+#include "operand_cells.h"
 
 namespace vertikon::testing {
 
@@ -21,7 +22,10 @@ struct CardSnapshot {
   SlotPairs table;
   std::array<int, kSlotCount> order;  // slot printed at position p + 1
   bool decimal = false;
-  FractionSlots fractions{};  // thousandths, on a card of decimal fractions
+  // Slot s at index s - 1: the thousandths of a card of decimal fractions.
+  ThousandthsTable Fractions() const { return ThousandthsOf(table); }
+  // The whole numbers of a card of integers.
+  OperandPair Whole(int slot) const { return WholePair(table[slot]); }
 };
 
 // Runs cards first..last and keeps each card's table and order.
@@ -30,7 +34,7 @@ inline std::vector<CardSnapshot> RunAndSnapshot(const RunParameters& parameters,
   std::vector<CardSnapshot> snapshots;
   RunHooks hooks;
   hooks.onCardFilled = [&](const CardModel& m) {
-    CardSnapshot snapshot{m.CardNumber, m.OperandTable, {}, !m.Integers(), m.FractionOperandTable};
+    CardSnapshot snapshot{m.CardNumber, m.OperandTable, {}, !m.Integers()};
     for (int p = 1; p <= kSlotCount; ++p)
       snapshot.order[static_cast<std::size_t>(p - 1)] = m.ExampleOrder[p];
     snapshots.push_back(snapshot);
@@ -114,9 +118,8 @@ inline std::string CheckCardLayout(int kind, const CardSnapshot& s,
   std::string answerLine;
   for (int p = 1; p <= kSlotCount; ++p) {
     const int slot = s.order[static_cast<std::size_t>(p - 1)];
-    const auto& cells = s.fractions[static_cast<std::size_t>(slot - 1)];
-    const std::int64_t a = s.decimal ? cells[0] : s.table[slot].first;
-    const std::int64_t b = s.decimal ? cells[1] : s.table[slot].second;
+    const std::int64_t a = s.decimal ? s.table[slot].first.thousandths : s.Whole(slot).first;
+    const std::int64_t b = s.decimal ? s.table[slot].second.thousandths : s.Whole(slot).second;
     auto text = [&s](std::int64_t v) { return s.decimal ? ThousandthsText(v) : IntToStr(v); };
     std::string first;
     if (a > 0) {
@@ -161,7 +164,7 @@ inline std::string CheckCardLayout(int kind, const CardSnapshot& s,
       if (!exact) return where + "example " + IntToStr(p) + " has no exact result";
       result = ThousandthsText(*exact);
     } else {
-      result = IntToStr(ResultOf(kind, slot, s.table[slot]));
+      result = IntToStr(ResultOf(kind, slot, s.Whole(slot)));
     }
     answerLine += IntToStr(p) + ")\u00A0" + result + (p == 12 ? "." : "; ");
   }

@@ -208,13 +208,7 @@ TEST(MixedRules, EveryCardOfEveryMaximumFollowsThePlan) {
 }
 
 TEST(MixedRules, SignLayoutRepeatsEveryEightCards) {
-  for (const std::string_view maximum : testing::kMaxima) {
-    const auto layouts = testing::SignLayouts(FillMultiplicationDivisionSlots, maximum);
-    for (int slot = 1; slot <= kSlotCount; ++slot)
-      EXPECT_EQ(testing::FirstLayoutBreak(layouts, slot, slot == 2 ? 8 : 4), 0)
-          << "max " << maximum << ", slot " << slot;
-    EXPECT_NE(testing::FirstLayoutBreak(layouts, 2, 4), 0) << "max " << maximum;
-  }
+  testing::ExpectSignsRepeatEveryFourCardsButOneSlotsEveryEight(FillMultiplicationDivisionSlots, 2);
 }
 
 }  // namespace

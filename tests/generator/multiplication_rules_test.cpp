@@ -71,15 +71,8 @@ TEST(MultiplicationRules, PrintsCardOneWithBoldTimesSigns) {
   DrawScript draws(random);
   draws.Order({7, 2, 11, 5, 9, 12, 1, 4, 10, 8, 3, 6});
   ScriptCardOneOfMaximum100(draws);
-  CardModel model(random);
-  MemoryPane cards, answers;
-  MemoryProgress progress;
-  RunParameters parameters;
-  parameters.kind = kMultiplication;
-  parameters.maxNumberText = "100";
-  parameters.seed = 0;
-  GenerationRun(parameters, model, cards, answers, progress);
-  EXPECT_EQ(random.Remaining(), 0U);
+  const testing::ScriptedRun run = testing::RunScriptedCard(random, kMultiplication, 1);
+  EXPECT_EQ(run.drawsLeft, 0U);
 
   const std::vector<std::string> expectedLines = {
       "Вариант 4.1.",      "1) (-15) · (-6);",
@@ -90,15 +83,15 @@ TEST(MultiplicationRules, PrintsCardOneWithBoldTimesSigns) {
       "10) 4 · 24;",       "11) -1 · (-91);",
       "12) (-27) · (+3).", "",
   };
-  EXPECT_EQ(cards.Lines(), expectedLines);
-  EXPECT_EQ(answers.Lines(),
+  EXPECT_EQ(run.cardLines, expectedLines);
+  EXPECT_EQ(run.answerLines,
             (std::vector<std::string>{
                 "4.1.",
                 "1)\u00A090; 2)\u00A058; 3)\u00A096; 4)\u00A0-80; 5)\u00A0-96; 6)\u00A054; "
                 "7)\u00A00; 8)\u00A070; 9)\u00A0-95; 10)\u00A096; 11)\u00A091; 12)\u00A0-81.",
                 ""}));
 
-  const std::vector<Paragraph> paragraphs = cards.Paragraphs();
+  const std::vector<Paragraph>& paragraphs = run.paragraphs;
   ASSERT_GE(paragraphs.size(), 13U);
   EXPECT_EQ(
       paragraphs[1].runs,
@@ -289,13 +282,7 @@ TEST(MultiplicationRules, EveryCardOfEveryMaximumFollowsThePlan) {
 }
 
 TEST(MultiplicationRules, SignLayoutRepeatsEveryFourCardsAndSlotFourEveryEight) {
-  for (const std::string_view maximum : testing::kMaxima) {
-    const auto layouts = testing::SignLayouts(FillMultiplicationSlots, maximum);
-    for (int slot = 1; slot <= kSlotCount; ++slot)
-      EXPECT_EQ(testing::FirstLayoutBreak(layouts, slot, slot == 4 ? 8 : 4), 0)
-          << "max " << maximum << ", slot " << slot;
-    EXPECT_NE(testing::FirstLayoutBreak(layouts, 4, 4), 0) << "max " << maximum;
-  }
+  testing::ExpectSignsRepeatEveryFourCardsButOneSlotsEveryEight(FillMultiplicationSlots, 4);
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "card_model.h"
+#include "generation_run.h"
+#include "memory_pane.h"
+#include "operand_cells.h"
 #include "random_source.h"
 #include "rule_sets.h"
 
@@ -27,14 +30,15 @@ struct FilledCard {
   std::int32_t card;
   std::int32_t maxNumber;
   std::int32_t maxDigits;
-  const OperandPair& operator[](int slot) const { return model.OperandTable[slot]; }
+  OperandPair operator[](int slot) const { return WholePair(model.OperandTable[slot]); }
 };
 
 inline std::string TableText(const CardModel& model) {
   std::string text;
   for (int slot = 1; slot <= kSlotCount; ++slot)
-    text += " " + std::to_string(slot) + ":(" + std::to_string(model.OperandTable[slot].first) +
-            "," + std::to_string(model.OperandTable[slot].second) + ")";
+    text += " " + std::to_string(slot) + ":(" +
+            std::to_string(model.OperandTable[slot].first.thousandths / kThousandthsPerUnit) + "," +
+            std::to_string(model.OperandTable[slot].second.thousandths / kThousandthsPerUnit) + ")";
   return text;
 }
 
@@ -99,8 +103,9 @@ using SignLayout = std::array<std::array<int, 2>, kSlotCount>;
 inline SignLayout SignsOf(const CardModel& model) {
   SignLayout layout{};
   for (int slot = 1; slot <= kSlotCount; ++slot)
-    layout[static_cast<std::size_t>(slot - 1)] = {SignOf(model.OperandTable[slot].first),
-                                                  SignOf(model.OperandTable[slot].second)};
+    layout[static_cast<std::size_t>(slot - 1)] = {
+        SignOf(model.OperandTable[slot].first.thousandths),
+        SignOf(model.OperandTable[slot].second.thousandths)};
   return layout;
 }
 
@@ -129,6 +134,40 @@ inline std::int32_t FirstLayoutBreak(const std::vector<SignLayout>& layouts, int
       return static_cast<std::int32_t>(c + 1);
   }
   return 0;
+}
+
+// For every maximum: every slot's signs repeat every four cards, but the one slot's only
+// every eight.
+inline void ExpectSignsRepeatEveryFourCardsButOneSlotsEveryEight(RuleSet ruleSet, int slot8) {
+  for (const std::string_view maximum : kMaxima) {
+    const auto layouts = SignLayouts(ruleSet, maximum);
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+      EXPECT_EQ(FirstLayoutBreak(layouts, slot, slot == slot8 ? 8 : 4), 0)
+          << "max " << maximum << ", slot " << slot;
+    EXPECT_NE(FirstLayoutBreak(layouts, slot8, 4), 0) << "max " << maximum;
+  }
+}
+
+// One card of a kind, maximum 100, through the whole run with its draws scripted: what the
+// panes hold afterwards, and whether the script was drawn to its end.
+struct ScriptedRun {
+  std::vector<std::string> cardLines;
+  std::vector<std::string> answerLines;
+  std::vector<Paragraph> paragraphs;
+  std::size_t drawsLeft;
+};
+
+inline ScriptedRun RunScriptedCard(ScriptedRandom& random, OperationKind kind, std::int32_t card) {
+  CardModel model(random);
+  MemoryPane cards, answers;
+  MemoryProgress progress;
+  RunParameters parameters;
+  parameters.kind = kind;
+  parameters.first = parameters.last = card;
+  parameters.maxNumberText = "100";
+  parameters.seed = 0;
+  GenerationRun(parameters, model, cards, answers, progress);
+  return {cards.Lines(), answers.Lines(), cards.Paragraphs(), random.Remaining()};
 }
 
 }  // namespace vertikon::testing

@@ -195,6 +195,10 @@ const RefusedCase kRefused[] = {
      "в заголовке нет столбца «Имя»"},
     {"a header without names", "Фамилия\tОтчество\nИванов\tИванович\n",
      "в заголовке нет столбца «Имя»"},
+    {"a quote left open in a table", "Фамилия;Имя\r\n\r\nИванов;Иван\r\n\"Петров;Пётр\r\n",
+     "в строке 4 не закрыта кавычка"},
+    {"a quote left open in a line of a name", "Иванов Иван\rПетров \"Петя\r\"Сидоров Олег\r",
+     "в строке 3 не закрыта кавычка"},
 };
 
 TEST(ClassListTest, RefusedBytesAndTextSayWhy) {
@@ -222,6 +226,31 @@ std::string FileRefusal(const std::string& path) {
 
 std::string FileMessage(const std::string& path, const char* reason) {
   return "Не удалось загрузить список класса из файла \"" + path + "\": " + reason;
+}
+
+// A quote opens a field only at its start: anywhere else it is part of the name.
+TEST(ClassListTest, AQuoteInsideANameIsPartOfIt) {
+  const ClassList list = ParseClassList("Фамилия;Имя\nД\"Арк;Жанна\n \"О'Нил\";\"Шон\" Пол\n");
+  EXPECT_EQ(list.students, (std::vector<Student>{S("Д\"Арк", "Жанна"), S("О'Нил", "Шон Пол")}));
+}
+
+// The encoding a file was read in, with the first names as they came out: an 8-bit list of
+// another code page reads as Windows-1251, and the names show it.
+TEST(ClassListTest, TheEncodingNoteShowsTheFirstNames) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"Latin-1 read as Windows-1251", "M\xfcller Hans\nG\xf6tze Ute\n",
+       "Кодировка файла: Windows-1251; первые имена: Mьller Hans, Gцtze Ute"},
+      {"UTF-8, more than three names", "Иванов Иван\nПетров Пётр\nСидоров Олег\nЁлкин Пётр\n",
+       "Кодировка файла: UTF-8; первые имена: Иванов Иван, Петров Пётр, Сидоров Олег, …"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(EncodingNote(ParseClassList(c.bytes)).toStdString(), c.note) << c.name;
+  EXPECT_EQ(EncodingNote(ParseClassListText(QStringLiteral("Иванов Иван"))), QString());
 }
 
 TEST(ClassListFileTest, ReadsAFileAndRefusesWhatIsNoListNamingIt) {

@@ -43,8 +43,30 @@ TEST(QrPayload, HoldsTheSeriesCodeAndTheCardInQrAlphanumerics) {
   for (const std::int32_t card : {1, 17, 9999}) {
     const std::string payload = QrPayload(kDecimalSeries, card);
     EXPECT_TRUE(IsQrAlphanumeric(payload)) << payload;
-    EXPECT_EQ(ParseCardReference(payload), (CardReference{kDecimalSeries, code, card}));
+    EXPECT_EQ(ParseCardReference(payload), (CardReference{kDecimalSeries, code, card, {}}));
   }
+}
+
+TEST(QrPayload, ASecondVersionCarriesTheLayoutOfItsSheets) {
+  const std::string code = EncodeSeries(kDecimalSeries);
+  EXPECT_EQ(QrPayload(kDecimalSeries, 17, "1Z9"), "VK2:" + code + ":17:1Z9");
+  for (const std::string_view layout : {"0", "1Z9", "ABCDEFGH"}) {
+    const std::string payload = QrPayload(kDecimalSeries, 9999, layout);
+    EXPECT_TRUE(IsQrAlphanumeric(payload)) << payload;
+    EXPECT_EQ(ParseCardReference(payload),
+              (CardReference{kDecimalSeries, code, 9999, std::string(layout)}));
+  }
+  // Small letters and the Russian layout read as for the first version.
+  EXPECT_EQ(ParseCardReference("vk2:" + code + ":17:1z9").layout, "1Z9");
+  for (const std::string_view bad : {"ABCDEFGHJ", "1-2", "1 2"})
+    EXPECT_NE(MessageOf([&] { QrPayload(kDecimalSeries, 17, bad); }), "<accepted>") << bad;
+}
+
+TEST(StartsQrPayload, OnlyTheFirstLetterOfAPayloadInEitherLayout) {
+  for (const char32_t point : {U'V', U'v', U'\u041C', U'\u043C'})
+    EXPECT_TRUE(StartsQrPayload(point)) << static_cast<std::uint32_t>(point);
+  for (const char32_t point : {U'K', U'1', U'-', U',', U' ', U'\u041B', U'\u0416'})
+    EXPECT_FALSE(StartsQrPayload(point)) << static_cast<std::uint32_t>(point);
 }
 
 TEST(QrPayload, RefusesACardOutsideTheSeries) {
@@ -70,7 +92,7 @@ TEST(ParseCardReference, EveryTypedForm) {
       code + " 0617",
   };
   for (const std::string& form : forms)
-    EXPECT_EQ(ParseCardReference(form), (CardReference{kLaterSeries, code, 617})) << form;
+    EXPECT_EQ(ParseCardReference(form), (CardReference{kLaterSeries, code, 617, {}})) << form;
   // A card printed with a code of the first form keeps that code.
   const CardReference old = ParseCardReference("3ej22-dsheb28kw 17");
   EXPECT_EQ(old.seriesCode, "3EJ22DSHEB28KW");
@@ -91,7 +113,7 @@ TEST(ParseCardReference, APayloadTypedWithTheRussianLayoutOn) {
     typed += letter == std::u32string_view::npos ? std::string(1, c) : russian[letter];
   }
   typed += "Ж42";
-  EXPECT_EQ(ParseCardReference(typed), (CardReference{series, code, 42}));
+  EXPECT_EQ(ParseCardReference(typed), (CardReference{series, code, 42, {}}));
   const std::vector<std::pair<std::string, std::string>> smalls = {
       {"Ф", "ф"}, {"И", "и"}, {"С", "с"}, {"В", "в"}, {"У", "у"}, {"А", "а"}, {"П", "п"},
       {"Р", "р"}, {"О", "о"}, {"Л", "л"}, {"Д", "д"}, {"Ь", "ь"}, {"Т", "т"}, {"З", "з"},
@@ -101,7 +123,7 @@ TEST(ParseCardReference, APayloadTypedWithTheRussianLayoutOn) {
   for (const auto& [capital, letter] : smalls)
     for (std::size_t at; (at = small.find(capital)) != std::string::npos;)
       small.replace(at, capital.size(), letter);
-  EXPECT_EQ(ParseCardReference(small), (CardReference{series, code, 42})) << small;
+  EXPECT_EQ(ParseCardReference(small), (CardReference{series, code, 42, {}})) << small;
 }
 
 TEST(ParseCardReference, AWrongCheckCharacterGetsTheSeriesCodesOwnRefusal) {
@@ -134,9 +156,18 @@ TEST(ParseCardReference, WhatNamesNoCardSaysWhy) {
       {"card of many digits", code + " 123456789012",
        "Номер карточки 123456789012 вне диапазона 1..9999"},
       {"card before the series", code + " 17", "Карточка 17 раньше первой карточки серии (500)"},
-      {"another payload version", "VK2:" + code + ":617",
+      {"a later payload version", "VK3:" + code + ":617:1A",
+       "QR-код «VK3:" + code +
+           ":617:1A» сделан другой версией программы: эта программа читает коды VK1 и VK2"},
+      {"a first version with a layout", "VK1:" + code + ":617:1A",
+       "QR-код «VK1:" + code +
+           ":617:1A» сделан другой версией программы: эта программа читает коды VK1 и VK2"},
+      {"a second version without its layout", "VK2:" + code + ":617",
        "QR-код «VK2:" + code +
-           ":617» сделан другой версией программы: эта программа читает коды VK1"},
+           ":617» сделан другой версией программы: эта программа читает коды VK1 и VK2"},
+      {"a layout of punctuation", "VK2:" + code + ":617:1-A",
+       "QR-код «VK2:" + code +
+           ":617:1-A» сделан другой версией программы: эта программа читает коды VK1 и VK2"},
       {"malformed utf-8", code + " \xFF", "Код карточки набран не в кодировке UTF-8"},
       {"a letter in the code", "KAJ!2ZJ 17", SeriesRefusalOf("KAJ!2ZJ")},
       {"an address", "HTTPS://EXAMPLE.ORG/Q?ID=17",

@@ -160,7 +160,7 @@ TEST(CardBook, KeepsWhatItReplayedAndReplaysAgainOnlyForAHigherCard) {
   });
   const std::string code = EncodeSeries(kDecimals);
   for (const std::int32_t card : {9, 5, 9, 12, 6}) {
-    const Card& found = book.CardOf(CardReference{kDecimals, code, card});
+    const Card& found = book.CardOf(CardReference{kDecimals, code, card, {}});
     EXPECT_EQ(found, CardOf(kDecimals, card));
   }
   EXPECT_EQ(replays, (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 9}, {5, 12}}));

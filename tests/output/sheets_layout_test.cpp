@@ -75,7 +75,7 @@ TEST(SheetsLayoutQr, EveryWordAndRuleOfACardStaysInItsCellAndClearOfTheCode) {
               const DrawnCard card = CardDrawing(document.cards[i], document, layout, cell, measure,
                                                  document.PupilOf(i));
               ASSERT_FALSE(card.corner.isEmpty());
-              EXPECT_NEAR(card.corner.width(), kQrSide, 1e-9);
+              EXPECT_NEAR(card.corner.width(), QrSideOf(document.options), 1e-9);
               EXPECT_TRUE(cell.contains(card.corner));
               const QRectF keptClear = card.corner.adjusted(-kQrGap, -kQrGap, 0, 0);
               for (const Box& box : BoxesOf(card, measure)) {

@@ -541,9 +541,10 @@ class SheetsPdfTest : public testing::ToolTest {
           EXPECT_GE(nameRule.front().x2 - nameRule.front().x1, 60 * kMillimetre - 0.01);
         }
       }
-      // Below the last line of text only the corner's series code and card number.
+      // Below the last line of text only the corner's series code and card number. In the
+      // narrowest cells the text ends above the QR code, which takes their lowest fifth.
       if (lines.size() >= 2) {
-        EXPECT_GE(lines[lines.size() - 2].Bottom(), cell.top + 0.8 * (cell.bottom - cell.top));
+        EXPECT_GE(lines[lines.size() - 2].Bottom(), cell.top + 0.75 * (cell.bottom - cell.top));
       }
     }
     return cardSize;
@@ -893,11 +894,13 @@ class ClassSheetsTest : public SheetsPdfTest {
   }
 
   // The QR codes of a page as ZXing reads them from a 150 dpi rendering.
+  // As a copier gives the page: at 150 dpi, blurred by a pixel.
   std::vector<std::string> QrCodesOf(const fs::path& pdf, int page) {
     const fs::path png = dir / "page";
     const std::string render = "pdftoppm -r 150 -png -singlefile -f " + std::to_string(page) +
                                " -l " + std::to_string(page) + " '" + pdf.string() + "' '" +
-                               png.string() + "'";
+                               png.string() + "' && convert '" + png.string() +
+                               ".png' -blur 0x1 '" + png.string() + ".png'";
     EXPECT_EQ(std::system(render.c_str()), 0) << render;
     const fs::path found = dir / "codes.txt";
     const std::string read =
@@ -1007,8 +1010,9 @@ TEST_F(ClassSheetsTest, EveryNameLiesOnItsOwnCardAndBesideItsCardInTheTable) {
   }
 }
 
-// One QR code for each card of a sheet, for every grid and paper, carrying the card's series
-// and number; the longest codes, of the last cards of a series.
+// One QR code for each card of a sheet, for every grid and paper, carrying the card's series,
+// number and the layout of its sheets; the longest codes, of the last cards of a series, read
+// from a blurred page of 150 dpi.
 TEST_F(ClassSheetsTest, EveryCardsQrCodeReadsAsItsSeriesAndNumber) {
   for (const int perSheet : {1, 2, 4, 6, 8})
     for (const std::string paper : {"a4", "letter", "a4,landscape", "letter,landscape"}) {
@@ -1020,11 +1024,16 @@ TEST_F(ClassSheetsTest, EveryCardsQrCodeReadsAsItsSeriesAndNumber) {
               std::to_string(first) + " --last 9999 --per-sheet " + std::to_string(perSheet) +
               " --paper " + paper + " --sheets " + pdf.string());
       ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+      const std::vector<std::string> codes = QrCodesOf(pdf, 1);
+      ASSERT_EQ(codes.size(), static_cast<std::size_t>(perSheet));
+      // One layout for all the cards of the sheets, five digits and capitals.
+      const std::string layout = codes.front().substr(codes.front().rfind(':') + 1);
+      EXPECT_TRUE(std::regex_match(layout, std::regex("[0-9A-Z]{5}"))) << layout;
       std::vector<std::string> expected;
       for (std::int32_t card = first; card <= 9999; ++card)
-        expected.push_back("VK1:" + CodeOf(outcome) + ":" + std::to_string(card));
+        expected.push_back("VK2:" + CodeOf(outcome) + ":" + std::to_string(card) + ":" + layout);
       std::sort(expected.begin(), expected.end());
-      EXPECT_EQ(QrCodesOf(pdf, 1), expected);
+      EXPECT_EQ(codes, expected);
     }
   // --no-qr leaves them out.
   const fs::path pdf = dir / "plain.pdf";
@@ -1095,6 +1104,31 @@ TEST_F(ClassSheetsTest, DataRecordsTheClassAndWhoHadWhichCard) {
     for (std::size_t i = 0; i < students.size(); ++i)
       expected.push_back({students[i].id, static_cast<std::int32_t>(3 + i)});
     EXPECT_EQ(work.assignments, expected);
+  }
+}
+
+// The encoding the list was read in goes to standard error with its first names, before
+// the sheets: a list in another code page shows its names wrong there.
+TEST_F(ClassSheetsTest, TheListsEncodingIsShownWithItsFirstNames) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"UTF-8", kClassFile,
+       "Кодировка файла: UTF-8; первые имена: Иванов Пётр Сергеевич, Петрова Анна, Сидоренко "
+       "Максим Олегович, …\n"},
+      {"Latin-1, read as Windows-1251", "M\xfcller Hans\n",
+       "Кодировка файла: Windows-1251; первые имена: Mьller Hans\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / "list.txt", std::ios::binary | std::ios::trunc) << c.bytes;
+    const Outcome outcome =
+        Run("--class '" + (dir / "list.txt").string() + "' --sheets " + (dir / "s.pdf").string());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_TRUE(outcome.err.starts_with(c.note)) << outcome.err;
   }
 }
 

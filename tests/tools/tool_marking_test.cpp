@@ -127,6 +127,38 @@ TEST_F(ToolMarkingTest, AFileReadToTheEndExitsWithZero) {
             "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n");
 }
 
+// Lines end in LF, CRLF or CR alone, as editors on any system write them; with a header and
+// without, every student is a line of their own.
+TEST_F(ToolMarkingTest, EveryKindOfLineEndEndsALine) {
+  const std::string csv = Keys(
+      "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n"
+      "2;CODE;2;12;5;;;\r\n"
+      "3;CODE;1;12;5;;;\r\n");
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(end)));
+    const std::string lines = std::string("CODE 2;ANSWERS2") + end + "CODE 1;ANSWERS1" + end;
+    const Outcome withHeader = Mark(std::string("Код;1;2") + end + lines);
+    EXPECT_EQ(withHeader.exitCode, 0) << withHeader.err;
+    EXPECT_EQ(withHeader.out, csv);
+    const Outcome bare = Mark(std::string(end) + lines);
+    EXPECT_EQ(bare.out, csv);
+    EXPECT_EQ(bare.err, "");
+  }
+}
+
+// Control characters of what was typed reach neither the table nor the terminal raw.
+TEST_F(ToolMarkingTest, ControlCharactersOfAnswersAreShownEscaped) {
+  std::string answers = cards[0];
+  answers.replace(0, answers.find(';'), std::string("1\x1B[2J\x07\x00", 7));
+  const Outcome outcome = Mark("CODE 1;" + answers + "\nCODE\x1B 2;ANSWERS2\n");
+  EXPECT_EQ(outcome.exitCode, 1);
+  for (const std::string* stream : {&outcome.out, &outcome.err})
+    EXPECT_EQ(stream->find_first_of(std::string("\x1B\x07\x00", 3)), std::string::npos) << *stream;
+  EXPECT_NE(outcome.out.find("«1\\x1B[2J\\x07\\x00»"), std::string::npos) << outcome.out;
+  EXPECT_NE(outcome.err.find("Строка 2: Код серии \"" + code + "\\x1B\""), std::string::npos)
+      << outcome.err;
+}
+
 // A file that cannot be read at all marks nothing: one line on standard error, exit code 1.
 TEST_F(ToolMarkingTest, AFileThatCannotBeReadIsOneLineOfError) {
   fs::create_directory(dir / "folder.csv");
@@ -142,7 +174,18 @@ TEST_F(ToolMarkingTest, AFileThatCannotBeReadIsOneLineOfError) {
        "vertikon-cards: Не удалось прочитать файл \"DIR/folder.csv\": это папка\n"},
       {"standard output full", "--mark DIR/answers.csv >/dev/full",
        "vertikon-cards: Не удалось записать стандартный вывод\n"},
+      {"standard input closed", "--mark - <&-",
+       "vertikon-cards: Не удалось прочитать стандартный ввод: он закрыт\n"},
+      {"nothing on standard input", "--mark - </dev/null",
+       "vertikon-cards: Не удалось прочитать стандартный ввод: в нём нет ни одной строки\n"},
+      {"a file of NULs", "--mark DIR/zeros.csv",
+       "vertikon-cards: Не удалось прочитать файл \"DIR/zeros.csv\": это не текст, а двоичные "
+       "данные\n"},
+      {"a file of blank lines", "--mark DIR/blank.csv",
+       "vertikon-cards: Не удалось прочитать файл \"DIR/blank.csv\": в нём нет ни одной строки\n"},
   };
+  std::ofstream(dir / "zeros.csv", std::ios::binary) << std::string(4096, '\0');
+  std::ofstream(dir / "blank.csv", std::ios::binary) << "\xEF\xBB\xBF \r\n\t\r\r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome outcome = Mark("CODE 1;ANSWERS1\n", c.arguments);

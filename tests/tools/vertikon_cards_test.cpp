@@ -442,6 +442,37 @@ TEST_F(VertikonCardsTest, AFullStandardOutputFailsAndSaysSo) {
   }
 }
 
+// A reader that closes its end of the pipe early (head) ends the run with a word and exit
+// code 1, not by a signal, and the files of the run stay as they were: the streams are
+// written before any file replaces its own.
+TEST_F(VertikonCardsTest, AReaderThatClosesThePipeLeavesTheFilesAsTheyWere) {
+  struct Case {
+    const char* name;
+    const char* arguments;
+    const char* err;  // after the series line; "" for any message naming the stream
+  };
+  const Case cases[] = {
+      {"cards on standard output", "--cards - --answers DIR/a.txt",
+       "vertikon-cards: Не удалось записать стандартный вывод: читающая сторона канала "
+       "закрыта\n"},
+      {"cards on /dev/stdout", "--cards /dev/stdout --answers DIR/a.txt", ""},
+      {"slot tables", "--slots", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / "a.txt") << "old answers";
+    const Outcome outcome = Script(std::string("TOOL --kind 4 --last 9999 ") + c.arguments +
+                                   " | head -c 100 >/dev/null");
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    const std::string err = WithoutSeriesLine(outcome.err);
+    if (*c.err != '\0')
+      EXPECT_EQ(err, c.err);
+    else
+      EXPECT_TRUE(err.starts_with("vertikon-cards: ") && err.ends_with("\n")) << err;
+    EXPECT_EQ(ReadFile(dir / "a.txt"), "old answers");
+  }
+}
+
 TEST_F(VertikonCardsTest, BadInputIsOneLineOnStandardErrorAndANonZeroExit) {
   const Outcome outcome = Run("--kind 9");
   EXPECT_EQ(outcome.exitCode, 2);

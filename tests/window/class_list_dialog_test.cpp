@@ -177,12 +177,14 @@ TEST_F(ClassListDialogTest, AFileSaysItsEncoding) {
   OpenThroughTheDialog(windows1251);
   ClassListDialog& dialog = Dialog();
   EXPECT_EQ(dialog.Message->text().toStdString(), "");
-  EXPECT_EQ(dialog.Encoding->text().toStdString(), "Кодировка файла: Windows-1251");
+  EXPECT_EQ(dialog.Encoding->text().toStdString(),
+            "Кодировка файла: Windows-1251; первые имена: Иванов Иван, Петрова Аня");
   EXPECT_EQ(StudentsOfRows(dialog.Rows()),
             (std::vector<Student>{S("Иванов", "Иван"), S("Петрова", "Аня")}));
 
   OpenThroughTheDialog(utf8);
-  EXPECT_EQ(dialog.Encoding->text().toStdString(), "Кодировка файла: UTF-8");
+  EXPECT_EQ(dialog.Encoding->text().toStdString(),
+            "Кодировка файла: UTF-8; первые имена: Ёлкин Пётр");
   EXPECT_EQ(StudentsOfRows(dialog.Rows()), std::vector<Student>{S("Ёлкин", "Пётр")});
   Paste("Сидоров Олег");
   EXPECT_EQ(dialog.Encoding->text().toStdString(), "") << "pasted text has no encoding";

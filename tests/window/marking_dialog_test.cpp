@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -17,12 +18,15 @@
 #include "bevel_panel.h"
 #include "card_notation.h"
 #include "card_reference.h"
+#include "follow_up_dialog.h"
+#include "follow_up_work.h"
 #include "journal.h"
 #include "marking_dialog.h"
 #include "one_path_dialog.h"
 #include "output/file_helpers.h"
 #include "results_tab.h"
 #include "series_code.h"
+#include "sheets_layout.h"
 #include "slot_names.h"
 #include "window_fixture.h"
 
@@ -146,6 +150,110 @@ TEST_F(MarkingDialogTest, BitBtn5SitsRightOfTheSheetsAndIsAlwaysEnabled) {
   EXPECT_EQ(dialog.windowTitle().toStdString(), "Проверка работ");
   QTest::mouseClick(w.BitBtn5, Qt::LeftButton);
   EXPECT_EQ(w.OpenMarkingDialog(), &dialog);
+}
+
+// A follow-up card, typed or scanned by its own code, is shown as it was printed, named by
+// its student, and its items are saved to the follow-up work alone.
+TEST_F(MarkingDialogTest, AFollowUpCardIsMarkedForTheFollowUpWork) {
+  RecordWork();
+  std::int64_t followUpId = 0;
+  FollowUpWork followUp;
+  {
+    Journal journal = Journal::Open(JournalPath());
+    const std::vector<StoredAssignment> assignments = journal.AssignmentsOf(workId_);
+    std::vector<ItemResult> items;
+    for (int item = 1; item <= kSlotCount; ++item)
+      items.push_back({item, QStringLiteral("0"), item == 4 ? StoredMark::Wrong : StoredMark::Right,
+                       QDateTime::currentDateTimeUtc()});
+    journal.SaveResults(assignments[1].id, items);
+    followUp = PlanFollowUpWork(journal, workId_, false);
+    followUpId = RecordFollowUp(journal, followUp, QDate(2027, 3, 19));
+  }
+  ASSERT_EQ(followUp.cards.size(), 1u);
+  const FollowUpStudentCard& card = followUp.cards[0];
+  MarkingDialog& dialog = OpenMarking();
+  for (const std::string& typed : {card.code + " 2", QrPayload(card.followUp)}) {
+    TypeCode(dialog, typed);
+    ASSERT_TRUE(dialog.ShownCard().has_value()) << typed;
+    EXPECT_EQ(*dialog.ShownCard(), card.card) << typed;
+    EXPECT_EQ(Text(dialog.StudentName), "Ученик: Петров Борис") << typed;
+  }
+  std::vector<std::string> answers;
+  for (const CardExample& example : card.card.examples) answers.push_back(AnswerText(example));
+  TypeAnswers(dialog, answers);
+  EXPECT_EQ(Text(dialog.Score), "Верно: 12 из 12");
+  EXPECT_EQ(SavedItems(followUpId, 2).size(), 12u);
+  const std::map<int, ItemResult> original = SavedItems(workId_, 2);
+  ASSERT_EQ(original.size(), 12u);
+  EXPECT_EQ(original.at(4).mark, StoredMark::Wrong) << "the work followed keeps its marks";
+
+  // Its results: the card as the follow-up made it, and its case beside the work's.
+  dialog.Tabs->setCurrentIndex(1);
+  EXPECT_EQ(dialog.Results->ShownWork(), followUpId);
+  ASSERT_EQ(dialog.Results->ResultsTable->rowCount(), 1);
+  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 0)->text().toStdString(), "Петров Борис");
+  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 14)->text().toStdString(), "12/12");
+  const std::string wrongCase(SpecialCaseName(cards_[1], cards_[1].At(4)));
+  EXPECT_EQ(dialog.Results->Cases->text().toStdString(),
+            "Не решили, из проверенных:\n" + wrongCase + ": 1 из 1 → 0 из 1");
+  EXPECT_EQ(dialog.Results->WorkChoice->currentText().toStdString(),
+            "Работа над ошибками: деление, числа до 100, 19.03.2027");
+}
+
+// «Работа над ошибками…»: the students with an item not right, ticked in or out, their
+// sheets saved with «и повторение», and the follow-up work recorded linked to the work.
+TEST_F(MarkingDialogTest, TheFollowUpOfTheWorkShownIsMadeForTheStudentsTicked) {
+  RecordWork();
+  {
+    Journal journal = Journal::Open(JournalPath());
+    const std::vector<StoredAssignment> assignments = journal.AssignmentsOf(workId_);
+    const auto marked = [](std::vector<int> wrong) {
+      std::vector<ItemResult> items;
+      for (int item = 1; item <= kSlotCount; ++item)
+        items.push_back(
+            {item, QStringLiteral("0"),
+             std::count(wrong.begin(), wrong.end(), item) ? StoredMark::Wrong : StoredMark::Right,
+             QDateTime::currentDateTimeUtc()});
+      return items;
+    };
+    journal.SaveResults(assignments[0].id, marked({}));
+    journal.SaveResults(assignments[1].id, marked({4}));
+    journal.SaveResults(assignments[2].id, marked({1, 2}));
+  }
+  MarkingDialog& dialog = OpenMarking();
+  dialog.Tabs->setCurrentIndex(1);
+  dialog.Results->ShowResults(workId_);
+  QTest::mouseClick(dialog.Results->FollowUpButton, Qt::LeftButton);
+  FollowUpDialog* followUp = nullptr;
+  for (QObject* child : dialog.Results->children())
+    if (auto* opened = dynamic_cast<FollowUpDialog*>(child)) followUp = opened;
+  ASSERT_NE(followUp, nullptr);
+  EXPECT_EQ(followUp->windowTitle().toStdString(), "Работа над ошибками");
+  ASSERT_EQ(followUp->Students->count(), 2);
+  EXPECT_EQ(followUp->Students->item(0)->text().toStdString(),
+            "Петров Борис — " + std::string(SpecialCaseName(cards_[1], cards_[1].At(4))));
+  EXPECT_EQ(followUp->Students->item(1)->text().toStdString().rfind("Сидоров Виктор — ", 0), 0u);
+  followUp->Students->item(1)->setCheckState(Qt::Unchecked);
+  followUp->Review->setChecked(true);
+  const QString pdfPath = folder_.filePath(QStringLiteral("follow-up.pdf"));
+  files_.SetPath(pdfPath.toStdString());
+  QTest::mouseClick(followUp->SaveSheets, Qt::LeftButton);
+  EXPECT_EQ(followUp->Message->text().toStdString(),
+            "Сохранено: " + pdfPath.toStdString() + "; работа записана в журнал");
+  const std::string pdf =
+      testing::RunCommand("pdftotext '" + pdfPath.toStdString() + "' - 2>/dev/null");
+  EXPECT_NE(pdf.find("Работа над ошибками: деление, числа до"), std::string::npos) << pdf;
+  EXPECT_NE(pdf.find("Петров Борис"), std::string::npos) << pdf;
+  EXPECT_EQ(pdf.find("Сидоров Виктор"), std::string::npos) << pdf;
+
+  const Journal journal = Journal::Open(JournalPath());
+  const std::vector<StoredWork> works = journal.Works();
+  ASSERT_EQ(works.size(), 2u);
+  EXPECT_EQ(journal.FollowedWork(works[1].id), workId_);
+  const std::vector<QString> codes = journal.FollowUpCodesOf(works[1].id);
+  ASSERT_EQ(codes.size(), 1u);
+  const FollowUp made = DecodeFollowUp(codes[0].toStdString());
+  EXPECT_EQ(made, (FollowUp{kSeries, 2, SlotBit(cards_[1].At(4).slot), true}));
 }
 
 TEST_F(MarkingDialogTest, TypedAnswersAreMarkedAsTypedSavedPerItemAndShownAgain) {
@@ -471,6 +579,19 @@ TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
        {std::string("Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),
         std::string("Сидоров Виктор"), wrongCase + ": 1 из 2"})
     EXPECT_NE(pdf.find(part), std::string::npos) << part << "\n" << pdf;
+
+  // «Разбор»: the case with the example of it worked out.
+  const std::string analysisPath = folder_.filePath(QStringLiteral("разбор.pdf")).toStdString();
+  files_.SetPath(analysisPath);
+  QTest::mouseClick(dialog.Results->SaveAnalysis, Qt::LeftButton);
+  EXPECT_EQ(files_.asked.back(),
+            "Сохранение разбора | Разбор Деление, 12.03.2027 | Документ PDF (*.pdf)");
+  const std::string analysis =
+      testing::RunCommand("pdftotext '" + analysisPath + "' - 2>/dev/null");
+  for (const std::string& part :
+       {std::string("Разбор: Деление, 12.03.2027"), wrongCase + ": 1 из 2",
+        "= " + SheetText(AnswerText(cards_[0].At(1))).toStdString()})
+    EXPECT_NE(analysis.find(part), std::string::npos) << part << "\n" << analysis;
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -351,6 +354,107 @@ TEST_F(SheetsDialogTest, AJournalThatCannotBeOpenedIsSaidAndTheSheetsGoOnWithout
   QTest::mouseClick(d.SavePdf, Qt::LeftButton);
   EXPECT_EQ(errors_, std::vector<std::string>{});
   EXPECT_NE(PdfText(pdf).find("Вариант 4.8."), std::string::npos);
+}
+
+// A class's sheets saved again and printed are one work; card 5 alone bears the name of the
+// student who had it; a journal that refuses the work leaves no file and prints nothing.
+TEST_F(SheetsDialogTest, TheSameSheetsAgainAreOneWorkAndACardReprintedBearsItsStudent) {
+  const std::vector<std::string> names = {"Иванов Пётр",  "Петрова Анна", "Сидоров Олег",
+                                          "Ёлкина Мария", "Ким Ли",       "Орлов Гордей",
+                                          "Яковлева Ева", "Белов Иван"};
+  std::vector<Student> students;
+  for (const std::string& name : names) {
+    const QString text = QString::fromStdString(name);
+    students.push_back(
+        {text.section(QLatin1Char(' '), 0, 0), text.section(QLatin1Char(' '), 1), {}});
+  }
+  Journal::Open(JournalPath()).SaveClass(QStringLiteral("5Б"), students);
+  const std::string pdf = folder_.filePath(QStringLiteral("класс.pdf")).toStdString();
+  OnePathDialog dialogs(pdf);
+  Window().SetSaveDialogs(&dialogs);
+  const QString printed = folder_.filePath(QStringLiteral("печать.pdf"));
+  Window().SetPrinterChoice([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    return true;
+  });
+  SheetsDialog& d = OpenOverEightCards();
+  d.ClassChoice->setCurrentIndex(1);
+  const auto workOf = [&] {
+    const std::vector<StoredWork> works = Journal::Open(JournalPath()).Works();
+    EXPECT_EQ(works.size(), 1u);
+    return works.empty() ? Work{} : works[0].work;
+  };
+  QTest::mouseClick(d.SavePdf, Qt::LeftButton);
+  const Work first = workOf();
+  ASSERT_EQ(first.assignments.size(), names.size());
+  QTest::mouseClick(d.SavePdf, Qt::LeftButton);
+  QTest::mouseClick(d.PrintSheetsButton, Qt::LeftButton);
+  EXPECT_EQ(errors_, std::vector<std::string>{});
+  EXPECT_EQ(workOf(), first);
+
+  d.FromCard->setValue(5);
+  d.ToCard->setValue(5);
+  EXPECT_EQ(d.Document().pupilNames, std::vector<QString>{QString::fromStdString(names[4])});
+  EXPECT_TRUE(d.ClassMessage->text().isEmpty()) << d.ClassMessage->text().toStdString();
+  QTest::mouseClick(d.SavePdf, Qt::LeftButton);
+  EXPECT_NE(PdfText(pdf).find(names[4]), std::string::npos);
+  EXPECT_EQ(PdfText(pdf).find(names[0]), std::string::npos);
+  EXPECT_EQ(workOf(), first);
+
+  // «Карточки для отсутствующих»: just the cards of the two marked absent, with their names.
+  EXPECT_TRUE(d.AbsentOnly->isEnabled());
+  d.AbsentOnly->setChecked(true);
+  EXPECT_TRUE(d.Document().cards.empty());
+  EXPECT_EQ(d.Message->text().toStdString(),
+            "В работе класса по этой серии нет отсутствовавших учеников.");
+  {
+    Journal other = Journal::Open(JournalPath());
+    const std::int64_t workId = other.Works()[0].id;
+    const std::vector<StoredAssignment> cards = other.AssignmentsOf(workId);
+    other.MarkAbsent(cards[6].id, true);
+    other.MarkAbsent(cards[1].id, true);
+  }
+  d.AbsentOnly->setChecked(false);
+  d.AbsentOnly->setChecked(true);
+  std::vector<std::int32_t> numbers;
+  for (const Card& card : d.Document().cards) numbers.push_back(card.number);
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{2, 7}));
+  EXPECT_EQ(d.Document().pupilNames, (std::vector<QString>{QString::fromStdString(names[1]),
+                                                           QString::fromStdString(names[6])}));
+  EXPECT_EQ(d.Document().cards[1].examples,
+            ReplayCards(DecodeSeries(d.SeriesCode->text().toStdString()), 7, 7)[0].examples);
+  QTest::mouseClick(d.SavePdf, Qt::LeftButton);
+  EXPECT_NE(PdfText(pdf).find(names[6]), std::string::npos);
+  EXPECT_EQ(PdfText(pdf).find(names[4]), std::string::npos);
+  EXPECT_EQ(workOf(), first);
+  d.AbsentOnly->setChecked(false);
+  EXPECT_EQ(d.Document().cards.size(),
+            static_cast<std::size_t>(d.ToCard->value() - d.FromCard->value() + 1));
+
+  // The class changed since the dialog planned its cards: the work is refused, and with it
+  // the file and the printing.
+  d.FromCard->setValue(1);
+  d.ToCard->setValue(9);
+  {
+    Journal other = Journal::Open(JournalPath());
+    const std::int64_t classId = other.Classes()[0].id;
+    other.AddStudent(classId, {QStringLiteral("Новикова"), QStringLiteral("Нина"), {}});
+    d.ClassChoice->setCurrentIndex(0);
+    d.ClassChoice->setCurrentIndex(1);
+    ASSERT_EQ(d.Document().pupilNames.back().toStdString(), "Новикова Нина");
+    other.RemoveStudent(other.StudentsOf(classId).back().id);
+  }
+  const std::string refused = folder_.filePath(QStringLiteral("отказ.pdf")).toStdString();
+  dialogs.SetPath(refused);
+  QFile::remove(printed);
+  QTest::mouseClick(d.SavePdf, Qt::LeftButton);
+  QTest::mouseClick(d.PrintSheetsButton, Qt::LeftButton);
+  ASSERT_EQ(errors_.size(), 2u);
+  EXPECT_NE(errors_[0].find("ученика нет в классе этой работы"), std::string::npos) << errors_[0];
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(refused)));
+  EXPECT_FALSE(QFileInfo::exists(printed));
+  EXPECT_EQ(workOf(), first);
 }
 
 TEST(SheetsDialogCards, AddCardsSaysHowManyInRussian) {

@@ -1,7 +1,8 @@
 #pragma once
 // What a teacher chooses for the sheets of a class: kept in the settings file, given to
-// the tool on its command line. Standard C++, so that the settings and the tool's
-// options read it without Qt Gui.
+// the tool on its command line, laid out by the output. Plain standard C++ data on the
+// marking floor, below the settings and the output, which both read it and include none of
+// each other: the sheets are what a class writes on and the marking reads back.
 
 #include <array>
 #include <cstdint>

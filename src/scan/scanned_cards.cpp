@@ -1,0 +1,287 @@
+#include "scanned_cards.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "layout_code.h"
+#include "qr_code.h"
+#include "qr_finder.h"
+#include "series_code.h"
+#include "sheets_layout.h"
+#include "sheets_painter.h"
+
+namespace vertikon {
+
+namespace {
+
+constexpr int kThumbnailWidth = 240;
+// The code of the cards printed before it grew with the cell.
+constexpr double kFirstVersionQrSide = 12 * kMillimetre;
+// An answer's crop reaches up from the rule by most of a line's step, for tall handwriting,
+// and down below it by a little, for what runs through it: a neighbour's answer, which sits
+// on its own rule, keeps its middle out.
+constexpr double kStepsAboveRule = 0.95;
+constexpr double kStepsBelowRule = 0.3;
+// Pixels an answer's place may reach beyond the image, by rounding.
+constexpr double kOutsideSlack = 0.5;
+
+QImage Thumbnail(const QImage& page) {
+  return page.scaledToWidth(std::min(kThumbnailWidth, page.width()), Qt::SmoothTransformation);
+}
+
+// The affine map that takes the points from onto the points to, in the least squares: four
+// corners found to the pixel give a steadier map far from the code than a perspective would.
+std::optional<QTransform> AffineFit(const std::array<QPointF, 4>& from,
+                                    const std::array<QPointF, 4>& to) {
+  double m[3][3] = {};
+  double bx[3] = {};
+  double by[3] = {};
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    const double row[3] = {from[i].x(), from[i].y(), 1};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) m[r][c] += row[r] * row[c];
+      bx[r] += row[r] * to[i].x();
+      by[r] += row[r] * to[i].y();
+    }
+  }
+  const auto det3 = [](const double a[3][3]) {
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+           a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  };
+  const double det = det3(m);
+  if (std::abs(det) < 1e-9) return std::nullopt;
+  // Cramer's rule, column by column.
+  const auto solve = [&](const double b[3]) {
+    std::array<double, 3> x{};
+    for (int k = 0; k < 3; ++k) {
+      double a[3][3];
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) a[r][c] = c == k ? b[r] : m[r][c];
+      x[static_cast<std::size_t>(k)] = det3(a) / det;
+    }
+    return x;
+  };
+  const std::array<double, 3> x = solve(bx);
+  const std::array<double, 3> y = solve(by);
+  return QTransform(x[0], y[0], x[1], y[1], x[2], y[2]);
+}
+
+// The symbol's corners on the card, in points: the square less its quiet zone.
+std::array<QPointF, 4> SymbolCorners(const QRectF& square, int modules) {
+  const double module = square.width() / (modules + 2 * kQrQuietZone);
+  const QRectF symbol = square.adjusted(kQrQuietZone * module, kQrQuietZone * module,
+                                        -kQrQuietZone * module, -kQrQuietZone * module);
+  return {symbol.topLeft(), symbol.topRight(), symbol.bottomRight(), symbol.bottomLeft()};
+}
+
+// An answer's place with its margins: across by the margin, up and down by shares of the
+// step from one line to the next.
+QRectF WithMargin(const QRectF& place, double margin, double lineStep) {
+  return QRectF(QPointF(place.left() - margin, place.bottom() - kStepsAboveRule * lineStep),
+                QPointF(place.right() + margin, place.bottom() + kStepsBelowRule * lineStep));
+}
+
+// The box of the card cut out of the page, upright, at the page's own resolution or at the
+// given pixels a point.
+QImage CropOf(const QImage& page, const QTransform& cellToImage, const QRectF& box,
+              double pixelsPerPoint = 0) {
+  const double scale =
+      pixelsPerPoint > 0 ? pixelsPerPoint : std::sqrt(std::abs(cellToImage.determinant()));
+  const QSize size(std::max(1, static_cast<int>(std::ceil(box.width() * scale))),
+                   std::max(1, static_cast<int>(std::ceil(box.height() * scale))));
+  const QTransform cropToImage = QTransform::fromScale(1 / scale, 1 / scale) *
+                                 QTransform::fromTranslate(box.left(), box.top()) * cellToImage;
+  const QRect source = cropToImage.mapRect(QRectF(QPointF(0, 0), QSizeF(size)))
+                           .toAlignedRect()
+                           .adjusted(-2, -2, 2, 2) &
+                       page.rect();
+  QImage crop(size, QImage::Format_RGB32);
+  crop.fill(Qt::white);
+  if (!source.isEmpty()) {
+    QPainter painter(&crop);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(QTransform::fromTranslate(source.left(), source.top()) *
+                         cropToImage.inverted());
+    painter.drawImage(QPointF(0, 0), page, QRectF(source));
+  }
+  return crop.convertToFormat(QImage::Format_Grayscale8);
+}
+
+bool Inside(const QPolygonF& polygon, const QImage& image) {
+  const QRectF bounds =
+      QRectF(image.rect()).adjusted(-kOutsideSlack, -kOutsideSlack, kOutsideSlack, kOutsideSlack);
+  return std::all_of(polygon.begin(), polygon.end(),
+                     [&](const QPointF& point) { return bounds.contains(point); });
+}
+
+QString CardName(const CardReference& reference) {
+  return QStringLiteral("карточка %1 серии %2")
+      .arg(reference.card)
+      .arg(QString::fromStdString(reference.seriesCode));
+}
+
+}  // namespace
+
+// The cards the series draw again and the layouts their codes name, kept for the whole scan.
+class ScanReader::Cards {
+ public:
+  explicit Cards(SheetOptions defaults) : defaults_(defaults), measure_(SheetsPdfMeasure()) {}
+
+  const Card& Of(const CardReference& reference) {
+    std::vector<Card>& drawn = bySeries_[reference.seriesCode];
+    const auto first = reference.series.first;
+    if (drawn.empty() || drawn.back().number < reference.card)
+      drawn = ReplayCards(reference.series, first, reference.card);
+    return drawn[static_cast<std::size_t>(reference.card - first)];
+  }
+
+  // The layout of the card's sheets: the one its code carries, or the defaults laid out
+  // for the card alone.
+  std::optional<SheetsLayout> LayoutOf(const CardReference& reference, const Card& card) {
+    if (!reference.layout.empty()) {
+      const std::optional<PrintedSheets> printed = ReadLayoutCode(reference.layout);
+      if (!printed) return std::nullopt;
+      return CardLayoutOf(*printed, measure_);
+    }
+    SheetsDocument document;
+    document.cards = {card};
+    document.options = defaults_;
+    document.options.qrCode = true;
+    document.maxNumber = reference.series.maxNumber;
+    return CardLayoutOf(PrintedSheetsOf(LayOutSheets(document, measure_)), measure_);
+  }
+
+  const TextMeasure& Measure() const { return measure_; }
+
+ private:
+  SheetOptions defaults_;
+  TextMeasure measure_;
+  std::map<std::string, std::vector<Card>> bySeries_;
+};
+
+ScanReader::ScanReader(ScanSettings settings)
+    : settings_(settings), cards_(std::make_unique<Cards>(settings.sheetDefaults)) {}
+ScanReader::ScanReader(ScanReader&&) noexcept = default;
+ScanReader::~ScanReader() = default;
+
+void ScanReader::ReadPage(const ScanPage& page, ScanReading& reading) {
+  reading.pageCount = std::max(reading.pageCount, page.number);
+  const auto problem = [&](ScanProblemKind kind, const QString& text,
+                           std::optional<CardReference> card = std::nullopt) {
+    reading.problems.push_back(
+        {kind, page.number, page.file, page.pageInFile, text, Thumbnail(page.image), card});
+  };
+  int cardsOnPage = 0;
+  for (const FoundCode& code : FindQrCodes(page.image)) {
+    CardReference reference;
+    try {
+      reference = ParseCardReference(code.text);
+    } catch (const SeriesCodeError& error) {
+      problem(ScanProblemKind::NotACard,
+              QStringLiteral("QR-код «%1» не прочитан как код карточки: %2")
+                  .arg(QString::fromStdString(code.text), QString::fromUtf8(error.what())));
+      continue;
+    }
+    const auto again =
+        std::find_if(reading.cards.begin(), reading.cards.end(), [&](const ScannedCard& card) {
+          return card.reference.seriesCode == reference.seriesCode &&
+                 card.reference.card == reference.card;
+        });
+    if (again != reading.cards.end()) {
+      ++cardsOnPage;
+      problem(ScanProblemKind::FoundAgain,
+              CardName(reference) +
+                  QStringLiteral(" найдена ещё раз (впервые на странице %1)").arg(again->page),
+              reference);
+      continue;
+    }
+    ScannedCard scanned;
+    scanned.page = page.number;
+    scanned.file = page.file;
+    scanned.pageInFile = page.pageInFile;
+    scanned.reference = reference;
+    scanned.card = cards_->Of(reference);
+    scanned.layoutOfItsOwn = !reference.layout.empty();
+    const std::optional<SheetsLayout> layout = cards_->LayoutOf(reference, scanned.card);
+    if (!layout) {
+      problem(
+          ScanProblemKind::NotACard,
+          CardName(reference) + QStringLiteral(": код листов «%1» сделан другой версией программы")
+                                    .arg(QString::fromStdString(reference.layout)),
+          reference);
+      continue;
+    }
+    SheetsDocument document;
+    document.seriesCode = QString::fromStdString(reference.seriesCode);
+    document.maxNumber = reference.series.maxNumber;
+    const QRectF cell = layout->cells.front();
+    const DrawnCard drawn = CardDrawing(scanned.card, document, *layout, cell, cards_->Measure());
+    QRectF square = drawn.corner;
+    if (!scanned.layoutOfItsOwn)
+      square = QRectF(square.right() - kFirstVersionQrSide, square.bottom() - kFirstVersionQrSide,
+                      kFirstVersionQrSide, kFirstVersionQrSide);
+    const std::optional<QTransform> map =
+        AffineFit(SymbolCorners(square, QrMatrixOf(code.text).size), code.corners);
+    if (!map) continue;  // corners in one line: no symbol ZXing reads
+    ++cardsOnPage;
+    scanned.cellToImage = *map;
+    const double margin = settings_.margin * kMillimetre;
+    const double lineStep = layout->pitch * layout->fontSize;
+    bool outside = false;
+    for (std::size_t item = 0; item < kSlotCount; ++item) {
+      if (drawn.answers[item].isEmpty()) continue;
+      const QRectF box = WithMargin(drawn.answers[item], margin, lineStep);
+      scanned.blanks[item] = scanned.cellToImage.map(QPolygonF(box));
+      outside = outside || !Inside(scanned.blanks[item], page.image);
+      scanned.crops[item] = CropOf(page.image, scanned.cellToImage, box);
+    }
+    scanned.thumbnail =
+        CropOf(page.image, scanned.cellToImage, cell, kThumbnailWidth / cell.width());
+    if (outside)
+      problem(ScanProblemKind::BlanksOutside,
+              CardName(reference) + QStringLiteral(": ответы выходят за край скана"), reference);
+    reading.cards.push_back(std::move(scanned));
+  }
+  if (cardsOnPage == 0)
+    problem(ScanProblemKind::NoCard, QStringLiteral("не прочитан ни один код карточки"));
+}
+
+void ScanReader::ListOtherSeries(ScanReading& reading) {
+  std::map<std::string, int> counts;
+  for (const ScannedCard& card : reading.cards) ++counts[card.reference.seriesCode];
+  if (counts.size() < 2) return;
+  const auto most =
+      std::max_element(counts.begin(), counts.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  for (const ScannedCard& card : reading.cards) {
+    if (card.reference.seriesCode == most->first) continue;
+    reading.problems.push_back(
+        {ScanProblemKind::OtherSeries, card.page, card.file, card.pageInFile,
+         CardName(card.reference) + QStringLiteral(" другой серии: у остальных карточек серия %1")
+                                        .arg(QString::fromStdString(most->first)),
+         card.thumbnail, card.reference});
+  }
+}
+
+ScanReading ReadScan(const QStringList& files, const ScanSettings& settings) {
+  ScanPages pages(files, settings.pdfDpi);
+  ScanReader reader(settings);
+  ScanReading reading;
+  while (const std::optional<ScanPage> page = pages.Next()) reader.ReadPage(*page, reading);
+  ScanReader::ListOtherSeries(reading);
+  std::stable_sort(reading.problems.begin(), reading.problems.end(),
+                   [](const ScanProblem& a, const ScanProblem& b) { return a.page < b.page; });
+  return reading;
+}
+
+QString ProblemLines(const ScanReading& reading) {
+  QString lines;
+  for (const ScanProblem& problem : reading.problems)
+    lines += QStringLiteral("Страница %1: %2\n").arg(problem.page).arg(problem.text);
+  return lines;
+}
+
+}  // namespace vertikon

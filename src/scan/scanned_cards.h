@@ -1,0 +1,100 @@
+#pragma once
+// The cards of a scan: every QR code of every page read as a card's reference, the card's own
+// layout (the one its code carries, or the sheets' defaults for the cards printed before)
+// mapped onto the image by the code's corners, and each of its 12 answers cut out, upright,
+// with a margin. What cannot be read is listed, never dropped: a page without a card, a code
+// that is no card's, a card found again, a card of another series, answers beyond the image.
+
+#include <QImage>
+#include <QPolygonF>
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "card.h"
+#include "card_reference.h"
+#include "scan_pages.h"
+#include "sheet_options.h"
+
+namespace vertikon {
+
+struct ScannedCard {
+  int page = 1;  // in the whole scan, from 1
+  QString file;
+  int pageInFile = 1;
+  CardReference reference;
+  Card card;                   // as the series draws it again: the keys
+  bool layoutOfItsOwn = true;  // false: a card printed before, read by the sheets' defaults
+  // From the card's cell (points, the cell's top left at its place on the sheet) to the page
+  // image's pixels.
+  QTransform cellToImage;
+  // By print position, in the image: each answer's place with its margin, and its crop
+  // (upright, grey; null for an example that has no answer).
+  std::array<QPolygonF, kSlotCount> blanks;
+  std::array<QImage, kSlotCount> crops;
+  QImage thumbnail;  // of the card's cell, small
+};
+
+enum class ScanProblemKind {
+  NoCard,         // a page where no card's code reads
+  NotACard,       // a QR code that names no card this program reads
+  FoundAgain,     // a card already found: the later one is left out
+  OtherSeries,    // a card of a series other than the pile's
+  NoWork,         // a card that no work of the journal holds
+  BlanksOutside,  // answers that lie partly beyond the image
+};
+
+struct ScanProblem {
+  ScanProblemKind kind = ScanProblemKind::NoCard;
+  int page = 1;
+  QString file;
+  int pageInFile = 1;
+  QString text;  // in Russian, after «Страница N: »
+  QImage thumbnail;
+  std::optional<CardReference> card;
+};
+
+struct ScanReading {
+  int pageCount = 0;
+  std::vector<ScannedCard> cards;  // in the scan's order
+  std::vector<ScanProblem> problems;
+};
+
+struct ScanSettings {
+  // The layout of the cards whose codes carry none.
+  SheetOptions sheetDefaults;
+  double pdfDpi = kScanPdfDpi;
+  // Around each answer's place, in millimetres across.
+  double margin = 3;
+};
+
+// Reads the cards of one page after another. Each page's image is let go once its cards
+// are cut out.
+class ScanReader {
+ public:
+  explicit ScanReader(ScanSettings settings = {});
+  ScanReader(ScanReader&&) noexcept;
+  ~ScanReader();
+
+  // The page's cards and problems, added to the reading.
+  void ReadPage(const ScanPage& page, ScanReading& reading);
+  // The cards of another series than the most of the pile's, listed once all are read.
+  static void ListOtherSeries(ScanReading& reading);
+
+ private:
+  class Cards;
+  ScanSettings settings_;
+  std::unique_ptr<Cards> cards_;
+};
+
+// Every page of the files. Throws ScanFileError for a file that cannot be read.
+ScanReading ReadScan(const QStringList& files, const ScanSettings& settings = {});
+
+// «Страница 3: ...» for every problem, one a line.
+QString ProblemLines(const ScanReading& reading);
+
+}  // namespace vertikon
