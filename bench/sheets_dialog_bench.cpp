@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -35,12 +36,15 @@ int main(int, char** argv) {
   timer.start();
   SheetsDialog dialog(run, options, nullptr);
   dialog.show();
-  QCoreApplication::processEvents();
+  // Until every paint the change asked for is done.
+  const auto settle = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10000); };
+  settle();
   const qint64 openMs = timer.elapsed();
   const auto choose = [](QComboBox* box, const char* text) {
     box->setCurrentIndex(box->findText(QString::fromUtf8(text)));
   };
   const std::pair<const char*, std::function<void()>> changes[] = {
+      {"no title line", [&] { dialog.TitleLine->setChecked(false); }},
       {"cut lines off", [&] { dialog.CutLines->setChecked(false); }},
       {"8 a sheet", [&] { choose(dialog.CardsPerSheet, "8"); }},
       {"1 a sheet", [&] { choose(dialog.CardsPerSheet, "1"); }},
@@ -61,7 +65,7 @@ int main(int, char** argv) {
   for (const auto& [name, change] : changes) {
     timer.restart();
     change();
-    QCoreApplication::processEvents();
+    settle();
     const qint64 ms = timer.elapsed();
     slowest = std::max(slowest, ms);
     std::printf("%-18s %lld ms\n", name, ms);
