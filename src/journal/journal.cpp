@@ -224,16 +224,15 @@ void RefuseWhatIsNoFile(const QString& path) {
                            .toStdString());
 }
 
-// The tables and indices as "type name sql" lines, blanks squeezed, in name order.
-QString SchemaText(const QSqlDatabase& database) {
-  QSqlQuery query(database);
-  query.setForwardOnly(true);
+constexpr char kSchemaQuery[] = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
+
+// The tables and indices of kSchemaQuery as "type name sql" lines, blanks squeezed.
+QString SchemaText(QSqlQuery& query) {
   QStringList lines;
-  if (query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name")))
-    while (query.next())
-      lines << (query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString() +
-                QLatin1Char(' ') + query.value(2).toString())
-                   .simplified();
+  while (query.next())
+    lines << (query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString() +
+              QLatin1Char(' ') + query.value(2).toString())
+                 .simplified();
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -248,7 +247,8 @@ QString SchemaOfVersion(int version) {
       for (int step = 0; step < version; ++step)
         for (const char* statement : kMigrations[step])
           QSqlQuery(memory).exec(QString::fromLatin1(statement));
-      schema = SchemaText(memory);
+      QSqlQuery query(memory);
+      if (query.exec(QString::fromLatin1(kSchemaQuery))) schema = SchemaText(query);
     }
     memory.close();
   }
@@ -281,7 +281,8 @@ QString DefaultJournalPath() {
 // the file in this process (a file dialog reading what the folder holds) drops them. In
 // WAL mode that lets another program delete the log under a connection that still writes
 // into it; here it can only ever cost a transaction running at that very moment, and every
-// commit is on the disk (synchronous FULL) before it returns.
+// commit is on the disk before it returns: synchronous EXTRA syncs the folder too once the
+// rollback journal is deleted, so that a power cut cannot bring it back to undo the commit.
 class Journal::Connection {
  public:
   Connection(const QString& path, JournalAccess access, std::chrono::milliseconds busyTimeout,
@@ -427,8 +428,12 @@ class Journal::Connection {
       Fail(QStringLiteral("журнал записан более новой версией программы"));
     if (version < 0) Fail(QStringLiteral("неизвестная версия журнала: %1").arg(version));
     // The files of the first versions carry no mark of ours: their schema tells them.
-    if (application == 0 && SchemaText(database_) != SchemaOfVersion(version))
-      Fail(NotOurJournal());
+    if (application == 0) {
+      QSqlQuery query = Run(kSchemaQuery);
+      const QString schema = SchemaText(query);
+      Finished(query);
+      if (schema != SchemaOfVersion(version)) Fail(NotOurJournal());
+    }
     return version;
   }
 
@@ -517,7 +522,7 @@ void Journal::Connection::Open() {
   if (!database_.open()) Fail(database_.lastError());
   busyTimeoutMs_ = Value("PRAGMA busy_timeout").toLongLong();
   Run("PRAGMA foreign_keys = ON");
-  Run("PRAGMA synchronous = FULL");
+  Run("PRAGMA synchronous = EXTRA");
   if (readOnly_) {
     // Nothing can be brought up to date: only a file of this version can be read.
     InTransaction("BEGIN", [&] {

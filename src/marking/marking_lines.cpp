@@ -216,6 +216,7 @@ void MarkEachLine(std::string_view bytes, const MarkScale& scale, const CardRepl
       result.seriesCode = line.reference.seriesCode;
       result.card = line.reference.card;
       result.result = Mark(cards.CardOf(line.reference), line.answers, scale);
+      result.answerTexts = line.answerTexts;
       result.remark = UnreadableAnswers(line);
       if (line.reference.followUp)
         AppendCasesNotRight(result.remark, cards.CardOf(line.reference), result.result);
@@ -238,7 +239,13 @@ std::vector<MarkedLine> MarkLines(std::string_view bytes, const MarkScale& scale
 const std::string_view kMarkedLinesCsvHeader =
     "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n";
 
-std::string MarkedLineCsv(const MarkedLine& line) {
+const std::string_view kNamedLinesCsvHeader =
+    "Строка;Код серии;Карточка;Ученик;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n";
+
+namespace {
+
+// student: none for the CSV without the column «Ученик».
+std::string LineCsv(const MarkedLine& line, const std::optional<std::string_view>& student) {
   std::string csv;
   AppendInt(csv, line.lineNumber);
   csv += ';';
@@ -246,16 +253,25 @@ std::string MarkedLineCsv(const MarkedLine& line) {
     csv += CsvField(line.seriesCode) + ';';
     AppendInt(csv, line.card);
     csv += ';';
+    if (student) csv += CsvField(*student) + ';';
     AppendInt(csv, line.result.score);
     csv += ';';
     AppendInt(csv, line.result.mark);
     csv += ';' + CsvField(PositionList(line.result.WrongPositions())) + ';' +
            CsvField(PositionList(line.result.PositionsMarked(ItemMark::NotAnswered))) + ';';
   } else {
-    csv += ";;;;;;";
+    csv += student ? ";;;;;;;" : ";;;;;;";
   }
   csv += CsvField(PrintableText(line.remark)) + "\r\n";
   return csv;
+}
+
+}  // namespace
+
+std::string MarkedLineCsv(const MarkedLine& line) { return LineCsv(line, std::nullopt); }
+
+std::string NamedLineCsv(const MarkedLine& line, std::string_view student) {
+  return LineCsv(line, student);
 }
 
 std::string MarkedLinesCsv(std::span<const MarkedLine> lines) {

@@ -59,7 +59,6 @@ class MarkingLineReader {
   explicit MarkingLineReader(std::string_view bytes);
   // The next line that names a card or is a fault, into line or fault; End after the last.
   ReadLine Next(MarkingLine& line, LineFault& fault, Answering answering = Answering::Read);
-  TextEncoding Encoding() const { return decoded_.encoding; }
 
  private:
   DecodedText decoded_;
@@ -95,6 +94,7 @@ struct MarkedLine {
   std::string seriesCode;
   std::int32_t card = 0;
   MarkedCard result;
+  std::array<std::string, kSlotCount> answerTexts;  // as written
   // The unreadable answers with their reasons, or the fault of a line that was not read.
   std::string remark;
 };
@@ -114,6 +114,9 @@ std::vector<MarkedLine> MarkLines(std::string_view bytes, const MarkScale& scale
 std::string MarkedLinesCsv(std::span<const MarkedLine> lines);
 extern const std::string_view kMarkedLinesCsvHeader;
 std::string MarkedLineCsv(const MarkedLine& line);
+// The same with a column «Ученик» after the card's, for lines whose cards name a student.
+extern const std::string_view kNamedLinesCsvHeader;
+std::string NamedLineCsv(const MarkedLine& line, std::string_view student);
 // A field of a ';'-separated CSV, quoted when it holds the separator, a quote or a line
 // end, as spreadsheets expect.
 std::string CsvField(std::string_view value);

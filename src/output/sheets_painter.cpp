@@ -341,15 +341,23 @@ class SheetPainter {
   void Row(const vertikon::TableBlock& block, const std::vector<QString>& cells, double top,
            TextStyle style) {
     constexpr double size = kTableFontSize;
-    const double baseline = top + (layout_.rowHeight - measure_.unitLineSpacing * size) / 2 +
-                            measure_.unitAscent * size;
+    const double line = measure_.unitLineSpacing * size;
+    const double baseline = top + (layout_.rowHeight - line) / 2 + measure_.unitAscent * size;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      // Names read from the left; numbers stand in columns by their last digits.
-      const bool name = block.pupilColumn && i == 1;
       const double right = block.columnLefts[i + 1] - kTableCellPadding;
-      const double x = name ? block.columnLefts[i] + kTableCellPadding
-                            : right - measure_.unitWidth(cells[i], style) * size;
-      Text(cells[i], style, size, {x, baseline});
+      // Names read from the left, on as many lines as they need, the lines centred in the
+      // row; numbers stand in columns by their last digits.
+      if (block.pupilColumn && i == 1) {
+        const std::vector<QString> lines = PupilCellLines(cells[i], measure_);
+        double y = top + (layout_.rowHeight - line * static_cast<double>(lines.size())) / 2 +
+                   measure_.unitAscent * size;
+        for (const QString& text : lines) {
+          Text(text, style, size, {block.columnLefts[i] + kTableCellPadding, y});
+          y += line;
+        }
+        continue;
+      }
+      Text(cells[i], style, size, {right - measure_.unitWidth(cells[i], style) * size, baseline});
     }
     glyphs_.Draw(painter_);
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "follow_up.h"
 #include "layout_code.h"
 #include "qr_code.h"
 #include "qr_finder.h"
@@ -117,6 +118,12 @@ bool Inside(const QPolygonF& polygon, const QImage& image) {
                      [&](const QPointF& point) { return bounds.contains(point); });
 }
 
+// The series a card is of: a follow-up card's is that of the work it follows, which the
+// follow-up cards of one class share.
+std::string SeriesOfCard(const CardReference& reference) {
+  return reference.followUp ? EncodeSeries(reference.series) : reference.seriesCode;
+}
+
 QString CardName(const CardReference& reference) {
   return QStringLiteral("карточка %1 серии %2")
       .arg(reference.card)
@@ -130,12 +137,16 @@ class ScanReader::Cards {
  public:
   explicit Cards(SheetOptions defaults) : defaults_(defaults), measure_(SheetsPdfMeasure()) {}
 
+  // A follow-up card is made of the student's card of the series it follows.
   const Card& Of(const CardReference& reference) {
-    std::vector<Card>& drawn = bySeries_[reference.seriesCode];
+    std::vector<Card>& drawn = bySeries_[EncodeSeries(reference.series)];
     const auto first = reference.series.first;
     if (drawn.empty() || drawn.back().number < reference.card)
       drawn = ReplayCards(reference.series, first, reference.card);
-    return drawn[static_cast<std::size_t>(reference.card - first)];
+    const Card& card = drawn[static_cast<std::size_t>(reference.card - first)];
+    if (!reference.followUp) return card;
+    return followUps_.try_emplace(reference.seriesCode, FollowUpCard(*reference.followUp, card))
+        .first->second;
   }
 
   // The layout of the card's sheets: the one its code carries, or the defaults laid out
@@ -160,6 +171,7 @@ class ScanReader::Cards {
   SheetOptions defaults_;
   TextMeasure measure_;
   std::map<std::string, std::vector<Card>> bySeries_;
+  std::map<std::string, Card> followUps_;  // by code
 };
 
 ScanReader::ScanReader(ScanSettings settings)
@@ -217,6 +229,13 @@ void ScanReader::ReadPage(const ScanPage& page, ScanReading& reading) {
     SheetsDocument document;
     document.seriesCode = QString::fromStdString(reference.seriesCode);
     document.maxNumber = reference.series.maxNumber;
+    // A follow-up card has its cases' note under its title, a line more.
+    if (reference.followUp) {
+      document.cards = {scanned.card};
+      document.cardCodes = {document.seriesCode};
+      document.cardNotes = {
+          QString::fromStdString(FollowUpCasesNote(scanned.card, reference.followUp->wrongSlots))};
+    }
     const QRectF cell = layout->cells.front();
     const DrawnCard drawn = CardDrawing(scanned.card, document, *layout, cell, cards_->Measure());
     QRectF square = drawn.corner;
@@ -251,13 +270,13 @@ void ScanReader::ReadPage(const ScanPage& page, ScanReading& reading) {
 
 void ScanReader::ListOtherSeries(ScanReading& reading) {
   std::map<std::string, int> counts;
-  for (const ScannedCard& card : reading.cards) ++counts[card.reference.seriesCode];
+  for (const ScannedCard& card : reading.cards) ++counts[SeriesOfCard(card.reference)];
   if (counts.size() < 2) return;
   const auto most =
       std::max_element(counts.begin(), counts.end(),
                        [](const auto& a, const auto& b) { return a.second < b.second; });
   for (const ScannedCard& card : reading.cards) {
-    if (card.reference.seriesCode == most->first) continue;
+    if (SeriesOfCard(card.reference) == most->first) continue;
     reading.problems.push_back(
         {ScanProblemKind::OtherSeries, card.page, card.file, card.pageInFile,
          CardName(card.reference) + QStringLiteral(" другой серии: у остальных карточек серия %1")

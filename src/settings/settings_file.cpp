@@ -367,4 +367,13 @@ QString SettingsFilePath() {
   return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(name);
 }
 
+// The window's configuration folder is its program's name under the user's configuration
+// folder, as Qt names it for a program without an organisation.
+QString WindowSettingsFilePath() {
+  const QString override = qEnvironmentVariable("VERTIKON_SETTINGS");
+  if (!override.isEmpty()) return override;
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+      .filePath(QStringLiteral("vertikon/vertikon.INI"));
+}
+
 }  // namespace vertikon

@@ -94,5 +94,9 @@ void WriteMarkScale(const QString& path, const MarkScale& scale);
 // $VERTIKON_SETTINGS when set; otherwise the executable's base name with ".INI" in the
 // user's configuration folder.
 QString SettingsFilePath();
+// The window's settings file as another program of ours finds it (the tool reads the
+// teacher's mark scale there): $VERTIKON_SETTINGS when set; otherwise the window's
+// vertikon.INI in its configuration folder.
+QString WindowSettingsFilePath();
 
 }  // namespace vertikon

@@ -55,7 +55,9 @@ constexpr std::string_view kUsageSheetFlags =
     "                 куда записать работу класса из --class;\n"
     "                 работа класса по той же серии дополняется, карточки остаются\n"
     "                 у своих учеников; с --series без --class на листах имена тех,\n"
-    "                 у кого эти карточки по журналу\n"
+    "                 у кого эти карточки по журналу; с --mark - куда записать\n"
+    "                 ответы каждой строки ученику с этой карточкой (все строки\n"
+    "                 или ни одной)\n"
     "  --follow-up N  работа над ошибками по работе N журнала из --data: каждому\n"
     "                 ученику с неверными или нерешёнными примерами карточка\n"
     "                 из тех же типов примеров; записывается в журнал; код\n"
@@ -71,7 +73,7 @@ constexpr std::string_view kUsageSheetFlags =
     "                 в строке код с карточки или код серии и номер карточки,\n"
     "                 затем 12 ответов; баллы, оценки и номера неверных ответов\n"
     "                 выводятся в CSV на стандартный вывод, непрочитанные строки -\n"
-    "                 в стандартный поток ошибок; без других параметров\n"
+    "                 в стандартный поток ошибок; без других параметров, кроме --data\n"
     "  --init-school-journal URI  подготовить журнал школы на сервере PostgreSQL\n"
     "                 (postgresql://... или service=...): таблицы, роли vertikon_teacher\n"
     "                 и vertikon_head и их права; выполняет администратор базы один раз\n"
@@ -337,7 +339,8 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
     };
     const bool help = option == "--help" || option == "-h";
     if (runOption.empty() && IsRunOption(option)) runOption = option;
-    if (!help && option != "--mark" && otherThanMarking.empty()) otherThanMarking = option;
+    const bool takenByMarking = option == "--mark" || option == "--data";
+    if (!help && !takenByMarking && otherThanMarking.empty()) otherThanMarking = option;
     if (help) {
       options.help = true;
     } else if (option == "--mark") {

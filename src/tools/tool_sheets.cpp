@@ -68,6 +68,7 @@ std::string ToolSheetsPdf(const ToolSheets& sheets) {
   document.title = TitleOf(sheets);
   for (const std::string& name : sheets.pupilNames)
     document.pupilNames.push_back(QString::fromStdString(name));
+  document.className = QString::fromStdString(sheets.className);
   document.cardTitle = QString::fromStdString(sheets.cardTitle);
   for (const std::string& note : sheets.cardNotes)
     document.cardNotes.push_back(QString::fromStdString(note));

@@ -19,6 +19,7 @@ struct ToolSheets {
   std::int32_t maxNumber = 100;
   NumberType numberType = NumberType::Integers;
   std::vector<std::string> pupilNames;  // UTF-8, one for each card, or none
+  std::string className;                // on the cards' «Класс» rule; "" for none
   // Follow-up cards: the PDF's title and the cards' title line, each card's note of its
   // cases and own code; empty for the cards of a series.
   std::string title;

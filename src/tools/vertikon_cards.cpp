@@ -178,6 +178,7 @@ void NameTheCards(ToolSheets& sheets, const std::optional<ToolClass>& toolClass,
   if (!toolClass || sheets.cards.empty()) return;
   sheets.pupilNames = NamesOfToolCards(*toolClass, sheets.seriesCode, first, first,
                                        first + static_cast<std::int32_t>(sheets.cards.size()) - 1);
+  sheets.className = ToolClassName(*toolClass, sheets.seriesCode, first);
 }
 
 struct OutputBytes {
@@ -270,8 +271,10 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
         FlushStandardOutput();
       }
   };
-  WriteToolFiles(files, writeStreams, toolClass ? &*toolClass : nullptr, record.seriesCode,
-                 ToolSheetsTitle(sheets), options.keepFrom);
+  // The sheets' title only for a work recorded: a build without the sheets has none.
+  const bool records = toolClass && !options.classPath.empty() && !options.dataPath.empty();
+  WriteToolFiles(files, writeStreams, records ? &*toolClass : nullptr, record.seriesCode,
+                 records ? ToolSheetsTitle(sheets) : std::string(), options.keepFrom);
   return 0;
 }
 
@@ -331,9 +334,13 @@ int RunFollowUp(const ToolOptions& options) {
   return 0;
 }
 
-// Exit code 1 when a line could not be read: the other lines are marked all the same.
-int Mark(const std::string& path) {
-  const std::size_t unread = MarkAnswersFile(path, std::cout, std::cerr);
+// Exit code 1 when a line could not be read: the other lines are marked all the same; with
+// a journal, nothing is saved in it then.
+int Mark(const std::string& path, const std::string& dataPath) {
+  const MarkScale scale = SettingsMarkScale();
+  const std::size_t unread =
+      dataPath.empty() ? MarkAnswersFile(path, std::cout, std::cerr, scale)
+                       : MarkAnswersIntoJournal(path, dataPath, std::cout, std::cerr, scale);
   FlushStandardOutput();
   return unread == 0 ? 0 : 1;
 }
@@ -349,7 +356,7 @@ int main(int argc, char** argv) {
       FlushStandardOutput();
       return 0;
     }
-    if (!options.markPath.empty()) return Mark(options.markPath);
+    if (!options.markPath.empty()) return Mark(options.markPath, options.dataPath);
     if (!options.schoolJournal.empty()) return InitSchoolJournal(options.schoolJournal);
     RefuseOneFileForAny(options);
     if (options.FollowsUp()) {

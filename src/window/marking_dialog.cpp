@@ -22,6 +22,8 @@
 #include "follow_up.h"
 #include "results_tab.h"
 #include "settings_file.h"
+#include "slot_names.h"
+#include "student_tab.h"
 
 namespace vertikon {
 
@@ -99,6 +101,8 @@ MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs) : QDialo
   Results = new ResultsTab(seriesCards_, scale_, saveDialogs);
   Tabs->addTab(cardTab, QStringLiteral("Карточка"));
   Tabs->addTab(Results, QStringLiteral("Результаты работы"));
+  StudentResults = new StudentTab(seriesCards_, scale_);
+  Tabs->addTab(StudentResults, QStringLiteral("Ученик"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Tabs);
   connect(Tabs, &QTabWidget::currentChanged, this, [this](int index) {
@@ -107,9 +111,15 @@ MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs) : QDialo
         SaveChangedItems();
         Results->Refresh();
       });
+    if (index == 2)
+      Guarded(this, [this] {
+        SaveChangedItems();
+        StudentResults->Refresh();
+      });
   });
   OpenJournal();
   Results->SetJournal(journal_ ? &*journal_ : nullptr);
+  StudentResults->SetJournal(journal_ ? &*journal_ : nullptr);
   PrepareRecentSeries();
   ClearItems();
   // Tab, like Enter, goes from an answer to the next.
@@ -310,7 +320,11 @@ void MarkingDialog::ShowCard(const Card& card, const Series& series) {
   card_ = card;
   CardHeader->setText(Qt8(vertikon::CardHeader(card)));
   const std::array<ExampleLine, kSlotCount> lines = ExampleLines(card);
-  for (std::size_t i = 0; i < lines.size(); ++i) Examples[i]->setText(ExampleHtml(lines[i]));
+  // Each item named by its special case, as the results count them.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Examples[i]->setText(ExampleHtml(lines[i]));
+    Examples[i]->setToolTip(Qt8(SpecialCaseName(card, card.examples[i])));
+  }
   loading_ = true;
   ClearItems();
   ShowHolding(series, card.number);

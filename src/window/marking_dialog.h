@@ -31,6 +31,7 @@ class QTabWidget;
 namespace vertikon {
 
 class ResultsTab;
+class StudentTab;
 
 inline constexpr char kMarkingDialogTitle[] = "Проверка работ";
 
@@ -61,8 +62,9 @@ class MarkingDialog : public QDialog {
   QLabel* MarkLabel;
   std::array<QSpinBox*, 3> Scale;  // the lowest score of a 5, a 4 and a 3
   QLabel* ScaleMessage;
-  // the results of a work
+  // the results of a work, and of a student over time
   ResultsTab* Results;
+  StudentTab* StudentResults;
 
   // Starts drawing the series' cards in the background: those of the last run, which are
   // likely to be marked next.

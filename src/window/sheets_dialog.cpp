@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,16 @@ namespace vertikon {
 namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// The journal's refusal as a sentence; a folder named where the journal's file should be
+// (VERTIKON_DATA names a file) is said as such.
+QString JournalRefusal(const JournalError& error, const QString& path) {
+  QString text = QString::fromUtf8(error.what());
+  if (QFileInfo(path).isDir())
+    text += QStringLiteral(", а нужен файл журнала: VERTIKON_DATA называет файл");
+  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  return text;
+}
 
 QPushButton* SmallButton(const QString& text, const QString& hint, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -68,8 +79,8 @@ void SheetsDialog::OpenJournal() {
   try {
     journal_.emplace(Journal::Open(DefaultJournalPath()));
   } catch (const JournalError& error) {
-    journalError_ =
-        QString::fromUtf8(error.what()) + QStringLiteral(" Листы делаются без классов.");
+    journalError_ = JournalRefusal(error, DefaultJournalPath()) +
+                    QStringLiteral(" Листы делаются без классов.");
   }
 }
 
@@ -375,6 +386,7 @@ void SheetsDialog::ShowPreview(bool shown) {
 void SheetsDialog::NameTheCards() {
   plan_.reset();
   document_.pupilNames.clear();
+  document_.className.clear();
   AddCards->hide();
   ClassMessage->setText(journalError_);
   const std::int64_t classId = options_.classId;
@@ -393,6 +405,7 @@ void SheetsDialog::NameTheCards() {
     return;
   }
   document_.pupilNames = NamesOfCards(*plan_, from, to);
+  document_.className = ClassChoice->currentText();
   if (plan_->missing == 0) return;
   ClassMessage->setText(MissingCardsMessage(*plan_));
   AddCards->setText(AddCardsText(plan_->missing));

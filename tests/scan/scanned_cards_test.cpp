@@ -13,8 +13,10 @@
 #include <string>
 
 #include "../output/qt_application.h"
+#include "follow_up.h"
 #include "made_scan.h"
 #include "qr_code.h"
+#include "scan_journal.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -40,7 +42,8 @@ SheetsDocument DocumentOf(std::int32_t from, std::int32_t to, int perSheet,
 // Every card of the pages found once with its number; each written answer inside its own
 // card's crop of its item, and no answer's middle inside another crop.
 void ExpectEveryAnswerInItsCrop(const ScanReading& reading,
-                                const std::vector<std::vector<WrittenAnswer>>& answersByPage) {
+                                const std::vector<std::vector<WrittenAnswer>>& answersByPage,
+                                bool followUps = false) {
   std::multiset<std::int32_t> expected;
   for (const auto& answers : answersByPage)
     for (const WrittenAnswer& answer : answers) expected.insert(answer.card);
@@ -50,7 +53,12 @@ void ExpectEveryAnswerInItsCrop(const ScanReading& reading,
   EXPECT_EQ(std::set<std::int32_t>(found.begin(), found.end()), cards);
   EXPECT_EQ(found.size(), cards.size());
   for (const ScannedCard& card : reading.cards) {
-    EXPECT_EQ(card.reference.seriesCode, EncodeSeries(kSeries));
+    if (followUps) {
+      ASSERT_TRUE(card.reference.followUp);
+      EXPECT_EQ(card.card, FollowUpCard(*card.reference.followUp));
+    } else {
+      EXPECT_EQ(card.reference.seriesCode, EncodeSeries(kSeries));
+    }
     EXPECT_TRUE(card.layoutOfItsOwn);
     const auto& answers = answersByPage[static_cast<std::size_t>(card.page - 1)];
     for (std::size_t item = 0; item < kSlotCount; ++item) {
@@ -116,6 +124,66 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"eight_turned_sheet_at_200_dpi_quarter_turn", 8, true, 200, 90,
                                "-blur 0x0.7", ".jpg"}),
     [](const ::testing::TestParamInfo<ScanCase>& param) { return std::string(param.param.name); });
+
+// Follow-up cards, a line longer for their cases' note, each found by its own code and every
+// answer in its own crop.
+TEST(ReadScan, FollowUpCardsByTheirOwnCodes) {
+  testing::EnsureApplication();
+  const testing::TempFolder folder;
+  SheetsDocument document = DocumentOf(5, 10, 6);
+  document.seriesCode.clear();
+  document.cardTitle = QString::fromStdString(
+      FollowUpTitle(kSeries.kind, kSeries.maxNumber, kSeries.numberType, "\u00A0"));
+  for (Card& card : document.cards) {
+    const FollowUp followUp{kSeries, card.number, static_cast<SlotMask>(0x111 << (card.number % 3)),
+                            card.number % 2 == 0};
+    card = FollowUpCard(followUp);
+    document.cardCodes.push_back(QString::fromStdString(EncodeFollowUp(followUp)));
+    document.cardNotes.push_back(
+        QString::fromStdString(FollowUpCasesNote(card, followUp.wrongSlots)));
+  }
+  const std::vector<MadePage> sheets = testing::AnsweredSheets(document, 300, folder);
+  ASSERT_EQ(sheets.size(), 1U);
+  const std::string file = folder / "scan.png";
+  testing::SaveAs(sheets.front(), file, "");
+  const ScanReading reading = ReadScan({QString::fromStdString(file)});
+  EXPECT_EQ(ProblemLines(reading).toStdString(), "");
+  ExpectEveryAnswerInItsCrop(reading, {sheets.front().answers}, true);
+}
+
+// A follow-up card scanned is held by the follow-up work that has its code, not by the work
+// it follows.
+TEST(ScanJournal, AFollowUpCardIsHeldByItsFollowUpWork) {
+  const testing::TempFolder folder;
+  Journal journal = Journal::Open(QString::fromStdString(folder / "j.sqlite"));
+  const std::int64_t classId =
+      journal.SaveClass(QStringLiteral("5А"), {{QStringLiteral("Ким"), QStringLiteral("Ли"), {}}});
+  const std::int64_t student = journal.StudentsOf(classId).at(0).id;
+  const std::int64_t followed = journal.RecordWork({QString::fromStdString(EncodeSeries(kSeries)),
+                                                    QStringLiteral("Все действия"),
+                                                    QDate(2027, 1, 9),
+                                                    classId,
+                                                    {{student, 5}}});
+  const FollowUp followUp{kSeries, 5, 0x030, false};
+  const std::int64_t followUpWork =
+      journal.RecordFollowUpWork(followed,
+                                 {QString(),
+                                  QStringLiteral("Работа над ошибками"),
+                                  QDate(2027, 1, 16),
+                                  classId,
+                                  {{student, 5}}},
+                                 {QString::fromStdString(EncodeFollowUp(followUp))});
+  ScanReading reading;
+  reading.cards.resize(2);
+  reading.cards[0].reference = ParseCardReference(QrPayload(followUp));
+  reading.cards[1].reference = ParseCardReference(QrPayload(kSeries, 5));
+  const std::vector<std::optional<Holding>> holdings = HoldingsOfScan(reading, journal);
+  ASSERT_EQ(holdings.size(), 2u);
+  ASSERT_TRUE(holdings[0] && holdings[1]);
+  EXPECT_EQ(holdings[0]->workId, followUpWork);
+  EXPECT_EQ(holdings[1]->workId, followed);
+  EXPECT_TRUE(reading.problems.empty());
+}
 
 // A copier's PDF of pages in any order, one of them blank: the cards come with their pages
 // and the blank page is listed.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -28,6 +29,7 @@
 #include "series_code.h"
 #include "sheets_layout.h"
 #include "slot_names.h"
+#include "student_tab.h"
 #include "window_fixture.h"
 
 namespace vertikon {
@@ -178,6 +180,10 @@ TEST_F(MarkingDialogTest, AFollowUpCardIsMarkedForTheFollowUpWork) {
     EXPECT_EQ(*dialog.ShownCard(), card.card) << typed;
     EXPECT_EQ(Text(dialog.StudentName), "Ученик: Петров Борис") << typed;
   }
+  for (int position = 1; position <= kSlotCount; ++position)
+    EXPECT_EQ(dialog.Examples[static_cast<std::size_t>(position - 1)]->toolTip().toStdString(),
+              SpecialCaseName(card.card, card.card.At(position)))
+        << "item " << position;
   std::vector<std::string> answers;
   for (const CardExample& example : card.card.examples) answers.push_back(AnswerText(example));
   TypeAnswers(dialog, answers);
@@ -198,6 +204,7 @@ TEST_F(MarkingDialogTest, AFollowUpCardIsMarkedForTheFollowUpWork) {
             "Не решили, из проверенных:\n" + wrongCase + ": 1 из 1 → 0 из 1");
   EXPECT_EQ(dialog.Results->WorkChoice->currentText().toStdString(),
             "Работа над ошибками: деление, числа до 100, 19.03.2027");
+  EXPECT_FALSE(dialog.Results->FollowUpButton->isEnabled());
 }
 
 // «Работа над ошибками…»: the students with an item not right, ticked in or out, their
@@ -538,60 +545,138 @@ TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
   TypeCode(dialog, code_ + " 2");
   TypeAnswers(dialog, RightAnswers(2));
   dialog.Tabs->setCurrentIndex(1);
-  EXPECT_EQ(dialog.Results->ShownWork(), workId_);
-  ASSERT_EQ(dialog.Results->ResultsTable->rowCount(), 3);
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 0)->text().toStdString(), "Иванова Анна");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 2)->text().toStdString(), "✗");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 3)->text().toStdString(), "✓");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 14)->text().toStdString(), "11/12");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 15)->text().toStdString(), "5");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(2, 2)->text().toStdString(), "") << "not marked yet";
+  ResultsTab& results = *dialog.Results;
+  EXPECT_EQ(results.ShownWork(), workId_);
+  const QTableWidget& table = *results.ResultsTable;
+  ASSERT_EQ(table.rowCount(), 3);
+  EXPECT_EQ(table.item(0, 0)->text().toStdString(), "Иванова Анна");
+  EXPECT_EQ(table.item(0, 2)->text().toStdString(), "✗");
+  EXPECT_EQ(table.item(0, 3)->text().toStdString(), "✓");
+  EXPECT_EQ(table.item(0, 14)->text().toStdString(), "11/12");
+  EXPECT_EQ(table.item(0, 15)->text().toStdString(), "5");
+  EXPECT_EQ(table.item(2, 2)->text().toStdString(), "") << "not marked yet";
   const std::string wrongCase(SpecialCaseName(cards_[0], cards_[0].At(1)));
-  const QStringList caseLines = dialog.Results->Cases->text().split('\n');
+  const QStringList caseLines = results.Cases->text().split('\n');
   ASSERT_GE(caseLines.size(), 2);
   EXPECT_EQ(caseLines[0].toStdString(), "Не решили, из проверенных:");
   EXPECT_EQ(caseLines[1].toStdString(), wrongCase + ": 1 из 2");
 
   const std::string csvPath = folder_.filePath(QStringLiteral("results.csv")).toStdString();
   files_.SetPath(csvPath);
-  QTest::mouseClick(dialog.Results->SaveCsv, Qt::LeftButton);
-  ASSERT_EQ(files_.asked.size(), 1u);
-  EXPECT_EQ(files_.asked[0],
-            "Сохранение результатов | Результаты Деление, 12.03.2027 | Таблица CSV (*.csv)");
-  const std::string csv = testing::ReadFile(csvPath);
-  const std::string check =
-      "\xEF\xBB\xBF"
-      "Ученик;Карточка;1;2;3;4;5;6;7;8;9;10;11;12;Верно;Оценка\r\n"
-      "Иванова Анна;1;✗;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;11;5\r\n"
-      "Петров Борис;2;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;12;5\r\n"
-      "Сидоров Виктор;3;;;;;;;;;;;;;;\r\n"
-      "\r\n"
-      "Особый случай;Не решили;Из\r\n" +
-      wrongCase + ";1;2\r\n";
-  EXPECT_EQ(csv.substr(0, check.size()), check);
-  EXPECT_EQ(csv.find('\n'), csv.find("\r\n") + 1);
-
+  QTest::mouseClick(results.SaveCsv, Qt::LeftButton);
+  const std::string casesPath = folder_.filePath(QStringLiteral("cases.csv")).toStdString();
+  files_.SetPath(casesPath);
+  QTest::mouseClick(results.SaveCasesCsv, Qt::LeftButton);
   const std::string pdfPath = folder_.filePath(QStringLiteral("results.pdf")).toStdString();
   files_.SetPath(pdfPath);
-  QTest::mouseClick(dialog.Results->SavePdf, Qt::LeftButton);
+  QTest::mouseClick(results.SavePdf, Qt::LeftButton);
+  EXPECT_EQ(
+      files_.asked,
+      (std::vector<std::string>{
+          "Сохранение результатов | Результаты 6А деление 12.03.2027.csv | Таблица CSV (*.csv)",
+          "Сохранение результатов | Особые случаи 6А деление 12.03.2027.csv | Таблица CSV "
+          "(*.csv)",
+          "Сохранение результатов | Результаты 6А деление 12.03.2027.pdf | Документ PDF "
+          "(*.pdf)"}));
+  EXPECT_EQ(testing::ReadFile(csvPath),
+            "\xEF\xBB\xBF"
+            "Ученик;Карточка;1;2;3;4;5;6;7;8;9;10;11;12;Верно;Оценка\r\n"
+            "Иванова Анна;1;✗;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;11;5\r\n"
+            "Петров Борис;2;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;12;5\r\n"
+            "Сидоров Виктор;3;;;;;;;;;;;;;;\r\n");
+  const std::string cases = testing::ReadFile(casesPath);
+  const std::string casesStart =
+      "\xEF\xBB\xBF"
+      "Особый случай;Не решили;Из\r\n" +
+      wrongCase + ";1;2\r\n";
+  EXPECT_EQ(cases.substr(0, casesStart.size()), casesStart);
+
   const std::string pdf = testing::RunCommand("pdftotext '" + pdfPath + "' - 2>/dev/null");
   for (const std::string& part :
-       {std::string("Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),
+       {std::string("6А — Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),
         std::string("Сидоров Виктор"), wrongCase + ": 1 из 2"})
     EXPECT_NE(pdf.find(part), std::string::npos) << part << "\n" << pdf;
+
+  // «Печать…»: the same pages on the printer chosen.
+  const QString printed = folder_.filePath(QStringLiteral("printed.pdf"));
+  results.SetChoosePrinter([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    return true;
+  });
+  QTest::mouseClick(results.PrintResults, Qt::LeftButton);
+  const std::string onPaper =
+      testing::RunCommand("pdftotext '" + printed.toStdString() + "' - 2>/dev/null");
+  for (const char* part : {"6А — Деление, 12.03.2027", "Иванова Анна", "Сидоров Виктор"})
+    EXPECT_NE(onPaper.find(part), std::string::npos) << part << "\n" << onPaper;
+  EXPECT_EQ(results.ResultsMessage->text().toStdString(), "Отправлено на печать");
 
   // «Разбор»: the case with the example of it worked out.
   const std::string analysisPath = folder_.filePath(QStringLiteral("разбор.pdf")).toStdString();
   files_.SetPath(analysisPath);
   QTest::mouseClick(dialog.Results->SaveAnalysis, Qt::LeftButton);
   EXPECT_EQ(files_.asked.back(),
-            "Сохранение разбора | Разбор Деление, 12.03.2027 | Документ PDF (*.pdf)");
+            "Сохранение разбора | Разбор 6А деление 12.03.2027.pdf | Документ PDF (*.pdf)");
   const std::string analysis =
       testing::RunCommand("pdftotext '" + analysisPath + "' - 2>/dev/null");
   for (const std::string& part :
-       {std::string("Разбор: Деление, 12.03.2027"), wrongCase + ": 1 из 2",
+       {std::string("Разбор: 6А — Деление, 12.03.2027"), wrongCase + ": 1 из 2",
         "= " + SheetText(AnswerText(cards_[0].At(1))).toStdString()})
     EXPECT_NE(analysis.find(part), std::string::npos) << part << "\n" << analysis;
+}
+
+// «Ученик»: one student's works of their class over time, each with its score, mark and the
+// special cases missed, and the cases missed over all of them.
+TEST_F(MarkingDialogTest, TheStudentTabShowsAStudentsWorksOverTime) {
+  const Series second{kMultiplication, 100, 1, 5, kDrawsVersion, NumberType::Integers};
+  std::int64_t boris = 0;
+  {
+    Journal journal = Journal::Open(JournalPath());
+    const std::int64_t classId = journal.SaveClass(
+        QStringLiteral("6А"), {{QStringLiteral("Иванова"), QStringLiteral("Анна"), {}},
+                               {QStringLiteral("Петров"), QStringLiteral("Борис"), {}}});
+    const std::vector<StoredStudent> students = journal.StudentsOf(classId);
+    boris = students[1].id;
+    const auto record = [&](const Series& series, const QString& title, QDate date) {
+      Work work{QString::fromStdString(EncodeSeries(series)), title, date, classId, {}};
+      work.assignments = {{students[0].id, 1}, {students[1].id, 2}};
+      return journal.RecordWork(work);
+    };
+    const std::int64_t first = record(kSeries, QStringLiteral("Деление"), QDate(2026, 12, 1));
+    const std::int64_t later = record(second, QStringLiteral("Умножение"), QDate(2026, 12, 8));
+    for (const auto& [work, wrong] : {std::pair{first, 1}, std::pair{later, 0}}) {
+      std::vector<ItemResult> items;
+      for (int item = 1; item <= kSlotCount; ++item)
+        items.push_back({item,
+                         {},
+                         item == wrong ? StoredMark::Wrong : StoredMark::Right,
+                         QDateTime::currentDateTimeUtc()});
+      for (const StoredAssignment& assignment : journal.AssignmentsOf(work))
+        if (assignment.studentId == boris) journal.SaveResults(assignment.id, items);
+    }
+  }
+  MarkingDialog& dialog = OpenMarking();
+  ASSERT_EQ(dialog.Tabs->tabText(2).toStdString(), "Ученик");
+  dialog.Tabs->setCurrentIndex(2);
+  StudentTab& tab = *dialog.StudentResults;
+  EXPECT_EQ(tab.ClassChoice->currentText().toStdString(), "6А");
+  tab.ShowStudent(boris);
+  EXPECT_EQ(tab.StudentChoice->currentText().toStdString(), "Петров Борис");
+  const QTableWidget& table = *tab.WorksTable;
+  ASSERT_EQ(table.rowCount(), 2);
+  const std::string missed(SpecialCaseName(cards_[1], cards_[1].At(1)));
+  const std::vector<std::vector<std::string>> expected = {
+      {"01.12.2026", "2", "11/12", "5", missed},
+      {"08.12.2026", "2", "12/12", "5", ""},
+  };
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    const auto cell = [&](int column) { return table.item(row, column)->text().toStdString(); };
+    EXPECT_EQ((std::vector<std::string>{cell(0), cell(2), cell(3), cell(4), cell(5)}),
+              expected[static_cast<std::size_t>(row)]);
+  }
+  EXPECT_EQ(tab.Cases->text().toStdString(),
+            "Не решает, из проверенных работ:\n" + missed + ": 1 из 1");
 }
 
 }  // namespace

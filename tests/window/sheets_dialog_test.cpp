@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include "one_path_dialog.h"
 #include "series_code.h"
 #include "spin_edit.h"
+#include "status_bar.h"
 #include "window_fixture.h"
 
 namespace vertikon {
@@ -96,6 +98,17 @@ TEST_F(SheetsDialogTest, BitBtn4SitsRightOfPrintAndGoesWithSaveAndPrint) {
   ClickRadio(w.RadioButton2);
   EXPECT_EQ(w.BitBtn4->isEnabled(), w.BitBtn2->isEnabled());
   EXPECT_FALSE(w.BitBtn4->isEnabled());
+}
+
+// Before any run there are no cards to make sheets of: the click says so.
+TEST_F(SheetsDialogTest, BitBtn4BeforeAnyRunSaysWhatItNeeds) {
+  TForm1& w = Window();
+  ClickRadio(w.RadioButton4);
+  ASSERT_FALSE(w.BitBtn4->isEnabled());
+  QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+  EXPECT_EQ(w.OpenSheetsDialog(), nullptr);
+  EXPECT_EQ(w.StatusBar1->SimpleText().toStdString(),
+            "Листы для класса делаются из карточек: сначала нажмите кнопку Сформировать.");
 }
 
 TEST_F(SheetsDialogTest, SheetsOfDecimalCardsCarryTheirNumberTypeInCodeNameAndTitle) {
@@ -255,6 +268,7 @@ TEST_F(SheetsDialogTest, AClassGetsACardEachWithItsNamesAndTheSavedSheetsAreAWor
   EXPECT_EQ(d.ClassChoice->count(), 1);
   EXPECT_EQ(d.ClassChoice->currentText().toStdString(), "нет");
   EXPECT_TRUE(d.Document().pupilNames.empty());
+  EXPECT_TRUE(d.Document().className.isEmpty());
   EXPECT_TRUE(d.ClassMessage->text().isEmpty()) << d.ClassMessage->text().toStdString();
   // «QR-код» on by default, and an option of the sheets like the others.
   EXPECT_TRUE(d.QrCode->isChecked());
@@ -284,6 +298,7 @@ TEST_F(SheetsDialogTest, AClassGetsACardEachWithItsNamesAndTheSavedSheetsAreAWor
   std::vector<QString> firstEight;
   for (std::size_t i = 0; i < 8; ++i) firstEight.push_back(QString::fromStdString(names[i]));
   EXPECT_EQ(d.Document().pupilNames, firstEight);
+  EXPECT_EQ(d.Document().className.toStdString(), "5Б");
 
   // The same series, continued past the run's last card.
   const std::vector<Card> runsCards = d.Document().cards;
@@ -344,16 +359,29 @@ TEST_F(SheetsDialogTest, AJournalThatCannotBeOpenedIsSaidAndTheSheetsGoOnWithout
     refusal = error.what();
   }
   ASSERT_FALSE(refusal.empty());
+  ASSERT_NE(refusal.back(), '.');
   const std::string pdf = folder_.filePath(QStringLiteral("листы.pdf")).toStdString();
   OnePathDialog dialogs(pdf);
   Window().SetSaveDialogs(&dialogs);
   SheetsDialog& d = OpenOverEightCards();
-  EXPECT_EQ(d.ClassMessage->text().toStdString(), refusal + " Листы делаются без классов.");
+  EXPECT_EQ(d.ClassMessage->text().toStdString(), refusal + ". Листы делаются без классов.");
   EXPECT_EQ(d.ClassChoice->count(), 1);
   EXPECT_FALSE(d.ClassListButton->isEnabled());
   QTest::mouseClick(d.SavePdf, Qt::LeftButton);
   EXPECT_EQ(errors_, std::vector<std::string>{});
   EXPECT_NE(PdfText(pdf).find("Вариант 4.8."), std::string::npos);
+}
+
+// VERTIKON_DATA naming a folder: the sentence ends, and says that a file is wanted.
+TEST_F(SheetsDialogTest, AFolderNamedForTheJournalIsSaidToBeNoFile) {
+  const QString folder = folder_.filePath(QStringLiteral("журналы"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  qputenv("VERTIKON_DATA", folder.toUtf8());
+  SheetsDialog& d = OpenOverEightCards();
+  EXPECT_EQ(d.ClassMessage->text().toStdString(),
+            "Не удалось открыть журнал \"" + folder.toStdString() +
+                "\": это папка, а нужен файл журнала: VERTIKON_DATA называет файл. Листы "
+                "делаются без классов.");
 }
 
 // A class's sheets saved again and printed are one work; card 5 alone bears the name of the
@@ -549,6 +577,21 @@ TEST(SheetsDialogCode, ARussianLetterInTheCodeIsShownWholeAndNamed) {
             "Код серии \"3EJ22DSHEB28КW\" не принят: знак \"К\" — русская К вместо латинской K "
             "(в кодах только цифры 2–9 и латинские буквы без I и O).");
   EXPECT_FALSE(dialog.SavePdf->isEnabled());
+}
+
+// A code of the sheets printed before, typed as it comes, prints its cards under that code:
+// a card printed again carries its classmates' code. An address is no code at all.
+TEST(SheetsDialogCode, ACodePrintedBeforeIsPrintedAsItStands) {
+  SheetOptions options;
+  SheetsDialog dialog(SheetsRun{{}, Series{3, 100, 1, 7}, 1, 2}, options, nullptr);
+  dialog.SeriesCode->setText(QStringLiteral("3ej22-dsheb28kw"));
+  EXPECT_EQ(dialog.Document().seriesCode.toStdString(), "3EJ22DSHEB28KW");
+  EXPECT_EQ(dialog.Document().cards, ReplayCards(DecodeSeries("3EJ22DSHEB28KW"), 1, 2));
+  EXPECT_TRUE(dialog.SavePdf->isEnabled()) << dialog.Message->text().toStdString();
+  dialog.SeriesCode->setText(QStringLiteral("https://example.org/17"));
+  EXPECT_EQ(dialog.Message->text().toStdString(),
+            "Код серии \"https://example.org/17\" не принят: это не код этой программы, а адрес "
+            "в интернете или текст QR-кода другой программы.");
 }
 
 }  // namespace
