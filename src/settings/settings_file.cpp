@@ -244,18 +244,26 @@ Parameters ReadParameters(const QString& path) { return ParametersOf(ReadIniFile
 
 namespace {
 
+std::string ReadFailure(const QString& path, std::error_code error) {
+  return "Не удалось прочитать файл \"" + PathBytes(path) + "\": " + FileErrorReason(error);
+}
+
 // What a change is written into. A file that exists but cannot be read must not be
 // replaced by the changed keys alone.
 IniText ReadForChange(const QString& path) {
   std::error_code error;
   IniText ini(ReadSettingsBytes(path, error).value_or(std::string()));
-  if (error)
-    throw FileWriteError("Не удалось прочитать файл \"" + PathBytes(path) +
-                         "\": " + FileErrorReason(error));
+  if (error) throw FileWriteError(ReadFailure(path, error));
   return ini;
 }
 
 }  // namespace
+
+std::string SettingsReadFailure(const QString& path) {
+  std::error_code error;
+  ReadSettingsBytes(path, error);
+  return error ? ReadFailure(path, error) : std::string();
+}
 
 void WriteParameters(const QString& path, const Parameters& parameters,
                      const SheetOptions* sheets) {

@@ -32,7 +32,8 @@ struct ToolSheets {
 std::string ToolSheetsTitle(const ToolSheets& sheets);
 
 // The PDF's bytes, drawn on the offscreen platform: no display is needed. Throws
-// UsageError when the cards do not fit at the chosen font size.
+// UsageError when the cards do not fit at the chosen font size; a text small for
+// handwriting is said on standard error.
 std::string ToolSheetsPdf(const ToolSheets& sheets);
 
 // The Gui application that the PDF and the scans need, on the offscreen platform.
