@@ -8,8 +8,8 @@
 // and in the WAL mode of the files of before.
 // Usage: journal_bench [folder]
 // Last line: import_200_ms=X import_file_200_ms=Y open_100x40_ms=Z record_work_ms=W
-// save_ms=S save_wal_ms=V, then for year1 and year10: _open_ms _holdings_ms _work_ms
-// _latest_ms _all_works_ms
+// save_ms=S save_wal_open_ms=V save_wal_each_ms=E, then for year1 and year10: _open_ms _holdings_ms
+// _work_ms _latest_ms _all_works_ms
 
 #include <QCoreApplication>
 #include <QDir>
@@ -132,48 +132,73 @@ YearFigures MeasureYears(const QString& path, int years) {
   return figures;
 }
 
-// One item saved, again and again: the journal's own way, and the same statement on a
-// connection kept open to a file in WAL mode, as the files of before were.
-std::pair<double, double> SaveCosts(const QString& folder) {
-  constexpr int kSaves = 50;
+constexpr int kSaves = 50;
+
+// The journal's SaveResults statement on a file in WAL mode, as the files of before were:
+// on one connection kept open (what lost saves), or on a connection opened and closed for
+// each save (the other sound way); milliseconds a save.
+double WalSaves(const QString& path, bool connectionEachSave) {
+  const QString name = "journal_bench.wal";
+  const auto open = [&] {
+    QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", name);
+    database.setDatabaseName(path);
+    database.open();
+    QSqlQuery(database).exec("PRAGMA journal_mode = WAL");
+    QSqlQuery(database).exec("PRAGMA synchronous = FULL");
+    return database;
+  };
+  const auto close = [&](QSqlDatabase& database) {
+    database.close();
+    database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+  };
+  QSqlDatabase database = open();
+  QSqlQuery(database).exec(
+      "CREATE TABLE results (assignment_id, item, answer, mark, marked_at,"
+      " PRIMARY KEY (assignment_id, item))");
+  const auto start = Clock::now();
+  for (int i = 0; i < kSaves; ++i) {
+    if (connectionEachSave && i > 0) database = open();
+    QSqlQuery(database).exec("BEGIN IMMEDIATE");
+    QSqlQuery query(database);
+    query.prepare(
+        "INSERT INTO results VALUES (1, ?, ?, 1, ?) ON CONFLICT (assignment_id, item)"
+        " DO UPDATE SET answer = excluded.answer, marked_at = excluded.marked_at");
+    query.addBindValue(1 + i % 12);
+    query.addBindValue(QString::number(i));
+    query.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    query.exec();
+    query = QSqlQuery();
+    QSqlQuery(database).exec("COMMIT");
+    if (connectionEachSave) close(database);
+  }
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  if (!connectionEachSave) close(database);
+  return ms / kSaves;
+}
+
+struct SaveFigures {
+  double journal = 0, walKeptOpen = 0, walEachSave = 0;
+};
+
+// One item saved, again and again, each on the disk before the next: the journal's own way
+// beside the WAL ways.
+SaveFigures SaveCosts(const QString& folder) {
   Journal journal = Journal::Open(folder + "/save.sqlite");
   const std::int64_t classId = journal.SaveClass("5А", {{"Иванов", "Иван", {}}});
   const std::int64_t workId = journal.RecordWork(
       {"S", "Работа", QDate(2026, 12, 26), classId, {{journal.StudentsOf(classId)[0].id, 1}}});
   const std::int64_t card = journal.AssignmentsOf(workId)[0].id;
-  auto start = Clock::now();
+  const auto start = Clock::now();
   for (int i = 0; i < kSaves; ++i)
     journal.SaveResult(
         card, {1 + i % 12, QString::number(i), StoredMark::Right, QDateTime::currentDateTimeUtc()});
-  const double save = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  double wal = 0;
-  {
-    QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "journal_bench.wal");
-    database.setDatabaseName(folder + "/wal.sqlite");
-    database.open();
-    QSqlQuery(database).exec("PRAGMA journal_mode = WAL");
-    QSqlQuery(database).exec("PRAGMA synchronous = FULL");
-    QSqlQuery(database).exec(
-        "CREATE TABLE results (assignment_id, item, answer, mark, marked_at,"
-        " PRIMARY KEY (assignment_id, item))");
-    start = Clock::now();
-    for (int i = 0; i < kSaves; ++i) {
-      QSqlQuery(database).exec("BEGIN IMMEDIATE");
-      QSqlQuery query(database);
-      query.prepare(
-          "INSERT INTO results VALUES (1, ?, ?, 1, ?) ON CONFLICT (assignment_id, item)"
-          " DO UPDATE SET answer = excluded.answer, marked_at = excluded.marked_at");
-      query.addBindValue(1 + i % 12);
-      query.addBindValue(QString::number(i));
-      query.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-      query.exec();
-      QSqlQuery(database).exec("COMMIT");
-    }
-    wal = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    database.close();
-  }
-  QSqlDatabase::removeDatabase("journal_bench.wal");
-  return {save / kSaves, wal / kSaves};
+  SaveFigures figures;
+  figures.journal =
+      std::chrono::duration<double, std::milli>(Clock::now() - start).count() / kSaves;
+  figures.walKeptOpen = WalSaves(folder + "/wal-open.sqlite", false);
+  figures.walEachSave = WalSaves(folder + "/wal-each.sqlite", true);
+  return figures;
 }
 
 }  // namespace
@@ -224,8 +249,11 @@ int main(int argc, char** argv) {
       "import of %zu names: %.2f ms from bytes, %.2f ms from a file; journal of %zu works, %zu "
       "cards: opened and read in %.2f ms (best of %d); a work of 40 recorded in %.2f ms\n",
       students, importMs, importFileMs, works, cards, openMs, kRounds, recordMs);
-  const auto [saveMs, walMs] = SaveCosts(temporary.path());
-  std::printf("one item saved and on the disk: %.2f ms; in WAL mode: %.2f ms\n", saveMs, walMs);
+  const SaveFigures saves = SaveCosts(temporary.path());
+  std::printf(
+      "one item saved and on the disk: %.2f ms; in WAL mode on a connection kept open %.2f ms, "
+      "on a connection opened for each save %.2f ms\n",
+      saves.journal, saves.walKeptOpen, saves.walEachSave);
   const YearFigures year1 = MeasureYears(temporary.filePath("year1.sqlite"), 1);
   const YearFigures year10 = MeasureYears(temporary.filePath("year10.sqlite"), 10);
   for (const auto& [name, figures] : {std::pair{"one year", year1}, std::pair{"ten years", year10}})
@@ -236,8 +264,9 @@ int main(int argc, char** argv) {
         figures.latest, figures.allWorks);
   std::printf(
       "import_200_ms=%.2f import_file_200_ms=%.2f open_100x40_ms=%.2f record_work_ms=%.2f "
-      "save_ms=%.2f save_wal_ms=%.2f",
-      importMs, importFileMs, openMs, recordMs, saveMs, walMs);
+      "save_ms=%.2f save_wal_open_ms=%.2f save_wal_each_ms=%.2f",
+      importMs, importFileMs, openMs, recordMs, saves.journal, saves.walKeptOpen,
+      saves.walEachSave);
   for (const auto& [name, figures] : {std::pair{"year1", year1}, std::pair{"year10", year10}})
     std::printf(
         " %s_open_ms=%.2f %s_holdings_ms=%.3f %s_work_ms=%.3f %s_latest_ms=%.3f "

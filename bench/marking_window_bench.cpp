@@ -23,6 +23,7 @@
 #include "marking_dialog.h"
 #include "results_tab.h"
 #include "series_cards.h"
+#include "series_library.h"
 
 namespace {
 
@@ -93,7 +94,9 @@ int main(int, char** argv) {
       for (const NumberType type : {NumberType::Integers, NumberType::DecimalFractions}) {
         const Series series{kind, maximum, 1, 2024, DrawsVersionOf(type), type};
         const double replay = BestMs([&] { ReplayCards(series, kLastCard, kLastCard); }, 3);
-        SeriesCards cards;
+        // A library of its own: the window's below starts without these series.
+        SeriesLibrary library;
+        SeriesCards cards(library);
         const auto start = Clock::now();
         cards.CardOf(series, kLastCard);
         const double worker = Milliseconds(Clock::now() - start);
@@ -117,12 +120,16 @@ int main(int, char** argv) {
     windowCard = BestMs([&] { dialog.OpenCode(); });
   }
   {
+    // The program keeps the series the first window drew: another seed of it, never drawn.
+    Series fresh = slowest;
+    ++fresh.seed;
+    const std::string freshCode = EncodeSeries(fresh);
     MarkingDialog dialog;
     dialog.show();
-    QTest::keyClicks(dialog.CodeField, QString::fromStdString(code + " "));
+    QTest::keyClicks(dialog.CodeField, QString::fromStdString(freshCode + " "));
     // A scanner or a quick hand: the card number and Enter some 10 ms after the code.
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    dialog.CodeField->setText(QString::fromStdString(code + " 9999"));
+    dialog.CodeField->setText(QString::fromStdString(freshCode + " 9999"));
     const auto start = Clock::now();
     dialog.OpenCode();
     windowTyped = Milliseconds(Clock::now() - start);

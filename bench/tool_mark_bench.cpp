@@ -1,9 +1,11 @@
 // vertikon-cards --mark on a class file of 9999 lines, one per card 1..9999 of one series,
 // for every kind and both number types at the maxima 10000 and 1000000: seconds of the whole
 // command as a user runs it (start, read, replay, marking, the CSV on standard output into
-// a file), the best of the repeats. marking_bench times the marking alone.
+// a file), the best of the repeats. marking_bench times the marking alone. Then a file of
+// 10^6 short lines (cards 1..30 of one series, one answer each): its seconds and the peak
+// memory of the command, which must stay that of the bytes and the series, not of the lines.
 //
-// Last line: worst_tool_mark_seconds=S
+// Last lines: worst_tool_mark_seconds=S, million_lines_seconds=S, million_lines_peak_mib=M
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +15,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include "bench_timing.h"
 #include "class_file.h"
@@ -31,6 +37,27 @@ std::size_t LinesIn(const std::filesystem::path& file) {
       std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n'));
 }
 
+// The largest peak memory of the commands run so far, in MiB; 0 where it cannot be known.
+double ChildrenPeakMib() {
+#ifdef _WIN32
+  return 0;
+#else
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;  // KiB on Linux
+#endif
+}
+
+// One line of one answer for each of 10^6 students, on cards 1..30 of one series.
+std::string MillionShortLines() {
+  const std::string code =
+      EncodeSeries({1, 100, 1, 7, DrawsVersionOf(NumberType::Integers), NumberType::Integers});
+  std::string file;
+  for (int line = 0; line < 1000000; ++line)
+    file += code + ' ' + std::to_string(line % 30 + 1) + ';' + std::to_string(line % 100) + '\n';
+  return file;
+}
+
 }  // namespace
 
 int main() {
@@ -41,6 +68,13 @@ int main() {
   const std::filesystem::path answers = folder / "answers.csv", marks = folder / "marks.csv";
   const std::string command =
       std::string(VERTIKON_CARDS) + " --mark " + answers.string() + " >" + marks.string();
+  std::ofstream(answers, std::ios::binary | std::ios::trunc) << MillionShortLines();
+  // First, so that the peak of the children is the million lines' alone.
+  const auto millionStart = bench::Clock::now();
+  if (std::system(command.c_str()) != 0) std::puts("the tool failed");
+  const double millionSeconds = bench::Milliseconds(bench::Clock::now() - millionStart) / 1000;
+  if (LinesIn(marks) != 1000001) std::puts("lines lost");
+  const double millionPeak = ChildrenPeakMib();
   double worst = 0;
   std::printf("%-8s %-5s %8s %10s\n", "max", "kind", "type", "tool_s");
   for (const std::int32_t maximum : {10000, 1000000})
@@ -61,4 +95,6 @@ int main() {
       }
   std::filesystem::remove_all(folder);
   std::printf("worst_tool_mark_seconds=%.3f\n", worst);
+  std::printf("million_lines_seconds=%.3f\n", millionSeconds);
+  std::printf("million_lines_peak_mib=%.1f\n", millionPeak);
 }

@@ -1,7 +1,7 @@
 // A class's marking file and single answers on arbitrary bytes. Reading never throws and
 // never loses a line: every line with a non-blank field is either read or a fault with its
-// number. An answer read as a number is the value that its printed form reads back as, and
-// every refusal says why.
+// number. An answer read as a number is the value that its printed form reads back as, never
+// reads as the beginning of a card reference, and every refusal says why.
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 
 #include "answer_parsing.h"
 #include "card_notation.h"
+#include "card_reference.h"
 #include "marking_lines.h"
 
 namespace {
@@ -26,6 +27,8 @@ void CheckAnswer(std::string_view text) {
   switch (answer.kind) {
     case ParsedAnswer::Kind::Number:
       Require(ParseAnswer(ValueText(answer.value)) == answer);
+      // The marking window tells a scan from an answer by its first keys.
+      Require(ReadTypedReference(text) == TypedReference::None);
       break;
     case ParsedAnswer::Kind::Unreadable:
       Require(!answer.reason.empty());

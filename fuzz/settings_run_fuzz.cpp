@@ -80,13 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryPane cards, answers;
   const bool anyCard = parameters.last >= parameters.first;
   try {
-    const auto snapshots = testing::RunAndSnapshot(parameters, cards, answers);
+    const auto snapshots = vertikon::testing::RunAndSnapshot(parameters, cards, answers);
     Require(anyCard || parameters.last == parameters.first - 1);
     Require(!anyCard || !parameters.maxNumberText.empty());
     Require(snapshots.size() == static_cast<std::size_t>(parameters.last - parameters.first + 1));
     for (std::size_t i = 0; i < snapshots.size(); ++i)
       Require(snapshots[i].card == parameters.first + static_cast<std::int32_t>(i));
-    Require(testing::CheckRunLayout(kind, snapshots, cards, answers).empty());
+    Require(vertikon::testing::CheckRunLayout(kind, snapshots, cards, answers).empty());
   } catch (const RangeError& error) {
     Require(parameters.last < parameters.first - 1);
     Require(std::string(error.what()) == "Value must be between 1 and 2147483647");

@@ -6,8 +6,6 @@ namespace vertikon {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 bool IsFieldBlank(char c, std::optional<char> separator) {
   return (c == ' ' || c == '\t') && c != separator;
 }
@@ -53,8 +51,13 @@ std::string_view TextEncodingName(TextEncoding encoding) {
   return encoding == TextEncoding::Utf8 ? "UTF-8" : "Windows-1251";
 }
 
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  return bytes;
+}
+
 DecodedText DecodeTextFile(std::string_view bytes) {
-  if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+  bytes = WithoutByteOrderMark(bytes);
   if (IsUtf8(bytes)) return {std::string(bytes), TextEncoding::Utf8};
   return {Windows1251ToUtf8(bytes), TextEncoding::Windows1251};
 }

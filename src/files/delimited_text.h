@@ -28,6 +28,8 @@ struct DecodedText {
   TextEncoding encoding = TextEncoding::Utf8;
 };
 DecodedText DecodeTextFile(std::string_view bytes);
+// The bytes after a leading UTF-8 byte order mark.
+std::string_view WithoutByteOrderMark(std::string_view bytes);
 
 struct DelimitedLine {
   int number = 0;  // 1-based, as an editor counts lines

@@ -24,17 +24,6 @@ constexpr std::array<char32_t, 64> kWindows1251High = {
 constexpr char32_t kFirstCyrillicCapital = 0x0410;  // А, the byte 0xC0
 constexpr char32_t kLastCyrillicSmall = 0x044F;     // я, the byte 0xFF
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0U) == 0x80U; }
-
-// The length of the sequence a lead byte starts; 0 for no lead byte.
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80U) return 1;
-  if (lead >= 0xC2U && lead <= 0xDFU) return 2;
-  if (lead >= 0xE0U && lead <= 0xEFU) return 3;
-  if (lead >= 0xF0U && lead <= 0xF4U) return 4;
-  return 0;
-}
-
 bool IsControl(char32_t point) { return point < 0x20 || (point >= 0x7F && point <= 0x9F); }
 
 void AppendEscaped(std::string& out, std::string_view prefix, unsigned value, int digits) {
@@ -44,22 +33,6 @@ void AppendEscaped(std::string& out, std::string_view prefix, unsigned value, in
 }
 
 }  // namespace
-
-Utf8Character FirstUtf8Character(std::string_view text) {
-  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = SequenceLength(lead);
-  if (length == 0 || length > text.size()) return {};
-  char32_t point = length == 1 ? lead : lead & (0x7FU >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (!IsContinuation(byte)) return {};
-    point = point << 6 | (byte & 0x3FU);
-  }
-  if (point < kMinimum[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-    return {};
-  return {point, length};
-}
 
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   std::u32string points;

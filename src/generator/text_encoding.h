@@ -11,6 +11,8 @@
 namespace vertikon {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+// U+FEFF in UTF-8: what spreadsheet programs take as the mark of a UTF-8 file.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The character that starts text and how many bytes it takes; a length of 0 when the first
 // byte starts no well-formed character (an overlong form, a surrogate, past U+10FFFF, cut
@@ -19,7 +21,25 @@ struct Utf8Character {
   char32_t point = 0;
   std::size_t length = 0;
 };
-Utf8Character FirstUtf8Character(std::string_view text);
+inline Utf8Character FirstUtf8Character(std::string_view text) {
+  static constexpr char32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80U) return {lead, 1};
+  const std::size_t length = lead >= 0xC2U && lead <= 0xDFU   ? 2
+                             : lead >= 0xE0U && lead <= 0xEFU ? 3
+                             : lead >= 0xF0U && lead <= 0xF4U ? 4
+                                                              : 0;
+  if (length == 0 || length > text.size()) return {};
+  char32_t point = lead & (0x7FU >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xC0U) != 0x80U) return {};
+    point = point << 6 | (byte & 0x3FU);
+  }
+  if (point < kMinimum[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
+    return {};
+  return {point, length};
+}
 
 // The code points of text, or nothing when it is not well-formed UTF-8.
 std::optional<std::u32string> DecodeUtf8(std::string_view text);

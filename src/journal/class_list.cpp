@@ -56,7 +56,7 @@ void RemoveInvisibleCharacters(QString& text) {
   text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
 }
 
-// A line of a list that is not blank: its fields, invisible characters taken out.
+// A line of a list that is not blank: its fields.
 struct Row {
   QStringList fields;
   bool separated = false;  // a table's row: the line held a separator
@@ -72,11 +72,8 @@ std::vector<Row> Rows(std::string_view text) {
   for (DelimitedLine line; lines.Next(line);) {
     Row row;
     row.separated = line.separator.has_value();
-    for (const std::string& field : line.fields) {
-      QString kept = QString::fromStdString(field);
-      RemoveInvisibleCharacters(kept);
-      row.fields << kept.simplified();
-    }
+    for (const std::string& field : line.fields)
+      row.fields << QString::fromStdString(field).simplified();
     if (std::all_of(row.fields.begin(), row.fields.end(),
                     [](const QString& field) { return field.isEmpty(); }))
       continue;
@@ -116,6 +113,18 @@ bool IsHeadingLine(const QString& line) {
                      [](const QString& word) { return ColumnOfHeading(word) != Column::Other; });
 }
 
+// The column names the class only when it holds one value: a list of several classes
+// names none. className stays null until a value is seen and becomes empty, though not
+// null, once a second value is.
+void NoteClassName(QString& className, const QString& field) {
+  const QString value = field.trimmed();
+  if (value.isEmpty()) return;
+  if (className.isNull())
+    className = value;
+  else if (className != value)
+    className = QStringLiteral("");
+}
+
 Student StudentOfRow(const QStringList& fields, const std::vector<Column>& columns,
                      QString& className) {
   Student student;
@@ -132,7 +141,7 @@ Student StudentOfRow(const QStringList& fields, const std::vector<Column>& colum
         student.patronymic = field;
         break;
       case Column::Class:
-        if (className.isEmpty()) className = field;
+        NoteClassName(className, field);
         break;
       case Column::Other:
         break;
@@ -172,7 +181,10 @@ std::vector<Student> StudentsOfLines(const std::vector<Row>& rows) {
 // Text as UTF-8.
 ClassList ParseText(std::string_view text) {
   if (LooksBinary(text)) throw Refusal(QStringLiteral("это не текст, а двоичные данные"));
-  const std::vector<Row> rows = Rows(text);
+  // Before the fields are split, so that a quote after such a character still opens one.
+  QString visible = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  RemoveInvisibleCharacters(visible);
+  const std::vector<Row> rows = Rows(visible.toStdString());
   ClassList list;
   if (!rows.empty()) {
     const bool table =

@@ -35,7 +35,8 @@ struct ClassList {
   std::vector<Student> students;
   // One flag for each student: another student of the list has the same name.
   std::vector<bool> duplicates;
-  // The Класс column's first value, when the list has one.
+  // The Класс column's value when it has one value for the whole list; empty when the list
+  // has no such column, or names several classes in it.
   QString className;
   // How a file's bytes were read; none for pasted text.
   std::optional<TextEncoding> encoding;

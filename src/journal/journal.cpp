@@ -87,8 +87,17 @@ constexpr const char* kFollowUps[] = {
     "CREATE INDEX follow_up_cards_of_code ON follow_up_cards(code)",
 };
 
-constexpr std::span<const char* const> kMigrations[] = {kClassesAndWorks, kResults,
-                                                        kSeriesKeysAndAbsence, kFollowUps};
+// Where each card's results were read from a scan.
+constexpr const char* kScanPlaces[] = {
+    "CREATE TABLE scan_places ("
+    " assignment_id INTEGER PRIMARY KEY REFERENCES assignments(id),"
+    " file TEXT NOT NULL,"
+    " page INTEGER NOT NULL,"
+    " place TEXT NOT NULL)",
+};
+
+constexpr std::span<const char* const> kMigrations[] = {
+    kClassesAndWorks, kResults, kSeriesKeysAndAbsence, kFollowUps, kScanPlaces};
 static_assert(std::size(kMigrations) == kJournalVersion);
 
 static_assert(ChecksTheItemsOfACard(kResults[0]));
@@ -227,16 +236,15 @@ void RefuseWhatIsNoFile(const QString& path) {
                            .toStdString());
 }
 
-// The tables and indices as "type name sql" lines, blanks squeezed, in name order.
-QString SchemaText(const QSqlDatabase& database) {
-  QSqlQuery query(database);
-  query.setForwardOnly(true);
+constexpr char kSchemaQuery[] = "SELECT type, name, sql FROM sqlite_master ORDER BY name";
+
+// The tables and indices of kSchemaQuery as "type name sql" lines, blanks squeezed.
+QString SchemaText(QSqlQuery& query) {
   QStringList lines;
-  if (query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name")))
-    while (query.next())
-      lines << (query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString() +
-                QLatin1Char(' ') + query.value(2).toString())
-                   .simplified();
+  while (query.next())
+    lines << (query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString() +
+              QLatin1Char(' ') + query.value(2).toString())
+                 .simplified();
   return lines.join(QLatin1Char('\n'));
 }
 
@@ -251,7 +259,8 @@ QString SchemaOfVersion(int version) {
       for (int step = 0; step < version; ++step)
         for (const char* statement : kMigrations[step])
           QSqlQuery(memory).exec(QString::fromLatin1(statement));
-      schema = SchemaText(memory);
+      QSqlQuery query(memory);
+      if (query.exec(QString::fromLatin1(kSchemaQuery))) schema = SchemaText(query);
     }
     memory.close();
   }
@@ -284,7 +293,8 @@ QString DefaultJournalPath() {
 // the file in this process (a file dialog reading what the folder holds) drops them. In
 // WAL mode that lets another program delete the log under a connection that still writes
 // into it; here it can only ever cost a transaction running at that very moment, and every
-// commit is on the disk (synchronous FULL) before it returns.
+// commit is on the disk before it returns: synchronous EXTRA syncs the folder too once the
+// rollback journal is deleted, so that a power cut cannot bring it back to undo the commit.
 class Journal::Connection {
  public:
   Connection(const QString& path, JournalAccess access, std::chrono::milliseconds busyTimeout,
@@ -430,8 +440,12 @@ class Journal::Connection {
       Fail(QStringLiteral("журнал записан более новой версией программы"));
     if (version < 0) Fail(QStringLiteral("неизвестная версия журнала: %1").arg(version));
     // The files of the first versions carry no mark of ours: their schema tells them.
-    if (application == 0 && SchemaText(database_) != SchemaOfVersion(version))
-      Fail(NotOurJournal());
+    if (application == 0) {
+      QSqlQuery query = Run(kSchemaQuery);
+      const QString schema = SchemaText(query);
+      Finished(query);
+      if (schema != SchemaOfVersion(version)) Fail(NotOurJournal());
+    }
     return version;
   }
 
@@ -520,7 +534,7 @@ void Journal::Connection::Open() {
   if (!database_.open()) Fail(database_.lastError());
   busyTimeoutMs_ = Value("PRAGMA busy_timeout").toLongLong();
   Run("PRAGMA foreign_keys = ON");
-  Run("PRAGMA synchronous = FULL");
+  Run("PRAGMA synchronous = EXTRA");
   if (readOnly_) {
     // Nothing can be brought up to date: only a file of this version can be read.
     InTransaction("BEGIN", [&] {
@@ -969,6 +983,26 @@ std::vector<Holding> Journal::FollowUpHoldings(const QString& code) const {
   while (query.next()) holdings.push_back(HoldingOfRow(query));
   connection_->Finished(query);
   return holdings;
+}
+
+void Journal::SaveScanPlace(std::int64_t assignmentId, const ScanPlace& place) {
+  connection_->Change([&] {
+    connection_->Run(
+        "INSERT INTO scan_places (assignment_id, file, page, place) VALUES (?, ?, ?, ?)"
+        " ON CONFLICT (assignment_id) DO UPDATE SET"
+        " file = excluded.file, page = excluded.page, place = excluded.place",
+        {Id(assignmentId), place.file, place.page, place.place});
+  });
+}
+
+std::optional<ScanPlace> Journal::ScanPlaceOf(std::int64_t assignmentId) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT file, page, place FROM scan_places WHERE assignment_id = ?", {Id(assignmentId)});
+  std::optional<ScanPlace> place;
+  if (query.next())
+    place = ScanPlace{query.value(0).toString(), query.value(1).toInt(), query.value(2).toString()};
+  connection_->Finished(query);
+  return place;
 }
 
 }  // namespace vertikon

@@ -33,7 +33,7 @@ class JournalError : public UserError {
 };
 
 // The schema version of the files this program writes (PRAGMA user_version).
-inline constexpr int kJournalVersion = 4;
+inline constexpr int kJournalVersion = 5;
 
 // The mark of this program's journals (PRAGMA application_id): "VRKN".
 inline constexpr qint64 kJournalApplicationId = 0x56524B4E;
@@ -137,6 +137,13 @@ struct StoredResult {
   friend bool operator==(const StoredResult&, const StoredResult&) = default;
 };
 
+struct ScanPlace {
+  QString file;
+  int page = 1;
+  QString place;
+  friend bool operator==(const ScanPlace&, const ScanPlace&) = default;
+};
+
 class Journal {
  public:
   // Opens the file, making it (and its folder) when it is not there, and brings an older
@@ -230,6 +237,12 @@ class Journal {
   std::vector<QString> FollowUpCodesOf(std::int64_t workId) const;
   // Who had the follow-up card of that code, the latest work first.
   std::vector<Holding> FollowUpHoldings(const QString& code) const;
+
+  // Where a card's results were read from a scan, so that its answers can be shown again:
+  // the file and page (from 1) and the card's place on the page's image, "m11 m12 m21 m22
+  // dx dy" of the map from its cell to the image. The image itself stays where it was.
+  void SaveScanPlace(std::int64_t assignmentId, const ScanPlace& place);
+  std::optional<ScanPlace> ScanPlaceOf(std::int64_t assignmentId) const;
 
  private:
   class Connection;

@@ -213,4 +213,32 @@ CardReference ParseCardReference(std::string_view text) {
   return Referenced(code, typed.substr(separator + 1));
 }
 
+TypedReference ReadTypedReference(std::string_view typed) {
+  if (!DecodeUtf8(typed)) return TypedReference::None;
+  const std::string normalized = Normalized(typed).read;
+  const std::string_view read = normalized;
+  if (read.empty()) return TypedReference::None;
+  if (read.size() <= kQrPayloadPrefix.size() && read == kQrPayloadPrefix.substr(0, read.size()))
+    return TypedReference::Begun;
+  if (read.starts_with(kQrPayloadPrefix)) {
+    const std::size_t digits = read.find_first_not_of("0123456789", kQrPayloadPrefix.size());
+    if (digits == std::string_view::npos) return TypedReference::Begun;
+    if (digits > kQrPayloadPrefix.size() && read[digits] == ':') return TypedReference::Payload;
+  }
+  // A series code (its alphabet and the hyphens it may be written with), blanks or ':', and
+  // the card number's digits.
+  constexpr std::string_view kCodeCharacters = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ-";
+  if (read.front() < 'A' || read.front() > 'Z' ||
+      kCodeCharacters.find(read.front()) == std::string_view::npos)
+    return TypedReference::None;
+  const std::size_t codeEnd = read.find_first_not_of(kCodeCharacters);
+  if (codeEnd == std::string_view::npos) return TypedReference::Begun;
+  const std::size_t numberStart = read.find_first_not_of(": ", codeEnd);
+  if (numberStart == codeEnd) return TypedReference::None;
+  if (numberStart == std::string_view::npos) return TypedReference::Begun;
+  return read.find_first_not_of("0123456789", numberStart) == std::string_view::npos
+             ? TypedReference::Whole
+             : TypedReference::None;
+}
+
 }  // namespace vertikon

@@ -62,4 +62,16 @@ std::string QrPayload(const FollowUp& followUp, std::string_view layout = {});
 // Throws SeriesCodeError (the series code's own refusal) or CardReferenceError.
 CardReference ParseCardReference(std::string_view text);
 
+// How a text typed key by key stands to a card reference. A USB scanner types the payload
+// and Enter like a keyboard into whichever field has the focus; answers never begin with a
+// letter, payloads and the series codes printed now always do, so the first keys tell a
+// scan from an answer. The Russian layout reads as ParseCardReference reads it.
+enum class TypedReference {
+  None,     // no card reference begins so
+  Begun,    // a series code could begin so
+  Whole,    // a series code and a card number after a blank or ':'
+  Payload,  // begins as a QR payload of any version: "VK", digits, ':'
+};
+TypedReference ReadTypedReference(std::string_view typed);
+
 }  // namespace vertikon

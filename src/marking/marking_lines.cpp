@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "integer_text.h"
+#include "series_library.h"
 #include "slot_names.h"
 #include "text_encoding.h"
 
@@ -123,29 +124,6 @@ std::string CsvField(std::string_view value) {
   return quoted + "\"";
 }
 
-const std::vector<Card>& CardBook::CardsUpTo(const Series& series, std::int32_t last) {
-  std::vector<Card>& cards = cards_[EncodeSeries(series)];
-  if (series.first + static_cast<std::int32_t>(cards.size()) <= last)
-    cards = replay_(series, series.first, last);
-  return cards;
-}
-
-void CardBook::Prepare(const Series& series, std::int32_t last) { CardsUpTo(series, last); }
-
-const Card& CardBook::CardOf(const CardReference& reference) {
-  if (reference.followUp) {
-    const auto found = followUps_.find(reference.seriesCode);
-    if (found != followUps_.end()) return found->second;
-    const Card& original =
-        CardsUpTo(reference.series, reference.card)
-            .at(static_cast<std::size_t>(reference.card - reference.series.first));
-    return followUps_.emplace(reference.seriesCode, FollowUpCard(*reference.followUp, original))
-        .first->second;
-  }
-  return CardsUpTo(reference.series, reference.card)
-      .at(static_cast<std::size_t>(reference.card - reference.series.first));
-}
-
 MarkingInput ReadMarkingLines(std::string_view bytes) {
   MarkingInput input;
   MarkingLineReader reader(bytes);
@@ -193,20 +171,36 @@ ReadLine MarkingLineReader::Next(MarkingLine& line, LineFault& fault, Answering 
 
 void MarkEachLine(std::string_view bytes, const MarkScale& scale, const CardReplay& replay,
                   const std::function<void(const MarkedLine&)>& onLine) {
-  CardBook cards(replay);
   MarkingLine line;
   LineFault fault;
+  // Each series up to its highest card first, so that none is replayed twice.
+  std::map<std::string, CardReference> highest;
   {
-    // Each series up to its highest card first, so that none is replayed twice.
-    std::map<std::string, CardReference> highest;
     MarkingLineReader reader(bytes);
     for (ReadLine read; (read = reader.Next(line, fault, Answering::Skipped)) != ReadLine::End;) {
       if (read != ReadLine::Card) continue;
       auto [at, added] = highest.try_emplace(EncodeSeries(line.reference.series), line.reference);
       if (!added && at->second.card < line.reference.card) at->second = line.reference;
     }
-    for (const auto& [code, reference] : highest) cards.Prepare(reference.series, reference.card);
   }
+  // Every series of the file kept: its lines may name them in any order.
+  SeriesLibrary cards(
+      [&replay](const Series& series, std::int32_t to,
+                const std::function<void(const Card&)>& onCard) {
+        for (const Card& card : replay(series, series.first, to)) onCard(card);
+      },
+      std::max<std::size_t>(highest.size(), 1));
+  for (const auto& [code, reference] : highest) cards.DrawUpTo(reference.series, reference.card);
+  // A follow-up card is composed once, from the student's card it follows.
+  std::map<std::string, Card> followUps;
+  const auto cardOf = [&](const CardReference& reference) {
+    if (!reference.followUp) return cards.CardOf(reference.series, reference.card);
+    if (const auto found = followUps.find(reference.seriesCode); found != followUps.end())
+      return found->second;
+    const Card followUp =
+        FollowUpCard(*reference.followUp, cards.CardOf(reference.series, reference.card));
+    return followUps.emplace(reference.seriesCode, followUp).first->second;
+  };
   MarkingLineReader reader(bytes);
   MarkedLine result;
   for (ReadLine read; (read = reader.Next(line, fault)) != ReadLine::End;) {
@@ -215,10 +209,11 @@ void MarkEachLine(std::string_view bytes, const MarkScale& scale, const CardRepl
       result.lineNumber = line.lineNumber;
       result.seriesCode = line.reference.seriesCode;
       result.card = line.reference.card;
-      result.result = Mark(cards.CardOf(line.reference), line.answers, scale);
+      const Card card = cardOf(line.reference);
+      result.result = Mark(card, line.answers, scale);
+      result.answerTexts = line.answerTexts;
       result.remark = UnreadableAnswers(line);
-      if (line.reference.followUp)
-        AppendCasesNotRight(result.remark, cards.CardOf(line.reference), result.result);
+      if (line.reference.followUp) AppendCasesNotRight(result.remark, card, result.result);
     } else {
       result.lineNumber = fault.lineNumber;
       result.read = false;
@@ -238,7 +233,13 @@ std::vector<MarkedLine> MarkLines(std::string_view bytes, const MarkScale& scale
 const std::string_view kMarkedLinesCsvHeader =
     "Строка;Код серии;Карточка;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n";
 
-std::string MarkedLineCsv(const MarkedLine& line) {
+const std::string_view kNamedLinesCsvHeader =
+    "Строка;Код серии;Карточка;Ученик;Верно (из 12);Оценка;Неверно;Без ответа;Замечание\r\n";
+
+namespace {
+
+// student: none for the CSV without the column «Ученик».
+std::string LineCsv(const MarkedLine& line, const std::optional<std::string_view>& student) {
   std::string csv;
   AppendInt(csv, line.lineNumber);
   csv += ';';
@@ -246,16 +247,25 @@ std::string MarkedLineCsv(const MarkedLine& line) {
     csv += CsvField(line.seriesCode) + ';';
     AppendInt(csv, line.card);
     csv += ';';
+    if (student) csv += CsvField(*student) + ';';
     AppendInt(csv, line.result.score);
     csv += ';';
     AppendInt(csv, line.result.mark);
     csv += ';' + CsvField(PositionList(line.result.WrongPositions())) + ';' +
            CsvField(PositionList(line.result.PositionsMarked(ItemMark::NotAnswered))) + ';';
   } else {
-    csv += ";;;;;;";
+    csv += student ? ";;;;;;;" : ";;;;;;";
   }
   csv += CsvField(PrintableText(line.remark)) + "\r\n";
   return csv;
+}
+
+}  // namespace
+
+std::string MarkedLineCsv(const MarkedLine& line) { return LineCsv(line, std::nullopt); }
+
+std::string NamedLineCsv(const MarkedLine& line, std::string_view student) {
+  return LineCsv(line, student);
 }
 
 std::string MarkedLinesCsv(std::span<const MarkedLine> lines) {

@@ -14,7 +14,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,7 +58,6 @@ class MarkingLineReader {
   explicit MarkingLineReader(std::string_view bytes);
   // The next line that names a card or is a fault, into line or fault; End after the last.
   ReadLine Next(MarkingLine& line, LineFault& fault, Answering answering = Answering::Read);
-  TextEncoding Encoding() const { return decoded_.encoding; }
 
  private:
   DecodedText decoded_;
@@ -71,30 +69,13 @@ class MarkingLineReader {
 using CardReplay =
     std::function<std::vector<Card>(const Series& series, std::int32_t from, std::int32_t to)>;
 
-// The cards of the series that a marking names. A series is replayed from its first card up
-// to the highest card asked for, and kept: a lower card later costs nothing, a higher one
-// replays the series again up to it.
-class CardBook {
- public:
-  explicit CardBook(CardReplay replay = ReplayCards) : replay_(std::move(replay)) {}
-  // Makes sure cards up to `last` of the series are at hand.
-  void Prepare(const Series& series, std::int32_t last);
-  // A follow-up card's reference gives the follow-up card, composed once.
-  const Card& CardOf(const CardReference& reference);
-
- private:
-  std::map<std::string, Card> followUps_;  // by code
-  const std::vector<Card>& CardsUpTo(const Series& series, std::int32_t last);
-  CardReplay replay_;
-  std::map<std::string, std::vector<Card>> cards_;  // by series code, from the first card on
-};
-
 struct MarkedLine {
   int lineNumber = 0;
   bool read = true;  // false: the line's fault is in remark, and nothing else is set
   std::string seriesCode;
   std::int32_t card = 0;
   MarkedCard result;
+  std::array<std::string, kSlotCount> answerTexts;  // as written
   // The unreadable answers with their reasons, or the fault of a line that was not read.
   std::string remark;
 };
@@ -114,6 +95,9 @@ std::vector<MarkedLine> MarkLines(std::string_view bytes, const MarkScale& scale
 std::string MarkedLinesCsv(std::span<const MarkedLine> lines);
 extern const std::string_view kMarkedLinesCsvHeader;
 std::string MarkedLineCsv(const MarkedLine& line);
+// The same with a column «Ученик» after the card's, for lines whose cards name a student.
+extern const std::string_view kNamedLinesCsvHeader;
+std::string NamedLineCsv(const MarkedLine& line, std::string_view student);
 // A field of a ';'-separated CSV, quoted when it holds the separator, a quote or a line
 // end, as spreadsheets expect.
 std::string CsvField(std::string_view value);

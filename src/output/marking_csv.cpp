@@ -2,12 +2,12 @@
 
 #include "integer_text.h"
 #include "marking_lines.h"
+#include "text_encoding.h"
 
 namespace vertikon {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
 
 void AppendStudents(std::string& csv, const WorkResults& results) {
@@ -40,9 +40,13 @@ void AppendCases(std::string& csv, const WorkResults& results) {
 const FileType kMarkingCsvFileType = {"Таблица CSV", "csv"};
 
 std::string MarkingCsv(const WorkResults& results) {
-  std::string csv(kByteOrderMark);
+  std::string csv(kUtf8ByteOrderMark);
   AppendStudents(csv, results);
-  csv += kLineEnd;
+  return csv;
+}
+
+std::string MarkingCasesCsv(const WorkResults& results) {
+  std::string csv(kUtf8ByteOrderMark);
   AppendCases(csv, results);
   return csv;
 }

@@ -1,9 +1,10 @@
 #include "sheets_layout.h"
 
 #include <QStringList>
-
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "integer_text.h"
 #include "operation_kinds.h"
@@ -383,6 +384,7 @@ class CardWriter {
   }
 
   const UnitWidths& Unit() const { return unit_; }
+  const TextMeasure& Measure() const { return measure_; }
 
  private:
   DrawnCard& card_;
@@ -393,53 +395,95 @@ class CardWriter {
   double top_;
 };
 
-// A pupil's name as it goes on a rule of that length: its size, down to the smallest, and
-// its text, cut short with "…" where even that size is too large.
+// A pupil's name as it goes on a rule of that length: on one line at the line's size, or
+// smaller down to the smallest; else on two lines (the first above the rule, within room
+// above its baseline) where that gives a larger size; never cut. A name of one word that
+// is too long for the rule even at the smallest size goes on one line smaller still.
 struct PupilNameFit {
-  QString text;
+  QStringList lines;  // one or two, the last on the rule
   double size = 0;
 };
 
-PupilNameFit FitPupilName(const QString& name, double lineSize, double length,
-                          const UnitWidths& unit) {
-  const double width = unit.Of(name);
-  if (width * lineSize <= length) return {name, lineSize};
-  const double size = std::max(kSmallestPupilNameSize, length / width);
-  if (width * size <= length) return {name, size};
-  const QString ellipsis(QChar(0x2026));
-  QString text = name;
-  while (!text.isEmpty() && unit.Of(text + ellipsis) * size > length) text.chop(1);
-  return {text.trimmed() + ellipsis, size};
+// The split at a blank or after a hyphen that leaves the wider half narrowest, and that
+// width at a size of one point; none for a name of one word.
+std::optional<std::pair<QStringList, double>> BalancedSplit(const QString& name,
+                                                            const UnitWidths& unit) {
+  std::optional<std::pair<QStringList, double>> best;
+  for (qsizetype at = 1; at < name.size(); ++at) {
+    const bool blank = name[at] == QLatin1Char(' ');
+    const bool hyphen = name[at - 1] == QLatin1Char('-');
+    if (!blank && !hyphen) continue;
+    const QString first = name.left(at).trimmed();
+    const QString second = name.mid(at).trimmed();
+    if (first.isEmpty() || second.isEmpty()) continue;
+    const double wider = std::max(unit.Of(first), unit.Of(second));
+    if (!best || wider < best->second) best = std::pair{QStringList{first, second}, wider};
+  }
+  return best;
 }
 
-// The pupil's name on the name rule, a blank after its start, on the line's baseline.
+PupilNameFit FitPupilName(const QString& name, double lineSize, double length, double roomAbove,
+                          const TextMeasure* measure, const UnitWidths& unit) {
+  const double width = unit.Of(name);
+  const double oneLine = std::min(lineSize, length / width);
+  if (oneLine >= kSmallestPupilNameSize) return {{name}, oneLine};
+  // The first line's letters, a line's spacing above the rule's, stay below the room's top.
+  const auto split = measure != nullptr ? BalancedSplit(name, unit) : std::nullopt;
+  if (split) {
+    const double twoLines =
+        std::min({lineSize, length / split->second,
+                  roomAbove / (measure->unitLineSpacing + measure->unitAscent)});
+    if (twoLines > oneLine) return {split->first, twoLines};
+  }
+  return {{name}, oneLine};
+}
+
+// The pupil's name on the name rule, a blank after its start, on the line's baseline (and,
+// for a long name, on the line above it). roomAbove: from the top of the name's area to the
+// line's baseline; 0 keeps the name on one line. The name line is a card's first: its area
+// reaches into the upper half of the cell's padding, still clear of the cut line.
 void WritePupilName(DrawnCard& drawn, const QString& pupilName, const LineWriter& line,
-                    double ruleStart, double ruleLength, double lineSize, const UnitWidths& unit) {
+                    double ruleStart, double ruleLength, double lineSize, const UnitWidths& unit,
+                    double roomAbove = 0, const TextMeasure* measure = nullptr) {
   const double blank = unit.Space() * lineSize;
-  const PupilNameFit fit = FitPupilName(pupilName, lineSize, ruleLength - 2 * blank, unit);
-  LineWriter name(drawn, fit.size, {ruleStart + blank, line.Origin().y()}, unit);
-  name.Text(fit.text);
-  name.Finish();
+  const PupilNameFit fit =
+      FitPupilName(pupilName, lineSize, ruleLength - 2 * blank, roomAbove, measure, unit);
+  const double advance = measure != nullptr ? measure->unitLineSpacing * fit.size : 0;
+  double baseline = line.Origin().y() - advance * static_cast<double>(fit.lines.size() - 1);
+  for (const QString& text : fit.lines) {
+    LineWriter name(drawn, fit.size, {ruleStart + blank, baseline}, unit);
+    name.Text(text);
+    name.Finish();
+    baseline += advance;
+  }
 }
 
 void WriteNameLine(CardWriter& writer, DrawnCard& drawn, const SheetsLayout& layout,
-                   const QRectF& inner, const QString& pupilName) {
+                   const QRectF& inner, const QString& pupilName, const QString& className) {
   const double size = layout.nameLineSize;
   const NameLineShape shape =
       NameLineShapeAt(size, inner.width(), layout.options.cardsPerSheet, writer.Unit());
   LineWriter name = writer.NextLine(size);
   name.Text(kNameLabel).Space();
   if (!pupilName.isEmpty())
-    WritePupilName(drawn, pupilName, name, name.X(), shape.nameRule, size, writer.Unit());
+    WritePupilName(drawn, pupilName, name, name.X(), shape.nameRule, size, writer.Unit(),
+                   name.Origin().y() - (inner.top() - kCellPadding / 2), &writer.Measure());
   name.Rule(shape.nameRule);
   if (shape.rows == 1) {
-    name.Space(2).Text(kClassLabel).Space().RuleTo(inner.right());
+    name.Space(2).Text(kClassLabel).Space();
+    if (!className.isEmpty())
+      WritePupilName(drawn, className, name, name.X(), inner.right() - name.X(), size,
+                     writer.Unit());
+    name.RuleTo(inner.right());
     name.Finish();
     return;
   }
   name.Finish();
   LineWriter klass = writer.NextLine(size);
-  klass.Text(kClassLabel).Space().Rule(shape.classRule);
+  klass.Text(kClassLabel).Space();
+  if (!className.isEmpty())
+    WritePupilName(drawn, className, klass, klass.X(), shape.classRule, size, writer.Unit());
+  klass.Rule(shape.classRule);
   klass.Finish();
 }
 
@@ -591,7 +635,7 @@ DrawnCard CardDrawing(const Card& card, const SheetsDocument& document, const Sh
   drawn.rules.reserve(kSlotCount + 6);
   CardWriter writer(drawn, layout, inner, measure);
   const UnitWidths& unit = writer.Unit();
-  if (options.nameLine) WriteNameLine(writer, drawn, layout, inner, pupilName);
+  if (options.nameLine) WriteNameLine(writer, drawn, layout, inner, pupilName, document.className);
   if (options.titleLine) {
     LineWriter title = writer.NextLine(size);
     title.Text(TitleOnCard(document, card), kBold);
@@ -669,7 +713,14 @@ double PupilColumnWidth(const SheetsDocument& document, const UnitWidths& unit) 
   if (!document.HasPupils()) return 0;
   double width = unit.Of(kPupilColumnTitle, kBold);
   for (const QString& name : document.pupilNames) width = std::max(width, unit.Of(name));
-  return width * kTableFontSize + 2 * kTableCellPadding;
+  return std::min(width * kTableFontSize, kPupilColumnLimit) + 2 * kTableCellPadding;
+}
+
+int PupilLinesOf(const SheetsDocument& document, const TextMeasure& measure) {
+  std::size_t lines = 1;
+  for (const QString& name : document.pupilNames)
+    lines = std::max(lines, PupilCellLines(name, measure).size());
+  return static_cast<int>(lines);
 }
 
 TableBlock BlockOf(const std::array<double, 1 + kSlotCount>& widths, double pupilWidth,
@@ -714,7 +765,9 @@ void LayOutTable(SheetsLayout& layout, const SheetsDocument& document, const Tex
   layout.tableWidth = 0;
   for (const TableBlock& block : layout.tableBlocks)
     layout.tableWidth = std::max(layout.tableWidth, block.columnLefts.back() - kSheetMargin);
-  layout.rowHeight = measure.unitLineSpacing * kTableFontSize * kTableRowSpacing;
+  layout.tableNameLines = PupilLinesOf(document, measure);
+  layout.rowHeight = measure.unitLineSpacing * kTableFontSize *
+                     (kTableRowSpacing + static_cast<double>(layout.tableNameLines - 1));
   layout.blockGap = layout.rowHeight;
   layout.tableTop =
       kSheetMargin + measure.unitLineSpacing * kTableTitleFontSize * kTableTitleAdvance;
@@ -722,9 +775,8 @@ void LayOutTable(SheetsLayout& layout, const SheetsDocument& document, const Tex
   const double room = PaperSize(tableOptions).height() - kSheetMargin - layout.tableTop -
                       (blocks - 1) * layout.blockGap;
   const double rows = std::floor(room / blocks / layout.rowHeight) - 1;
-  const auto rowsPerSheet = static_cast<std::size_t>(std::max(1.0, rows));
-  for (std::size_t first = 0; first < cards.size(); first += rowsPerSheet)
-    layout.tableSheets.push_back({first, std::min(rowsPerSheet, cards.size() - first)});
+  layout.tableRowsPerSheet = static_cast<std::size_t>(std::max(1.0, rows));
+  layout.tableSheets = TableSheetsOf(cards.size(), layout.tableRowsPerSheet);
 }
 
 double LargestAutoSize(const SheetOptions& options) {
@@ -732,6 +784,39 @@ double LargestAutoSize(const SheetOptions& options) {
 }
 
 }  // namespace
+
+std::vector<QString> PupilCellLines(const QString& name, const TextMeasure& measure) {
+  const UnitWidths unit(measure);
+  const double limit = kPupilColumnLimit / kTableFontSize;
+  std::vector<QString> lines;
+  QString line;
+  // Word by word (a blank or a hyphen ends one), a word too long for a line letter by letter.
+  const auto add = [&](const QString& piece) {
+    if (line.isEmpty() || unit.Of(line + piece) <= limit) {
+      line += piece;
+    } else {
+      lines.push_back(line.trimmed());
+      line = piece;
+    }
+    while (unit.Of(line) > limit && line.size() > 1) {
+      qsizetype fits = 1;
+      while (fits < line.size() && unit.Of(line.left(fits + 1)) <= limit) ++fits;
+      lines.push_back(line.left(fits));
+      line = line.mid(fits);
+    }
+  };
+  QString word;
+  for (const QChar c : name) {
+    word += c;
+    if (c == QLatin1Char(' ') || c == QLatin1Char('-')) {
+      add(word);
+      word.clear();
+    }
+  }
+  if (!word.isEmpty()) add(word);
+  if (!line.trimmed().isEmpty() || lines.empty()) lines.push_back(line.trimmed());
+  return lines;
+}
 
 SheetsLayout PrintedCardLayout(const SheetOptions& options, double fontSize, double pitch,
                                const TextMeasure& measure) {
@@ -778,15 +863,27 @@ SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& mea
       (options.nameLine ? layout.nameLineRows * layout.nameLineSize : 0) + cards.bodyLines * size;
   layout.pitch = PitchOf(TextRoomAt(size, lines, cards, options, inner, measure, unit), lines);
 
-  const auto perSheet = static_cast<std::size_t>(layout.cells.size());
-  for (std::size_t first = 0; first < document.cards.size(); first += perSheet) {
-    CardsSheet sheet;
-    for (std::size_t i = first; i < std::min(document.cards.size(), first + perSheet); ++i)
-      sheet.cards.push_back(i);
-    layout.cardSheets.push_back(std::move(sheet));
-  }
+  layout.cardSheets = CardSheetsOf(document.cards.size(), layout.cells.size());
   if (options.markingTable && !document.cards.empty()) LayOutTable(layout, document, measure);
   return layout;
+}
+
+std::vector<CardsSheet> CardSheetsOf(std::size_t cards, std::size_t perSheet) {
+  std::vector<CardsSheet> sheets;
+  for (std::size_t first = 0; first < cards; first += perSheet) {
+    CardsSheet sheet;
+    for (std::size_t i = first; i < std::min(cards, first + perSheet); ++i)
+      sheet.cards.push_back(i);
+    sheets.push_back(std::move(sheet));
+  }
+  return sheets;
+}
+
+std::vector<TableSheet> TableSheetsOf(std::size_t cards, std::size_t rowsPerSheet) {
+  std::vector<TableSheet> sheets;
+  for (std::size_t first = 0; first < cards; first += rowsPerSheet)
+    sheets.push_back({first, std::min(rowsPerSheet, cards - first)});
+  return sheets;
 }
 
 }  // namespace vertikon

@@ -70,6 +70,8 @@ struct SheetsDocument {
   // The pupils' names, one for each card ("" for a card no pupil has), or none at all: the
   // name lines then stay blank and the marking table has no column «Ученик».
   std::vector<QString> pupilNames;
+  // The class the sheets are for, written on every card's «Класс» rule; "" leaves it blank.
+  QString className;
   // Follow-up cards: the title line in place of the kind and maximum, a note of the cases
   // under it, and each card's own code in its corner and QR code, one for each card. Empty
   // for the cards of one series.
@@ -165,8 +167,10 @@ struct SheetsLayout {
   std::vector<TableBlock> tableBlocks;
   double tableWidth = 0;
   double rowHeight = 0;
-  double tableTop = 0;  // of the first header row
-  double blockGap = 0;  // between one block's last row and the next block's header
+  int tableNameLines = 1;  // of the longest name in the «Ученик» column: the rows' height
+  double tableTop = 0;     // of the first header row
+  double blockGap = 0;     // between one block's last row and the next block's header
+  std::size_t tableRowsPerSheet = 0;  // 0 without the table
   int SheetCount() const { return static_cast<int>(cardSheets.size() + tableSheets.size()); }
 };
 
@@ -182,10 +186,19 @@ std::array<QString, 1 + kSlotCount> TableRow(const Card& card);
 // The header row: "Карточка", "1)" ... "12)".
 std::array<QString, 1 + kSlotCount> TableHeader();
 inline constexpr char kPupilColumnTitle[] = "Ученик";
+// The widest text of the marking table's «Ученик» column: a longer name wraps in its cell,
+// so that it never pushes the answer columns off the sheet.
+inline constexpr double kPupilColumnLimit = 50 * kMillimetre;
+// A name as its «Ученик» cell writes it at kTableFontSize: lines no wider than
+// kPupilColumnLimit, broken after blanks and hyphens, and inside a word too long for a line.
+std::vector<QString> PupilCellLines(const QString& name, const TextMeasure& measure);
 // The top of a block's header row on a sheet of the table.
 double TableBlockTop(const SheetsLayout& layout, const TableSheet& sheet, std::size_t block);
 
 SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& measure);
+// The sheets of so many cards at perSheet a sheet, and of their table at rowsPerSheet.
+std::vector<CardsSheet> CardSheetsOf(std::size_t cards, std::size_t perSheet);
+std::vector<TableSheet> TableSheetsOf(std::size_t cards, std::size_t rowsPerSheet);
 
 // The layout of a printed card's cell, enough for CardDrawing: from the options, the cards'
 // font size and their lines' pitch that the sheets were laid out with.

@@ -55,6 +55,16 @@ void CountCases(const WorkCard& card, const StudentResult& result,
   }
 }
 
+// By the share of those who had the case and did not get it right ("2 из 3" before "2 из 5"),
+// then by how many, then as the plan orders its slots.
+bool WorseFirst(const CaseCount& a, const CaseCount& b) {
+  const long long shareA = static_cast<long long>(a.wrong) * b.of;
+  const long long shareB = static_cast<long long>(b.wrong) * a.of;
+  if (shareA != shareB) return shareA > shareB;
+  if (a.wrong != b.wrong) return a.wrong > b.wrong;
+  return a.firstSlot < b.firstSlot;
+}
+
 }  // namespace
 
 WorkResults TallyWork(std::string title, std::span<const WorkCard> cards, const MarkScale& scale) {
@@ -66,10 +76,8 @@ WorkResults TallyWork(std::string title, std::span<const WorkCard> cards, const 
     results.students.push_back(std::move(result));
   }
   std::vector<std::pair<std::string, CaseCount>> sorted(counts.begin(), counts.end());
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-    if (a.second.wrong != b.second.wrong) return a.second.wrong > b.second.wrong;
-    return a.second.firstSlot < b.second.firstSlot;
-  });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return WorseFirst(a.second, b.second); });
   for (const auto& [name, count] : sorted) results.cases.push_back({name, count.wrong, count.of});
   return results;
 }

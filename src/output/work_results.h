@@ -45,7 +45,7 @@ struct CaseTally {
 struct WorkResults {
   std::string title;
   std::vector<StudentResult> students;  // in the class's order
-  std::vector<CaseTally> cases;         // most wrong first, then in the order of the slots
+  std::vector<CaseTally> cases;         // worst first: by share, then by count, then by slot
 };
 
 // An item with nothing saved counts as not answered once the card has any item saved.

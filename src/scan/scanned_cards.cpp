@@ -5,10 +5,12 @@
 #include <cmath>
 #include <map>
 
+#include "follow_up.h"
 #include "layout_code.h"
 #include "qr_code.h"
 #include "qr_finder.h"
 #include "series_code.h"
+#include "series_library.h"
 #include "sheets_layout.h"
 #include "sheets_painter.h"
 
@@ -117,6 +119,12 @@ bool Inside(const QPolygonF& polygon, const QImage& image) {
                      [&](const QPointF& point) { return bounds.contains(point); });
 }
 
+// The series a card is of: a follow-up card's is that of the work it follows, which the
+// follow-up cards of one class share.
+std::string SeriesOfCard(const CardReference& reference) {
+  return reference.followUp ? EncodeSeries(reference.series) : reference.seriesCode;
+}
+
 QString CardName(const CardReference& reference) {
   return QStringLiteral("карточка %1 серии %2")
       .arg(reference.card)
@@ -125,17 +133,20 @@ QString CardName(const CardReference& reference) {
 
 }  // namespace
 
-// The cards the series draw again and the layouts their codes name, kept for the whole scan.
+// The cards the series draw again and the layouts their codes name.
 class ScanReader::Cards {
  public:
   explicit Cards(SheetOptions defaults) : defaults_(defaults), measure_(SheetsPdfMeasure()) {}
 
-  const Card& Of(const CardReference& reference) {
-    std::vector<Card>& drawn = bySeries_[reference.seriesCode];
-    const auto first = reference.series.first;
-    if (drawn.empty() || drawn.back().number < reference.card)
-      drawn = ReplayCards(reference.series, first, reference.card);
-    return drawn[static_cast<std::size_t>(reference.card - first)];
+  // From the program's series library, which the marking window's cards come from too; a
+  // follow-up card is made of the student's card of the series it follows, once.
+  Card Of(const CardReference& reference) {
+    const Card card = SharedSeriesLibrary().CardOf(reference.series, reference.card);
+    if (!reference.followUp) return card;
+    if (const auto found = followUps_.find(reference.seriesCode); found != followUps_.end())
+      return found->second;
+    return followUps_.emplace(reference.seriesCode, FollowUpCard(*reference.followUp, card))
+        .first->second;
   }
 
   // The layout of the card's sheets: the one its code carries, or the defaults laid out
@@ -159,7 +170,7 @@ class ScanReader::Cards {
  private:
   SheetOptions defaults_;
   TextMeasure measure_;
-  std::map<std::string, std::vector<Card>> bySeries_;
+  std::map<std::string, Card> followUps_;  // by code
 };
 
 ScanReader::ScanReader(ScanSettings settings)
@@ -217,6 +228,13 @@ void ScanReader::ReadPage(const ScanPage& page, ScanReading& reading) {
     SheetsDocument document;
     document.seriesCode = QString::fromStdString(reference.seriesCode);
     document.maxNumber = reference.series.maxNumber;
+    // A follow-up card has its cases' note under its title, a line more.
+    if (reference.followUp) {
+      document.cards = {scanned.card};
+      document.cardCodes = {document.seriesCode};
+      document.cardNotes = {
+          QString::fromStdString(FollowUpCasesNote(scanned.card, reference.followUp->wrongSlots))};
+    }
     const QRectF cell = layout->cells.front();
     const DrawnCard drawn = CardDrawing(scanned.card, document, *layout, cell, cards_->Measure());
     QRectF square = drawn.corner;
@@ -251,13 +269,13 @@ void ScanReader::ReadPage(const ScanPage& page, ScanReading& reading) {
 
 void ScanReader::ListOtherSeries(ScanReading& reading) {
   std::map<std::string, int> counts;
-  for (const ScannedCard& card : reading.cards) ++counts[card.reference.seriesCode];
+  for (const ScannedCard& card : reading.cards) ++counts[SeriesOfCard(card.reference)];
   if (counts.size() < 2) return;
   const auto most =
       std::max_element(counts.begin(), counts.end(),
                        [](const auto& a, const auto& b) { return a.second < b.second; });
   for (const ScannedCard& card : reading.cards) {
-    if (card.reference.seriesCode == most->first) continue;
+    if (SeriesOfCard(card.reference) == most->first) continue;
     reading.problems.push_back(
         {ScanProblemKind::OtherSeries, card.page, card.file, card.pageInFile,
          CardName(card.reference) + QStringLiteral(" другой серии: у остальных карточек серия %1")

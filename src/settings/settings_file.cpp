@@ -253,18 +253,26 @@ Parameters ReadParameters(const QString& path) { return ParametersOf(ReadIniFile
 
 namespace {
 
+std::string ReadFailure(const QString& path, std::error_code error) {
+  return "Не удалось прочитать файл \"" + PathBytes(path) + "\": " + FileErrorReason(error);
+}
+
 // What a change is written into. A file that exists but cannot be read must not be
 // replaced by the changed keys alone.
 IniText ReadForChange(const QString& path) {
   std::error_code error;
   IniText ini(ReadSettingsBytes(path, error).value_or(std::string()));
-  if (error)
-    throw FileWriteError("Не удалось прочитать файл \"" + PathBytes(path) +
-                         "\": " + FileErrorReason(error));
+  if (error) throw FileWriteError(ReadFailure(path, error));
   return ini;
 }
 
 }  // namespace
+
+std::string SettingsReadFailure(const QString& path) {
+  std::error_code error;
+  ReadSettingsBytes(path, error);
+  return error ? ReadFailure(path, error) : std::string();
+}
 
 void WriteParameters(const QString& path, const Parameters& parameters,
                      const SheetOptions* sheets) {
@@ -354,12 +362,31 @@ void WriteMarkScale(const QString& path, const MarkScale& scale) {
   WriteIniFile(path, ini);
 }
 
+bool ReadWrongOnly(const QString& path) {
+  return ReadIniFile(path).ReadInteger(kMarkingSection, "WrongOnly", 0) == 1;
+}
+
+void WriteWrongOnly(const QString& path, bool wrongOnly) {
+  IniText ini = ReadForChange(path);
+  ini.WriteInteger(kMarkingSection, "WrongOnly", wrongOnly ? 1 : 0);
+  WriteIniFile(path, ini);
+}
+
 QString SettingsFilePath() {
   const QString override = qEnvironmentVariable("VERTIKON_SETTINGS");
   if (!override.isEmpty()) return override;
   const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                        QStringLiteral(".INI");
   return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(name);
+}
+
+// The window's configuration folder is its program's name under the user's configuration
+// folder, as Qt names it for a program without an organisation.
+QString WindowSettingsFilePath() {
+  const QString override = qEnvironmentVariable("VERTIKON_SETTINGS");
+  if (!override.isEmpty()) return override;
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+      .filePath(QStringLiteral("vertikon/vertikon.INI"));
 }
 
 }  // namespace vertikon

@@ -53,6 +53,11 @@ IniText ReadIniFile(const QString& path);
 // bytes: what is written must read back. The file is then left as it is.
 void WriteIniFile(const QString& path, const IniText& ini);
 
+// Why the file there cannot be read ("Не удалось прочитать файл ..."): too large, no regular
+// file, no permission; empty when it can be read or there is none. Such a file reads as
+// empty and is never replaced (WriteParameters refuses it).
+std::string SettingsReadFailure(const QString& path);
+
 // The four remembered parameters, each defaulting to 1.
 struct Parameters {
   std::int32_t MaxNumberIndex = 1;
@@ -85,9 +90,18 @@ void WriteMarkScale(IniText& ini, const MarkScale& scale);
 MarkScale ReadMarkScale(const QString& path);
 // Changes the section in the file and nothing else; throws FileWriteError as WriteParameters.
 void WriteMarkScale(const QString& path, const MarkScale& scale);
+// Whether the marking window ticks the wrong items only instead of taking typed answers:
+// the key WrongOnly of the same section, 1 or 0 (missing: typed answers).
+bool ReadWrongOnly(const QString& path);
+// Changes that key and nothing else; throws FileWriteError as WriteParameters.
+void WriteWrongOnly(const QString& path, bool wrongOnly);
 
 // $VERTIKON_SETTINGS when set; otherwise the executable's base name with ".INI" in the
 // user's configuration folder.
 QString SettingsFilePath();
+// The window's settings file as another program of ours finds it (the tool reads the
+// teacher's mark scale there): $VERTIKON_SETTINGS when set; otherwise the window's
+// vertikon.INI in its configuration folder.
+QString WindowSettingsFilePath();
 
 }  // namespace vertikon

@@ -83,6 +83,15 @@ std::vector<std::string> NamesOfToolCards(const ToolClass& toolClass, const std:
   return utf8;
 }
 
+std::string ToolClassName(const ToolClass& toolClass, const std::string& seriesCode,
+                          std::int32_t card) {
+  if (toolClass.file) return ClassNameOf(*toolClass.file).toStdString();
+  if (!toolClass.journal) return {};
+  const std::optional<Holding> holding =
+      toolClass.journal->journal.WorkHolding(QString::fromStdString(seriesCode), card);
+  return holding ? holding->className.toStdString() : std::string();
+}
+
 void WriteToolFiles(const std::vector<FileBytes>& files, const std::function<void()>& writeStreams,
                     const ToolClass* toolClass, const std::string& seriesCode,
                     const std::string& title, std::int32_t first) {

@@ -48,6 +48,11 @@ std::int32_t LastCardOfToolClass(const ToolOptions& options, std::int32_t first,
 std::vector<std::string> NamesOfToolCards(const ToolClass& toolClass, const std::string& seriesCode,
                                           std::int32_t first, std::int32_t from, std::int32_t to);
 
+// The class's name for the «Класс» rule of its cards: the list's (its Класс column or the
+// file's name), or else the class of the journal's work holding the card; "" for none.
+std::string ToolClassName(const ToolClass& toolClass, const std::string& seriesCode,
+                          std::int32_t card);
+
 // Writes the files; with a list and a journal, the class and its work (the students' cards
 // from first on) are recorded as the files' last step, so that either both are there or
 // neither. Throws std::runtime_error naming the file.

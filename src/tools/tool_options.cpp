@@ -55,7 +55,9 @@ constexpr std::string_view kUsageSheetFlags =
     "                 куда записать работу класса из --class;\n"
     "                 работа класса по той же серии дополняется, карточки остаются\n"
     "                 у своих учеников; с --series без --class на листах имена тех,\n"
-    "                 у кого эти карточки по журналу\n"
+    "                 у кого эти карточки по журналу; с --mark - куда записать\n"
+    "                 ответы каждой строки ученику с этой карточкой (все строки\n"
+    "                 или ни одной)\n"
     "  --follow-up N  работа над ошибками по работе N журнала из --data: каждому\n"
     "                 ученику с неверными или нерешёнными примерами карточка\n"
     "                 из тех же типов примеров; записывается в журнал; код\n"
@@ -71,7 +73,12 @@ constexpr std::string_view kUsageSheetFlags =
     "                 в строке код с карточки или код серии и номер карточки,\n"
     "                 затем 12 ответов; баллы, оценки и номера неверных ответов\n"
     "                 выводятся в CSV на стандартный вывод, непрочитанные строки -\n"
-    "                 в стандартный поток ошибок; без других параметров\n"
+    "                 в стандартный поток ошибок; без других параметров, кроме --data\n"
+    "  --scan FILE... прочитать скан листов (PDF, PNG, JPEG или TIFF): по строке CSV\n"
+    "                 на карточку - страница, код серии, карточка, ученик (с --data)\n"
+    "                 и места 12 ответов на странице; страницы без карточек и\n"
+    "                 другие находки - в стандартный поток ошибок\n"
+    "  --crops DIR    с --scan: картинка каждого ответа, СЕРИЯ-КАРТОЧКА-ПРИМЕР.png\n"
     "  --init-school-journal URI  подготовить журнал школы на сервере PostgreSQL\n"
     "                 (postgresql://... или service=...): таблицы, роли vertikon_teacher\n"
     "                 и vertikon_head и их права; выполняет администратор базы один раз\n"
@@ -260,6 +267,13 @@ void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value val
   }
 }
 
+// --scan reads the scan its files hold: of the other options only --crops and --data.
+void RefuseBesideScan(const ToolOptions& options, const std::string& otherOption) {
+  if (options.scanPaths.empty() || otherOption.empty()) return;
+  throw UsageError("vertikon-cards: параметр " + otherOption +
+                   " не сочетается с --scan: карточки берутся по QR-кодам со скана");
+}
+
 // --class and --data; false for any other option.
 template <typename Value>
 bool ParseClassOption(ToolOptions& options, const std::string& option, Value value) {
@@ -348,6 +362,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   bool answersGiven = false;
   std::string sheetOptionGiven;
   std::string otherThanMarking;  // the first option given that --mark does not take
+  std::string otherThanScan;     // and --scan
   std::string runOption;         // the first option given of a run's cards
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
@@ -358,13 +373,26 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
     };
     const bool help = option == "--help" || option == "-h";
     if (runOption.empty() && IsRunOption(option)) runOption = option;
-    if (!help && option != "--mark" && otherThanMarking.empty()) otherThanMarking = option;
+    const bool takenByMarking = option == "--mark" || option == "--data";
+    if (!help && !takenByMarking && otherThanMarking.empty()) otherThanMarking = option;
+    if (!help && option != "--scan" && option != "--crops" && option != "--data" &&
+        otherThanScan.empty())
+      otherThanScan = option;
     if (help) {
       options.help = true;
     } else if (option == "--list") {
       options.list = true;
     } else if (option == "--mark") {
       options.markPath = FileNameValue(option, value());
+    } else if (option == "--scan") {
+      // Every file up to the next option.
+      const std::size_t before = options.scanPaths.size();
+      while (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"))
+        options.scanPaths.push_back(FileNameValue(option, arguments[++i]));
+      if (options.scanPaths.size() == before)
+        throw UsageError("vertikon-cards: у параметра --scan нет файлов");
+    } else if (option == "--crops") {
+      options.cropsPath = FileNameValue(option, value());
     } else if (option == "--moodle") {
       options.moodlePath = FileNameValue(option, value());
     } else if (option == "--moodle-separate") {
@@ -440,6 +468,10 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   }
   RefuseBesideMarking(options, otherThanMarking);
   if (!options.markPath.empty()) return options;
+  RefuseBesideScan(options, otherThanScan);
+  if (!options.cropsPath.empty() && options.scanPaths.empty())
+    throw UsageError("vertikon-cards: параметр --crops действует только вместе с --scan");
+  if (!options.scanPaths.empty()) return options;
   if (options.slots && answersGiven)
     throw UsageError(
         "vertikon-cards: параметр --answers не сочетается с --slots: ответов нет, таблица "

@@ -46,6 +46,10 @@ struct ToolOptions {
   // --data: the journal that records the work. "": none.
   std::string classPath;
   std::string dataPath;
+  // --scan: the files of a scan of the returned sheets, read in place of a run (with --data,
+  // the journal that names the students); --crops: the folder for each answer's picture.
+  std::vector<std::string> scanPaths;
+  std::string cropsPath;
   bool lastGiven = false;
   // --follow-up: the work of the journal (--data) whose follow-up cards are made, and
   // --review: «и повторение» on them; --series of a follow-up card's code: that card.

@@ -40,6 +40,8 @@ auto RefusingMisfits(Draw draw) {
 
 }  // namespace
 
+void EnsureToolGuiApplication() { EnsureGuiApplication(); }
+
 void CheckSheetsFit(const SheetOptions& options) {
   EnsureGuiApplication();
   RefusingMisfits([&options] { CheckSheetsPdfFitsAnyCards(options); });
@@ -68,12 +70,17 @@ std::string ToolSheetsPdf(const ToolSheets& sheets) {
   document.title = TitleOf(sheets);
   for (const std::string& name : sheets.pupilNames)
     document.pupilNames.push_back(QString::fromStdString(name));
+  document.className = QString::fromStdString(sheets.className);
   document.cardTitle = QString::fromStdString(sheets.cardTitle);
   for (const std::string& note : sheets.cardNotes)
     document.cardNotes.push_back(QString::fromStdString(note));
   for (const std::string& code : sheets.cardCodes)
     document.cardCodes.push_back(QString::fromStdString(code));
-  return RefusingMisfits([&document] { return SheetsPdf(document); });
+  QString smallTextNote;
+  std::string pdf = RefusingMisfits([&] { return SheetsPdf(document, &smallTextNote); });
+  if (!smallTextNote.isEmpty())
+    std::fprintf(stderr, "vertikon-cards: %s\n", qPrintable(smallTextNote));
+  return pdf;
 }
 
 }  // namespace vertikon

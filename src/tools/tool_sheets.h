@@ -19,6 +19,7 @@ struct ToolSheets {
   std::int32_t maxNumber = 100;
   NumberType numberType = NumberType::Integers;
   std::vector<std::string> pupilNames;  // UTF-8, one for each card, or none
+  std::string className;                // on the cards' «Класс» rule; "" for none
   // Follow-up cards: the PDF's title and the cards' title line, each card's note of its
   // cases and own code; empty for the cards of a series.
   std::string title;
@@ -31,8 +32,12 @@ struct ToolSheets {
 std::string ToolSheetsTitle(const ToolSheets& sheets);
 
 // The PDF's bytes, drawn on the offscreen platform: no display is needed. Throws
-// UsageError when the cards do not fit at the chosen font size.
+// UsageError when the cards do not fit at the chosen font size; a text small for
+// handwriting is said on standard error.
 std::string ToolSheetsPdf(const ToolSheets& sheets);
+
+// The Gui application that the PDF and the scans need, on the offscreen platform.
+void EnsureToolGuiApplication();
 
 // Refuses (UsageError), before the run, sheet options under which no card can fit.
 void CheckSheetsFit(const SheetOptions& options);

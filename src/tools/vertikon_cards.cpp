@@ -1,7 +1,8 @@
 // vertikon-cards: the generation run without a window, into memory panes, out in the
 // format that each file's name asks for: the RTF document the window saves for a name
 // ending in .rtf, the panes' text otherwise. The sheets PDF and the question bank's files
-// are made from the run's cards. With --mark it makes no run and marks a class's answers.
+// are made from the run's cards. With --mark it makes no run and marks a class's answers;
+// with --scan it reads the cards of a scan of the returned sheets.
 
 #include <array>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include "tool_follow_up.h"
 #include "tool_marking.h"
 #include "tool_options.h"
+#include "tool_scan.h"
 #include "tool_sheets.h"
 
 namespace {
@@ -178,6 +180,7 @@ void NameTheCards(ToolSheets& sheets, const std::optional<ToolClass>& toolClass,
   if (!toolClass || sheets.cards.empty()) return;
   sheets.pupilNames = NamesOfToolCards(*toolClass, sheets.seriesCode, first, first,
                                        first + static_cast<std::int32_t>(sheets.cards.size()) - 1);
+  sheets.className = ToolClassName(*toolClass, sheets.seriesCode, first);
 }
 
 struct OutputBytes {
@@ -270,8 +273,10 @@ int Run(const ToolOptions& options, const std::optional<ToolClass>& toolClass) {
         FlushStandardOutput();
       }
   };
-  WriteToolFiles(files, writeStreams, toolClass ? &*toolClass : nullptr, record.seriesCode,
-                 ToolSheetsTitle(sheets), options.keepFrom);
+  // The sheets' title only for a work recorded: a build without the sheets has none.
+  const bool records = toolClass && !options.classPath.empty() && !options.dataPath.empty();
+  WriteToolFiles(files, writeStreams, records ? &*toolClass : nullptr, record.seriesCode,
+                 records ? ToolSheetsTitle(sheets) : std::string(), options.keepFrom);
   return 0;
 }
 
@@ -331,11 +336,24 @@ int RunFollowUp(const ToolOptions& options) {
   return 0;
 }
 
-// Exit code 1 when a line could not be read: the other lines are marked all the same.
-int Mark(const std::string& path) {
-  const std::size_t unread = MarkAnswersFile(path, std::cout, std::cerr);
+// Exit code 1 when a line could not be read: the other lines are marked all the same; with
+// a journal, nothing is saved in it then.
+int Mark(const std::string& path, const std::string& dataPath) {
+  const MarkScale scale = SettingsMarkScale();
+  const std::size_t unread =
+      dataPath.empty() ? MarkAnswersFile(path, std::cout, std::cerr, scale)
+                       : MarkAnswersIntoJournal(path, dataPath, std::cout, std::cerr, scale);
   FlushStandardOutput();
   return unread == 0 ? 0 : 1;
+}
+
+// Exit code 1 when a page had no card or anything else was found that is not a card read.
+int Scan(const ToolOptions& options) {
+  const ToolScan scan = ReadToolScan(options.scanPaths, options.cropsPath, options.dataPath);
+  std::cout << scan.csv;
+  FlushStandardOutput();
+  std::cerr << scan.problems;
+  return scan.problems.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -349,8 +367,9 @@ int main(int argc, char** argv) {
       FlushStandardOutput();
       return 0;
     }
-    if (!options.markPath.empty()) return Mark(options.markPath);
+    if (!options.markPath.empty()) return Mark(options.markPath, options.dataPath);
     if (!options.schoolJournal.empty()) return InitSchoolJournal(options.schoolJournal);
+    if (!options.scanPaths.empty()) return Scan(options);
     RefuseOneFileForAny(options);
     if (options.FollowsUp()) {
       if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);

@@ -5,10 +5,12 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QTreeView>
 #include <array>
 #include <string_view>
 
@@ -74,10 +76,22 @@ class RussianFileDialogs final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show) {
       auto* dialog = qobject_cast<QFileDialog*>(watched);
-      if (dialog != nullptr && dialog->proxyModel() == nullptr)
+      if (dialog != nullptr && dialog->proxyModel() == nullptr) {
         dialog->setProxyModel(new RussianFileColumns(dialog));
+        FitColumnsToTheirText(*dialog);
+      }
     }
     return false;
+  }
+
+ private:
+  // Qt sizes the columns for its English texts: the Russian sizes and dates would be cut
+  // («45…иБ», «26.12.2…6»).
+  static void FitColumnsToTheirText(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr) return;
+    for (int column = kSizeColumn; column <= kModifiedColumn; ++column)
+      view->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +45,28 @@ const char* const kTagProperty = "Tag";
 const QString kStartStatus = QStringLiteral("Выберите действие.");
 const QString kGenerateHint = QStringLiteral("Нажмите кнопку Сформировать.");
 const QString kDoneStatus = QStringLiteral("Готово.");
+const QString kSheetsNeedARun =
+    QStringLiteral("Листы для класса делаются из карточек: сначала нажмите кнопку Сформировать.");
+
+// A click on a disabled button, which Qt otherwise swallows without a word: the watched
+// button's filter sees it all the same.
+class DisabledClick : public QObject {
+ public:
+  DisabledClick(QWidget* button, std::function<void()> clicked)
+      : QObject(button), clicked_(std::move(clicked)) {
+    button->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && !static_cast<QWidget*>(watched)->isEnabled())
+      clicked_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> clicked_;
+};
 
 void SetTextColour(QWidget* widget, QColor colour) {
   QPalette palette = widget->palette();
@@ -326,6 +350,7 @@ void TForm1::Connect() {
   connect(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
   connect(BitBtn3, &QPushButton::clicked, this, &TForm1::BitBtn3Click);
   connect(BitBtn4, &QPushButton::clicked, this, &TForm1::BitBtn4Click);
+  new DisabledClick(BitBtn4, [this] { StatusBar1->SetSimpleText(kSheetsNeedARun); });
   connect(BitBtn5, &QPushButton::clicked, this, &TForm1::BitBtn5Click);
   for (QRadioButton* button : OperationButtons())
     connect(button, &QRadioButton::toggled, this, [this, button](bool checked) {
@@ -350,6 +375,7 @@ void TForm1::FormCreate() {
   settingsPath_ = SettingsFilePath();
   parameters_ = ReadParameters(settingsPath_);
   sheetOptions_ = ReadSheetOptions(settingsPath_);
+  SayUnreadSettings();
   SetCaption(Label6, QStringLiteral("Описание"));
   StartStatusBlink();
   StatusBar1->SetSimpleText(kStartStatus);
@@ -369,7 +395,21 @@ void TForm1::FormCreate() {
   RichEdit1->Enable();
 }
 
-void TForm1::FormClose() { WriteParameters(settingsPath_, parameters_, &sheetOptions_); }
+// Said as the window opens, over it: closing would only refuse the write.
+void TForm1::SayUnreadSettings() {
+  const std::string failure = SettingsReadFailure(settingsPath_);
+  settingsUnread_ = !failure.empty();
+  if (!settingsUnread_) return;
+  const QString message = QString::fromStdString(failure) +
+                          QStringLiteral(
+                              ". Программа начинает с обычных настроек и при закрытии "
+                              "не сохранит их.");
+  QTimer::singleShot(0, this, [this, message] { ReportError(this, message); });
+}
+
+void TForm1::FormClose() {
+  if (!settingsUnread_) WriteParameters(settingsPath_, parameters_, &sheetOptions_);
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
   // A failed write is reported and the window closes all the same: the file was replaced
@@ -503,10 +543,13 @@ void TForm1::BitBtn4Click() {
       sheetsDialog_->raise();
       return;
     }
-    if (!lastRun_) return;
+    if (!lastRun_) {
+      StatusBar1->SetSimpleText(kSheetsNeedARun);
+      return;
+    }
     // The sheets get the run's cards by replaying its series when they are asked for, so
     // that a run pays nothing for them.
-    SheetsRun run{{}, lastRun_->series, lastRun_->First(), lastRun_->Last()};
+    SheetsRun run{lastRun_->series, lastRun_->First(), lastRun_->Last()};
     auto* dialog =
         new SheetsDialog(std::move(run), sheetOptions_, this, saveDialogs_, choosePrinter_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

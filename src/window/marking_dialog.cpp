@@ -8,27 +8,28 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <set>
 
 #include "answer_parsing.h"
 #include "atomic_file.h"
 #include "card_notation.h"
 #include "card_reference.h"
 #include "error_report.h"
-#include "follow_up.h"
 #include "results_tab.h"
+#include "scan_dialog.h"
 #include "settings_file.h"
+#include "slot_names.h"
+#include "student_tab.h"
 
 namespace vertikon {
 
 namespace {
-
-// The journal's mark of an item; scoring.h's function Mark hides the type's plain name.
-using JournalItemMark = StoredMark;
 
 // How many of the journal's latest works have their series drawn as the window opens, so
 // that a scanned card of them appears at once.
@@ -39,11 +40,30 @@ constexpr std::array<int, kSlotCount> kItemKeys = {
     Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,     Qt::Key_6,
     Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_0, Qt::Key_Minus, Qt::Key_Equal};
 
+// An answer or a tick is saved this long after the teacher's last key or click (one write
+// for what was marked meanwhile), or at once on moving on to the next card, choosing another
+// work, switching the way of marking, showing the results and closing the window.
+constexpr int kTypingPauseMs = 400;
+
+// A word of a message longer than this (a pasted text quoted in a refusal) is cut in its
+// middle: a label would otherwise be as wide as the word, and the window with it.
+constexpr qsizetype kLongestShownWord = 72;
+
 constexpr char kRightStyle[] = "color: #008000; font-weight: bold;";
 constexpr char kWrongStyle[] = "color: #c00000; font-weight: bold;";
+constexpr char kKeyStyle[] = "color: #303080;";
 
 QString Qt8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString ShortWords(const QString& message) {
+  QStringList words = message.split(QLatin1Char(' '));
+  for (QString& word : words)
+    if (word.size() > kLongestShownWord)
+      word = word.left(kLongestShownWord / 2) + QStringLiteral("…") +
+             word.right(kLongestShownWord / 2);
+  return words.join(QLatin1Char(' '));
 }
 
 // The example as the cards pane writes it, without its closing, followed by " =".
@@ -56,49 +76,24 @@ QString ExampleHtml(const ExampleLine& line) {
   return line.sound ? html + QStringLiteral(" =") : html;
 }
 
-JournalItemMark JournalMark(ItemMark mark) {
-  switch (mark) {
-    case ItemMark::Right:
-    case ItemMark::NotOnCard:
-      return JournalItemMark::Right;
-    case ItemMark::Wrong:
-    case ItemMark::Unreadable:
-      return JournalItemMark::Wrong;
-    case ItemMark::NotAnswered:
-      return JournalItemMark::Unanswered;
-  }
-  return JournalItemMark::Unanswered;
-}
-
-bool SameItem(const std::optional<ItemResult>& saved, const ItemResult& now) {
-  if (!saved) return now.answer.isEmpty() && now.mark == JournalItemMark::Unanswered;
-  return saved->answer == now.answer && saved->mark == now.mark;
-}
-
-// A QR payload starts with a letter, and no answer does: the next card scanned while an
-// answer or a tick has the focus goes to the code field.
-bool StartsCardCode(const QString& typed) {
-  return typed.size() == 1 && StartsQrPayload(typed[0].unicode());
-}
-
-// A work among those of one series: by its class, its date and its title.
-QString HoldingTitle(const Holding& holding) {
-  QString title = holding.className + QStringLiteral(" — ");
-  if (holding.date.isValid()) title += holding.date.toString("dd.MM.yyyy") + QStringLiteral(", ");
-  return title + (holding.title.isEmpty() ? QStringLiteral("Работа") : holding.title);
-}
-
 }  // namespace
 
 MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs) : QDialog(parent) {
   setWindowTitle(QString::fromUtf8(kMarkingDialogTitle));
   scale_ = ReadMarkScale(SettingsFilePath());
+  saveTimer_ = new QTimer(this);
+  saveTimer_->setSingleShot(true);
+  saveTimer_->setInterval(kTypingPauseMs);
+  connect(saveTimer_, &QTimer::timeout, this,
+          [this] { Guarded(this, [this] { SaveChangedItems(); }); });
   Tabs = new QTabWidget(this);
   auto* cardTab = new QWidget;
   BuildCardTab(cardTab);
   Results = new ResultsTab(seriesCards_, scale_, saveDialogs);
   Tabs->addTab(cardTab, QStringLiteral("Карточка"));
   Tabs->addTab(Results, QStringLiteral("Результаты работы"));
+  StudentResults = new StudentTab(seriesCards_, scale_);
+  Tabs->addTab(StudentResults, QStringLiteral("Ученик"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Tabs);
   connect(Tabs, &QTabWidget::currentChanged, this, [this](int index) {
@@ -107,14 +102,31 @@ MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs) : QDialo
         SaveChangedItems();
         Results->Refresh();
       });
+    if (index == 2)
+      Guarded(this, [this] {
+        SaveChangedItems();
+        StudentResults->Refresh();
+      });
   });
   OpenJournal();
   Results->SetJournal(journal_ ? &*journal_ : nullptr);
+  StudentResults->SetJournal(journal_ ? &*journal_ : nullptr);
+  session_.emplace(journal_ ? &*journal_ : nullptr, seriesCards_.Library(), scale_);
+  {
+    const QSignalBlocker quiet(FastWay);
+    FastWay->setChecked(ReadWrongOnly(SettingsFilePath()));
+  }
+  session_->SetWay(FastWay->isChecked() ? MarkingWay::Ticked : MarkingWay::Typed);
   PrepareRecentSeries();
-  ClearItems();
+  FillItems();
   // Tab, like Enter, goes from an answer to the next.
   setTabOrder(CodeField, Answers[0]);
   for (std::size_t i = 0; i + 1 < Answers.size(); ++i) setTabOrder(Answers[i], Answers[i + 1]);
+  scannerKeys_ = new ScannerKeys(this, [this](const QString& typed, bool entered) {
+    Guarded(this, [this, &typed, entered] { Scanned(typed, entered); });
+  });
+  scannerKeys_->WatchFields({CodeField});
+  CodeField->installEventFilter(this);
   CodeField->setFocus();
 }
 
@@ -135,6 +147,13 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
   codeRow->addWidget(codeLabel);
   codeRow->addWidget(CodeField, 1);
   codeRow->addWidget(CodeMessage, 2);
+  OpenScan = new QPushButton(QStringLiteral("Открыть скан…"));
+  // Enter in the code field opens the card, not the scan.
+  OpenScan->setAutoDefault(false);
+  connect(OpenScan, &QPushButton::clicked, this, [this] {
+    Guarded(this, [this] { OpenScanWindow(this, journal_ ? &*journal_ : nullptr); });
+  });
+  codeRow->addWidget(OpenScan);
   layout->addLayout(codeRow);
 
   CardHeader = new QLabel;
@@ -145,11 +164,15 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
   auto* holdingLabel = new QLabel(QStringLiteral("Работа:"));
   HoldingChoice = new QComboBox;
   HoldingChoice->setAccessibleName(QStringLiteral("Работа"));
+  // A long title of a work widens the list, not the window.
+  HoldingChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  HoldingChoice->setMinimumContentsLength(30);
   holdingLabel->setBuddy(HoldingChoice);
   holdingLayout->addWidget(holdingLabel);
   holdingLayout->addWidget(HoldingChoice, 1);
   holdingRow_->hide();
   StudentName = new QLabel;
+  StudentName->setWordWrap(true);
   JournalState = new QLabel;
   JournalState->setWordWrap(true);
   layout->addWidget(CardHeader);
@@ -157,13 +180,16 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
   layout->addWidget(StudentName);
   layout->addWidget(JournalState);
 
-  FastWay = new QCheckBox(QStringLiteral("Отмечать только неверные (клавиши 1–9, 0, -, =)"));
+  FastWay = new QCheckBox(QStringLiteral("Отмечать только неверные (F2; клавиши 1–9, 0, -, =)"));
   layout->addWidget(FastWay);
 
   auto* grid = new QGridLayout;
   for (int i = 0; i < kSlotCount; ++i) {
     const auto row = static_cast<std::size_t>(i);
     Examples[row] = new QLabel;
+    Keys[row] = new QLabel;
+    Keys[row]->setStyleSheet(QString::fromLatin1(kKeyStyle));
+    Keys[row]->setAccessibleName(QStringLiteral("Верный ответ %1").arg(i + 1));
     Answers[row] = new QLineEdit;
     Answers[row]->setAccessibleName(QStringLiteral("Ответ %1").arg(i + 1));
     Answers[row]->setMaximumWidth(120);
@@ -173,31 +199,26 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
     ItemSigns[row]->setMinimumWidth(16);
     Reasons[row] = new QLabel;
     Reasons[row]->setStyleSheet(QString::fromLatin1(kWrongStyle));
+    Reasons[row]->setWordWrap(true);
     grid->addWidget(Examples[row], i, 0);
-    grid->addWidget(Answers[row], i, 1);
-    grid->addWidget(ItemSigns[row], i, 2);
-    grid->addWidget(WrongItems[row], i, 3);
-    grid->addWidget(Reasons[row], i, 4);
-    connect(Answers[row], &QLineEdit::textChanged, this,
-            [this] { Guarded(this, [this] { Rescore(); }); });
+    grid->addWidget(Keys[row], i, 1);
+    grid->addWidget(Answers[row], i, 2);
+    grid->addWidget(ItemSigns[row], i, 3);
+    grid->addWidget(WrongItems[row], i, 4);
+    grid->addWidget(Reasons[row], i, 5);
     connect(Answers[row], &QLineEdit::textEdited, this, [this, row](const QString& text) {
-      if (!StartsCardCode(text)) return;
-      Answers[row]->clear();
-      TypeIntoCodeField(text);
+      Guarded(this, [this, row, &text] { AnswerEdited(row, text); });
     });
-    connect(Answers[row], &QLineEdit::editingFinished, this,
-            [this] { Guarded(this, [this] { SaveChangedItems(); }); });
-    connect(Answers[row], &QLineEdit::returnPressed, this, [this, row] {
-      if (row + 1 < Answers.size()) Answers[row + 1]->setFocus();
-    });
-    connect(WrongItems[row], &QCheckBox::toggled, this, [this] {
-      Guarded(this, [this] {
-        Rescore();
-        SaveChangedItems();
-      });
+    connect(Answers[row], &QLineEdit::editingFinished, saveTimer_,
+            static_cast<void (QTimer::*)()>(&QTimer::start));
+    connect(Answers[row], &QLineEdit::returnPressed, this,
+            [this, row] { Guarded(this, [this, row] { AnswerEntered(row); }); });
+    connect(WrongItems[row], &QCheckBox::clicked, this, [this, row](bool checked) {
+      Guarded(this, [this, row, checked] { TickClicked(row, checked); });
     });
   }
-  grid->setColumnStretch(4, 1);
+  grid->setColumnMinimumWidth(1, 60);
+  grid->setColumnStretch(5, 1);
   layout->addLayout(grid);
 
   auto* resultRow = new QHBoxLayout;
@@ -230,33 +251,37 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
   }
   ScaleMessage = new QLabel;
   ScaleMessage->setStyleSheet(QString::fromLatin1(kWrongStyle));
+  ScaleMessage->setWordWrap(true);
   scaleRow->addWidget(ScaleMessage, 1);
   layout->addLayout(scaleRow);
   layout->addStretch(1);
 
   connect(CodeField, &QLineEdit::textEdited, this,
           [this](const QString& text) { Guarded(this, [this, &text] { CodeEdited(text); }); });
-  connect(CodeField, &QLineEdit::returnPressed, this,
-          [this] { Guarded(this, [this] { OpenCode(); }); });
   connect(HoldingChoice, &QComboBox::activated, this,
           [this](int index) { Guarded(this, [this, index] { ChooseHolding(index); }); });
-  connect(FastWay, &QCheckBox::toggled, this, [this] {
-    Guarded(this, [this] {
-      Rescore();
-      SaveChangedItems();
-    });
-  });
+  connect(FastWay, &QCheckBox::toggled, this,
+          [this](bool checked) { Guarded(this, [this, checked] { WayToggled(checked); }); });
 }
 
+// A journal that cannot be written may still be read: its students and results are
+// shown, and saving says it is off.
 void MarkingDialog::OpenJournal() {
+  QString refusal;
   try {
     journal_ = Journal::Open(DefaultJournalPath());
-    JournalState->setText(QStringLiteral("Журнал: ") + journal_->Path());
   } catch (const JournalError& error) {
     journal_.reset();
-    JournalState->setText(QStringLiteral("Журнал недоступен, результаты не сохраняются: ") +
-                          QString::fromUtf8(error.what()));
+    refusal = QString::fromUtf8(error.what());
+    try {
+      journal_ = Journal::Open(DefaultJournalPath(), JournalAccess::ReadOnly);
+    } catch (const JournalError&) {
+      JournalState->setText(
+          ShortWords(QStringLiteral("Журнал недоступен, результаты не сохраняются: ") + refusal));
+      return;
+    }
   }
+  JournalState->setText(ShortWords(JournalText()));
 }
 
 void MarkingDialog::PrepareRecentSeries() {
@@ -293,202 +318,230 @@ void MarkingDialog::CodeEdited(const QString& text) {
   }
 }
 
+// The next card: the one shown counts as marked so far (ticked: right but the ticks).
 void MarkingDialog::OpenCode() {
   CodeMessage->clear();
+  saveTimer_->stop();
+  CardReference reference;
   try {
-    const CardReference reference = ParseCardReference(CodeField->text().toStdString());
-    const Card card = seriesCards_.CardOf(reference.series, reference.card);
-    // A follow-up card is made of the student's card it names, and its work holds it by code.
-    followUpCode_ = reference.followUp ? QString::fromStdString(reference.seriesCode) : QString();
-    ShowCard(reference.followUp ? FollowUpCard(*reference.followUp, card) : card, reference.series);
+    reference = ParseCardReference(CodeField->text().toStdString());
   } catch (const SeriesCodeError& error) {
-    CodeMessage->setText(QString::fromUtf8(error.what()));
+    CodeMessage->setText(ShortWords(QString::fromUtf8(error.what())));
+    FocusCodeField();
+    return;
   }
+  session_->Open(reference);
+  ShowCard();
 }
 
-void MarkingDialog::ShowCard(const Card& card, const Series& series) {
-  card_ = card;
+// A scan taken from another field: into the code field, opened when Enter ended it.
+void MarkingDialog::Scanned(const QString& typed, bool entered) {
+  Tabs->setCurrentIndex(0);
+  CodeField->setText(typed);
+  CodeMessage->clear();
+  if (entered) {
+    OpenCode();
+    return;
+  }
+  CodeField->setFocus();
+  CodeField->deselect();
+  CodeField->end(false);
+}
+
+void MarkingDialog::ShowCard() {
+  const Card& card = *session_->ShownCard();
   CardHeader->setText(Qt8(vertikon::CardHeader(card)));
   const std::array<ExampleLine, kSlotCount> lines = ExampleLines(card);
-  for (std::size_t i = 0; i < lines.size(); ++i) Examples[i]->setText(ExampleHtml(lines[i]));
-  loading_ = true;
-  ClearItems();
-  ShowHolding(series, card.number);
-  LoadSaved();
-  loading_ = false;
-  Rescore();
-  if (FastWay->isChecked())
+  // Each item named by its special case, as the results count them.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Examples[i]->setText(ExampleHtml(lines[i]));
+    Examples[i]->setToolTip(Qt8(SpecialCaseName(card, card.examples[i])));
+  }
+  ShowHoldings();
+  FillItems();
+  if (session_->Way() == MarkingWay::Ticked)
     WrongItems[0]->setFocus();
   else
     Answers[0]->setFocus();
 }
 
-// A work names its series by the code printed on its sheets, of whichever form that was:
-// the journal finds them all by the series' key.
-std::vector<Holding> MarkingDialog::HoldingsOf(const Series& series, std::int32_t card) const {
-  if (!followUpCode_.isEmpty()) return journal_->FollowUpHoldings(followUpCode_);
-  return journal_->WorkHoldings(QString::fromStdString(EncodeSeries(series)), card);
-}
-
-void MarkingDialog::ShowHolding(const Series& series, std::int32_t card) {
-  holdings_.clear();
-  holding_.reset();
-  saved_ = {};
+void MarkingDialog::ShowHoldings() {
   HoldingChoice->clear();
-  holdingRow_->hide();
-  if (!journal_) {
-    StudentName->setText(QStringLiteral("Ученик неизвестен: журнал недоступен"));
-    return;
-  }
-  try {
-    holdings_ = HoldingsOf(series, card);
-  } catch (const JournalError& error) {
-    JournalState->setText(QStringLiteral("Журнал недоступен: ") + QString::fromUtf8(error.what()));
-  }
-  if (!holdings_.empty()) holding_ = holdings_.front();
-  if (holdings_.size() > 1) {
-    for (const Holding& holding : holdings_) HoldingChoice->addItem(HoldingTitle(holding));
+  const std::vector<Holding>& holdings = session_->Holdings();
+  if (holdings.size() > 1) {
+    for (const Holding& holding : holdings) HoldingChoice->addItem(HoldingTitle(holding));
     HoldingChoice->setCurrentIndex(0);
-    holdingRow_->show();
   }
+  holdingRow_->setVisible(holdings.size() > 1);
   ShowStudent();
 }
 
 void MarkingDialog::ShowStudent() {
-  if (holding_)
-    StudentName->setText(QStringLiteral("Ученик: ") + FullName(holding_->student));
+  if (!journal_)
+    StudentName->setText(QStringLiteral("Ученик неизвестен: журнал недоступен"));
+  else if (session_->Marking())
+    StudentName->setText(
+        ShortWords(QStringLiteral("Ученик: ") + FullName(session_->Marking()->student)));
   else
     StudentName->setText(QStringLiteral("Этой карточки нет ни в одной работе журнала"));
 }
 
-// The card marked for another work of its series: what was typed so far stays with the
-// work it was typed for, and the other work's saved results are shown.
+// The card marked for another work of its series: what was marked so far stays with the
+// work it was marked for, and the other work's saved results are shown.
 void MarkingDialog::ChooseHolding(int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= holdings_.size() || !card_) return;
-  const Holding& chosen = holdings_[static_cast<std::size_t>(index)];
-  if (holding_ && holding_->assignmentId == chosen.assignmentId) return;
-  SaveChangedItems();
-  holding_ = chosen;
-  saved_ = {};
-  loading_ = true;
-  ClearItems();
-  JournalState->clear();
+  if (index < 0) return;
+  saveTimer_->stop();
+  session_->ChooseHolding(static_cast<std::size_t>(index));
   ShowStudent();
-  LoadSaved();
-  loading_ = false;
-  Rescore();
+  FillItems();
 }
 
-// What the journal holds for the card, into the fields: typed answers, or the fast way's
-// marks when only marks were saved.
-void MarkingDialog::LoadSaved() {
-  if (!holding_) return;
-  std::vector<StoredResult> stored;
-  try {
-    stored = journal_->ResultsOf(holding_->workId);
-  } catch (const JournalError& error) {
-    JournalState->setText(QStringLiteral("Журнал недоступен: ") + QString::fromUtf8(error.what()));
-    return;
-  }
-  bool marksOnly = false;
-  bool anySaved = false;
-  for (const StoredResult& result : stored) {
-    if (result.assignmentId != holding_->assignmentId) continue;
-    const int item = result.result.item;
-    if (item < 1 || item > kSlotCount) continue;
-    saved_[static_cast<std::size_t>(item - 1)] = result.result;
-    anySaved = true;
-    if (result.result.answer.isEmpty() && result.result.mark != JournalItemMark::Unanswered)
-      marksOnly = true;
-  }
-  FastWay->setChecked(marksOnly);
-  for (std::size_t i = 0; i < saved_.size(); ++i) {
-    if (!saved_[i]) continue;
-    Answers[i]->setText(saved_[i]->answer);
-    WrongItems[i]->setChecked(marksOnly && saved_[i]->mark == JournalItemMark::Wrong);
-  }
-  if (anySaved) JournalState->setText(QStringLiteral("Результат этой карточки уже в журнале"));
-}
-
-void MarkingDialog::ClearItems() {
+// The fields as the session holds them: on a new card, another work, or the other way of
+// marking. While the teacher types, the fields are theirs and only the marks follow.
+void MarkingDialog::FillItems() {
   for (std::size_t i = 0; i < Answers.size(); ++i) {
-    Answers[i]->clear();
-    WrongItems[i]->setChecked(false);
-    ItemSigns[i]->clear();
+    Answers[i]->setText(session_->Answer(i));
     Reasons[i]->clear();
   }
-  FastWay->setChecked(false);
+  ShowMarks();
 }
 
-void MarkingDialog::Rescore() {
-  const bool fast = FastWay->isChecked();
+void MarkingDialog::ShowMarks() {
+  const std::optional<Card>& card = session_->ShownCard();
+  const bool ticked = session_->Way() == MarkingWay::Ticked;
   for (std::size_t i = 0; i < Answers.size(); ++i) {
-    Answers[i]->setEnabled(card_ && !fast);
-    WrongItems[i]->setEnabled(card_ && fast);
+    const ItemMark mark = session_->MarkOf(i);
+    Answers[i]->setEnabled(card && !ticked);
+    WrongItems[i]->setEnabled(card && ticked);
+    WrongItems[i]->setChecked(ticked && session_->IsTickedWrong(i));
+    const bool unreadable = mark == ItemMark::Unreadable;
+    ItemSigns[i]->setText(unreadable ? QStringLiteral("?")
+                                     : Qt8(ItemSymbol(mark == ItemMark::NotAnswered
+                                                          ? std::optional<ItemMark>{}
+                                                          : std::optional<ItemMark>{mark})));
+    ItemSigns[i]->setStyleSheet(QString::fromLatin1(
+        mark == ItemMark::Right || mark == ItemMark::NotOnCard ? kRightStyle : kWrongStyle));
+    if (!ticked && unreadable)
+      Reasons[i]->setText(ShortWords(Qt8(session_->Reason(i))));
+    else if (mark != ItemMark::NotAnswered)
+      Reasons[i]->clear();
+    // The key: always when ticking, after an answer when typing.
+    const bool keyShown =
+        card && card->examples[i].sound && (ticked || mark != ItemMark::NotAnswered);
+    Keys[i]->setText(keyShown ? Qt8(AnswerText(card->examples[i])) : QString());
   }
-  if (!card_) {
+  if (const std::optional<MarkedCard> marked = session_->Marked()) {
+    Score->setText(QStringLiteral("Верно: %1 из %2").arg(marked->score).arg(kSlotCount));
+    MarkLabel->setText(QStringLiteral("Оценка: %1").arg(marked->mark));
+  } else {
     Score->clear();
     MarkLabel->clear();
-    return;
   }
-  ItemMarks items{};
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const CardExample& example = card_->examples[i];
-    const ParsedAnswer answer = ParseAnswer(Answers[i]->text().toStdString());
-    if (!example.sound)
-      items[i] = ItemMark::NotOnCard;
-    else if (fast)
-      items[i] = WrongItems[i]->isChecked() ? ItemMark::Wrong : ItemMark::Right;
-    else
-      items[i] = MarkItem(example, answer);
-    const std::string symbol =
-        ItemSymbol(items[i] == ItemMark::NotAnswered ? std::optional<ItemMark>{}
-                                                     : std::optional<ItemMark>{items[i]});
-    const bool unreadable = items[i] == ItemMark::Unreadable;
-    ItemSigns[i]->setText(unreadable ? QStringLiteral("?") : Qt8(symbol));
-    ItemSigns[i]->setStyleSheet(QString::fromLatin1(
-        items[i] == ItemMark::Right || items[i] == ItemMark::NotOnCard ? kRightStyle
-                                                                       : kWrongStyle));
-    Reasons[i]->setText(unreadable && !fast ? Qt8(answer.reason) : QString());
-  }
-  marked_ = Tally(items, scale_);
-  Score->setText(QStringLiteral("Верно: %1 из %2").arg(marked_.score).arg(kSlotCount));
-  MarkLabel->setText(QStringLiteral("Оценка: %1").arg(marked_.mark));
+  ShowJournalState();
 }
 
-std::vector<ItemResult> MarkingDialog::CurrentItems() const {
-  const bool fast = FastWay->isChecked();
-  std::vector<ItemResult> items;
-  for (std::size_t i = 0; i < marked_.items.size(); ++i)
-    items.push_back({static_cast<int>(i) + 1,
-                     fast ? QString() : Answers[i]->text().trimmed(),
-                     JournalMark(marked_.items[i]),
-                     {}});
-  return items;
+QString MarkingDialog::JournalText() const {
+  if (journal_->ReadOnly())
+    return QStringLiteral("Журнал открыт только для чтения, сохранение отключено: ") +
+           journal_->Path();
+  return QStringLiteral("Журнал: ") + journal_->Path();
 }
 
-// Only the items that changed are written, each with the time it was marked.
-void MarkingDialog::SaveChangedItems() {
-  if (loading_ || !card_ || !holding_ || !journal_) return;
-  const QDateTime now = QDateTime::currentDateTimeUtc();
-  std::vector<ItemResult> changed;
-  for (ItemResult& item : CurrentItems())
-    if (!SameItem(saved_[static_cast<std::size_t>(item.item - 1)], item)) {
-      item.markedAt = now;
-      changed.push_back(item);
+// What the journal holds of the card shown; without a journal, why there is none.
+void MarkingDialog::ShowJournalState() {
+  if (!journal_) return;
+  QString state;
+  if (!session_->JournalProblem().isEmpty())
+    state = session_->JournalProblem();
+  else if (session_->SavedAt())
+    state = QStringLiteral("Сохранено в журнале в ") +
+            session_->SavedAt()->toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+  else if (session_->HeldSaved())
+    state = QStringLiteral("Результат этой карточки уже в журнале");
+  else if (!session_->ShownCard() || journal_->ReadOnly())
+    state = JournalText();
+  JournalState->setText(ShortWords(state));
+  if (session_->SavedAt() && session_->Marking()) Results->ChooseWork(session_->Marking()->workId);
+}
+
+// Typed or pasted. A paste that is no answer (a text of a megabyte, a page of words) is
+// refused whole rather than cut to the field's length and saved.
+void MarkingDialog::AnswerEdited(std::size_t item, const QString& text) {
+  const QString& before = session_->Answer(item);
+  qsizetype same = 0;
+  while (same < before.size() && same < text.size() && before[same] == text[same]) ++same;
+  qsizetype sameEnd = 0;
+  while (sameEnd < before.size() - same && sameEnd < text.size() - same &&
+         before[before.size() - 1 - sameEnd] == text[text.size() - 1 - sameEnd])
+    ++sameEnd;
+  const bool pasted = text.size() - same - sameEnd > 1;
+  if (pasted) {
+    const ParsedAnswer answer = ParseAnswer(text.toStdString());
+    if (answer.kind == ParsedAnswer::Kind::Unreadable) {
+      Answers[item]->setText(before);
+      Reasons[item]->setText(QStringLiteral("Вставка не принята, это не ответ: ") +
+                             ShortWords(Qt8(answer.reason)));
+      return;
     }
-  if (changed.empty()) return;
-  try {
-    journal_->SaveResults(holding_->assignmentId, changed);
-  } catch (const JournalError& error) {
-    JournalState->setText(QStringLiteral("Результат не сохранён: ") +
-                          QString::fromUtf8(error.what()));
+  }
+  session_->SetAnswer(item, text);
+  Reasons[item]->clear();
+  ShowMarks();
+  saveTimer_->start();
+}
+
+// Enter goes to the next answer; after the last, the code field waits for the next card.
+void MarkingDialog::AnswerEntered(std::size_t item) {
+  if (item + 1 < Answers.size()) {
+    saveTimer_->start();
+    Answers[item + 1]->setFocus();
     return;
   }
-  for (const ItemResult& item : changed) saved_[static_cast<std::size_t>(item.item - 1)] = item;
-  JournalState->setText(QStringLiteral("Сохранено в журнале в ") +
-                        now.toLocalTime().toString(QStringLiteral("HH:mm:ss")));
-  Results->ChooseWork(holding_->workId);
+  MoveOn();
+}
+
+void MarkingDialog::TickClicked(std::size_t item, bool wrong) {
+  session_->TickWrong(item, wrong);
+  ShowMarks();
+  saveTimer_->start();
+}
+
+// Nothing is marked by switching: the card shown keeps its marks, the ticked way counts
+// the others right only when the teacher moves on.
+void MarkingDialog::WayToggled(bool ticked) {
+  SaveChangedItems();
+  session_->SetWay(ticked ? MarkingWay::Ticked : MarkingWay::Typed);
+  FillItems();
+  if (session_->ShownCard()) {
+    if (ticked)
+      WrongItems[0]->setFocus();
+    else
+      Answers[0]->setFocus();
+  }
+  try {
+    WriteWrongOnly(SettingsFilePath(), ticked);
+  } catch (const FileWriteError& error) {
+    ScaleMessage->setText(ShortWords(QStringLiteral("Способ проверки не сохранён: ") +
+                                     QString::fromUtf8(error.what())));
+  }
+}
+
+void MarkingDialog::MoveOn() {
+  saveTimer_->stop();
+  session_->Commit();
+  ShowMarks();
+  FocusCodeField();
+}
+
+void MarkingDialog::SaveChangedItems() {
+  saveTimer_->stop();
+  session_->Save();
+  ShowMarks();
+}
+
+void MarkingDialog::FocusCodeField() {
+  CodeField->setFocus();
+  CodeField->selectAll();
 }
 
 void MarkingDialog::ScaleEdited() {
@@ -499,39 +552,61 @@ void MarkingDialog::ScaleEdited() {
   }
   ScaleMessage->clear();
   scale_ = scale;
-  Rescore();
+  session_->SetScale(scale_);
+  ShowMarks();
   try {
     WriteMarkScale(SettingsFilePath(), scale_);
   } catch (const FileWriteError& error) {
-    ScaleMessage->setText(QStringLiteral("Оценки не сохранены: ") +
-                          QString::fromUtf8(error.what()));
+    ScaleMessage->setText(
+        ShortWords(QStringLiteral("Оценки не сохранены: ") + QString::fromUtf8(error.what())));
   }
 }
 
-// An answer still being typed when the window closes is kept like one finished with Enter.
+// An answer still being typed when the window closes (Esc included) is kept like one
+// finished with Enter.
 void MarkingDialog::hideEvent(QHideEvent* event) {
   Guarded(this, [this] { SaveChangedItems(); });
   QDialog::hideEvent(event);
 }
 
-void MarkingDialog::TypeIntoCodeField(const QString& text) {
-  CodeField->setText(text);
-  CodeField->setFocus();
-  CodeMessage->clear();
+// The code field: Enter opens the card, and its text is selected whenever it takes the
+// focus, so that the next code typed or scanned replaces the last.
+bool MarkingDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == CodeField && event->type() == QEvent::FocusIn) {
+    CodeField->selectAll();
+    // A click places the cursor after the focus came.
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+      QTimer::singleShot(0, CodeField, &QLineEdit::selectAll);
+  }
+  if (watched == CodeField && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      Guarded(this, [this] { OpenCode(); });
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void MarkingDialog::keyPressEvent(QKeyEvent* event) {
-  if (StartsCardCode(event->text())) {
-    TypeIntoCodeField(event->text());
+  if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+    FastWay->toggle();
     return;
   }
-  if (FastWay->isChecked() && card_ && event->modifiers() == Qt::NoModifier)
+  const bool ticking = session_->Way() == MarkingWay::Ticked && session_->ShownCard() &&
+                       Tabs->currentIndex() == 0 && event->modifiers() == Qt::NoModifier;
+  if (ticking) {
     for (std::size_t i = 0; i < kItemKeys.size(); ++i)
       if (event->key() == kItemKeys[i]) {
-        WrongItems[i]->toggle();
+        Guarded(this, [this, i] { TickClicked(i, !session_->IsTickedWrong(i)); });
         WrongItems[i]->setFocus();
         return;
       }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      Guarded(this, [this] { MoveOn(); });
+      return;
+    }
+  }
   QDialog::keyPressEvent(event);
 }
 

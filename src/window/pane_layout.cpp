@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "text_encoding.h"
+
 namespace vertikon {
 
 namespace {
@@ -19,22 +21,6 @@ QFont StyledFont(QFont font, TextStyle style) {
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Decodes the next code point of well-formed UTF-8 (the generator writes nothing else).
-char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  char32_t point = lead & (0x7F >> length);
-  for (int i = 1; i < length && pos + static_cast<std::size_t>(i) < text.size(); ++i)
-    point = (point << 6) | (byte(pos + static_cast<std::size_t>(i)) & 0x3F);
-  pos += static_cast<std::size_t>(length);
-  return point;
 }
 
 // Characters around which Qt breaks a line only at a blank, whatever their neighbours
@@ -174,7 +160,10 @@ int PaneLayout::LinesByAdvances(int paragraph) const {
     const Metrics& metrics = metrics_[StyleIndex(runs_[r].style)];
     const std::string_view text = runs_[r].text;
     for (std::size_t pos = 0; pos < text.size();) {
-      const char32_t point = NextCodePoint(text, pos);
+      const Utf8Character character = FirstUtf8Character(text.substr(pos));
+      if (character.length == 0) return 0;  // the generator writes nothing but UTF-8
+      pos += character.length;
+      const char32_t point = character.point;
       if (point >= kMeasuredBelow || !BreaksOnlyAtBlanks(point)) return 0;
       if ((previous == U'-' && IsLetter(point)) || (previous == U')' && point == U'(')) return 0;
       previous = point;

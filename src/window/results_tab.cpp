@@ -17,6 +17,8 @@
 #include "follow_up_dialog.h"
 #include "marking_csv.h"
 #include "marking_pdf.h"
+#include "marking_session.h"
+#include "operation_kinds.h"
 
 namespace vertikon {
 
@@ -26,27 +28,47 @@ QString Qt8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-ItemMark ItemMarkOf(StoredMark mark) {
-  switch (mark) {
-    case StoredMark::Right:
-      return ItemMark::Right;
-    case StoredMark::Wrong:
-      return ItemMark::Wrong;
-    case StoredMark::Unanswered:
-      return ItemMark::NotAnswered;
-  }
-  return ItemMark::NotAnswered;
+// The class of the work, also when it has been removed since: then the name its
+// students' cards were handed out under.
+QString ClassNameOf(const Journal& journal, const Work& work, std::int64_t workId) {
+  for (const StoredClass& each : journal.Classes())
+    if (each.id == work.classId) return each.name;
+  for (const Assignment& assignment : work.assignments)
+    for (const Holding& holding : journal.WorkHoldings(work.seriesCode, assignment.card))
+      if (holding.workId == workId) return holding.className;
+  return {};
 }
+
+// Letters a file name cannot hold on one system or another become blanks.
+QString FileNameSafe(QString text) {
+  for (QChar& c : text)
+    if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char(' ');
+  return text.simplified();
+}
+
+// «6Б деление 26.12.2026»: the class, the kind of its series and the work's date.
+QString FileNamePart(const QString& className, const Work& work,
+                     const std::optional<Series>& series) {
+  QStringList parts = {className};
+  const KindFacts* facts = series ? FactsOf(series->kind) : nullptr;
+  if (facts != nullptr)
+    parts << QString::fromUtf8(facts->nameInSentence.data(),
+                               static_cast<qsizetype>(facts->nameInSentence.size()));
+  else
+    parts << work.title;
+  if (work.date.isValid()) parts << WorkDateText(work.date);
+  return FileNameSafe(parts.join(QLatin1Char(' ')));
+}
+
+}  // namespace
 
 QString WorkTitle(const Work& work) {
   QString title = work.title.isEmpty() ? QStringLiteral("Работа") : work.title;
-  if (work.date.isValid()) title += QStringLiteral(", ") + work.date.toString("dd.MM.yyyy");
+  if (work.date.isValid()) title += QStringLiteral(", ") + WorkDateText(work.date);
   // A follow-up work has no series: its cards have codes of their own.
   if (work.seriesCode.isEmpty()) return title;
   return title + QStringLiteral(" (") + work.seriesCode + QStringLiteral(")");
 }
-
-}  // namespace
 
 ResultsTab::ResultsTab(SeriesCards& seriesCards, const MarkScale& scale, SaveDialogs* saveDialogs,
                        QWidget* parent)
@@ -81,26 +103,30 @@ void ResultsTab::BuildControls() {
   layout->addWidget(casesArea, 2);
   auto* buttons = new QHBoxLayout;
   SaveCsv = new QPushButton(QStringLiteral("Сохранить CSV…"));
+  SaveCasesCsv = new QPushButton(QStringLiteral("Особые случаи CSV…"));
   SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"));
+  PrintResults = new QPushButton(QStringLiteral("Печать…"));
+  SaveCasesCsv->setToolTip(QStringLiteral("Особые случаи, которые не решили, отдельной таблицей"));
   ResultsMessage = new QLabel;
   ResultsMessage->setWordWrap(true);
   SaveAnalysis = new QPushButton(QStringLiteral("Разбор PDF…"));
   FollowUpButton = new QPushButton(QStringLiteral("Работа над ошибками…"));
-  buttons->addWidget(SaveCsv);
-  buttons->addWidget(SavePdf);
-  buttons->addWidget(SaveAnalysis);
-  buttons->addWidget(FollowUpButton);
+  for (QPushButton* button :
+       {SaveCsv, SaveCasesCsv, SavePdf, PrintResults, SaveAnalysis, FollowUpButton}) {
+    buttons->addWidget(button);
+    // Enter belongs to the code and answer fields, never to a button.
+    button->setAutoDefault(false);
+  }
   buttons->addWidget(ResultsMessage, 1);
   layout->addLayout(buttons);
-  // Enter belongs to the code and answer fields, never to a button.
-  for (QPushButton* button : {SaveCsv, SavePdf, SaveAnalysis, FollowUpButton})
-    button->setAutoDefault(false);
   connect(FollowUpButton, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { OpenFollowUp(); }); });
   connect(WorkChoice, &QComboBox::activated, this,
           [this] { Guarded(this, [this] { ShowResults(ShownWork()); }); });
   connect(SaveCsv, &QPushButton::clicked, this, &ResultsTab::SaveCsvClick);
+  connect(SaveCasesCsv, &QPushButton::clicked, this, &ResultsTab::SaveCasesCsvClick);
   connect(SavePdf, &QPushButton::clicked, this, &ResultsTab::SavePdfClick);
+  connect(PrintResults, &QPushButton::clicked, this, &ResultsTab::PrintClick);
   connect(SaveAnalysis, &QPushButton::clicked, this, &ResultsTab::SaveAnalysisClick);
 }
 
@@ -149,13 +175,27 @@ void ResultsTab::ShowResults(std::int64_t workId) {
   ResultsMessage->clear();
   resultCards_.clear();
   results_ = TallyOf(*shown, resultCards_);
+  const QString className = ClassNameOf(*journal_, shown->work, workId);
+  if (!className.isEmpty())
+    results_.title = (className + QStringLiteral(" — ")).toStdString() + results_.title;
+  std::optional<Series> series;
+  try {
+    if (!shown->work.seriesCode.isEmpty())
+      series = DecodeSeries(shown->work.seriesCode.toStdString());
+  } catch (const SeriesCodeError&) {
+    // Said by the tally: the name then takes the work's title.
+  }
+  fileNamePart_ = FileNamePart(className, shown->work, series).toStdString();
   comparedCases_.clear();
-  // A follow-up work's cases beside those of the work it follows.
-  if (const std::optional<std::int64_t> follows = journal_->FollowedWork(workId))
-    if (const std::optional<StoredWork> followed = journal_->WorkOf(*follows)) {
-      std::vector<Card> followedCards;
-      comparedCases_ = ComparedCaseLines(TallyOf(*followed, followedCards).cases, results_.cases);
-    }
+  // A follow-up work's cases beside those of the work it follows; it has no follow-up of
+  // its own.
+  const std::optional<std::int64_t> follows = journal_->FollowedWork(workId);
+  FollowUpButton->setEnabled(!follows);
+  if (const std::optional<StoredWork> followed =
+          follows ? journal_->WorkOf(*follows) : std::nullopt) {
+    std::vector<Card> followedCards;
+    comparedCases_ = ComparedCaseLines(TallyOf(*followed, followedCards).cases, results_.cases);
+  }
   ShowTable();
 }
 
@@ -253,15 +293,14 @@ void ResultsTab::ShowTable() {
                      : QStringLiteral("Не решили, из проверенных:\n") + lines.join('\n'));
 }
 
-std::string ResultsTab::ResultsFileName() const {
-  return "Результаты " + results_.title.substr(0, results_.title.find(" ("));
-}
-
-void ResultsTab::SaveResultsAs(const FileType& format, std::string (*write)(const WorkResults&)) {
+void ResultsTab::SaveResultsAs(const std::string& name, const FileType& format,
+                               std::string (*write)(const WorkResults&)) {
   Guarded(this, [&] {
     if (results_.students.empty()) return;
     SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : fileDialog_;
-    const auto path = dialogs.AskForFile("Сохранение результатов", ResultsFileName(), format);
+    const auto path =
+        dialogs.AskForFile("Сохранение результатов",
+                           name + ' ' + fileNamePart_ + '.' + std::string(format.suffix), format);
     if (!path) return;
     WriteFileAtomically(*path, write(results_));
     ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
@@ -276,17 +315,31 @@ FollowUpDialog* ResultsTab::OpenFollowUp() {
   return dialog;
 }
 
-void ResultsTab::SaveCsvClick() { SaveResultsAs(kMarkingCsvFileType, MarkingCsv); }
+void ResultsTab::SaveCsvClick() { SaveResultsAs("Результаты", kMarkingCsvFileType, MarkingCsv); }
 
-void ResultsTab::SavePdfClick() { SaveResultsAs(kMarkingPdfFileType, MarkingPdf); }
+void ResultsTab::SaveCasesCsvClick() {
+  SaveResultsAs("Особые случаи", kMarkingCsvFileType, MarkingCasesCsv);
+}
+
+void ResultsTab::SavePdfClick() { SaveResultsAs("Результаты", kMarkingPdfFileType, MarkingPdf); }
+
+void ResultsTab::PrintClick() {
+  Guarded(this, [this] {
+    if (results_.students.empty()) return;
+    const bool chosen = choosePrinter_ ? choosePrinter_(printer_) : ShowPrintDialog(printer_, this);
+    if (!chosen) return;
+    PrintMarkingResults(printer_, results_);
+    ResultsMessage->setText(QStringLiteral("Отправлено на печать"));
+  });
+}
 
 void ResultsTab::SaveAnalysisClick() {
   Guarded(this, [&] {
     if (results_.students.empty()) return;
     SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : fileDialog_;
     const std::string title = results_.title.substr(0, results_.title.find(" ("));
-    const auto path =
-        dialogs.AskForFile("Сохранение разбора", "Разбор " + title, kMarkingPdfFileType);
+    const auto path = dialogs.AskForFile("Сохранение разбора", "Разбор " + fileNamePart_ + ".pdf",
+                                         kMarkingPdfFileType);
     if (!path) return;
     WriteFileAtomically(*path, AnalysisPdf(title, WorstCases(results_, resultCards_)));
     ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));

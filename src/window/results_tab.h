@@ -1,8 +1,11 @@
 #pragma once
 // «Результаты работы»: the works of the journal, the latest first; for the one chosen, the
 // students × items table with each student's score and mark, the special cases the class
-// got wrong, and the same as CSV, as PDF or on paper. The marking window holds it as a tab.
+// got wrong, and the same as CSV (the students in one file, the special cases in another,
+// as a register's import wants one table a file), as PDF or on paper. The marking window
+// holds it as a tab.
 
+#include <QPrinter>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
@@ -11,6 +14,8 @@
 
 #include "card.h"
 #include "journal.h"
+#include "marking_session.h"  // ItemMarkOf: the mark of an item as the journal keeps it
+#include "print_channel.h"
 #include "save_dialog.h"
 #include "save_flow.h"
 #include "scoring.h"
@@ -28,6 +33,9 @@ class FollowUpDialog;
 
 namespace vertikon {
 
+// "Деление, 26.12.2026 (CODE)".
+QString WorkTitle(const Work& work);
+
 class ResultsTab : public QWidget {
  public:
   // The cards come from seriesCards and the marks by scale, both the marking window's.
@@ -44,10 +52,15 @@ class ResultsTab : public QWidget {
   QTableWidget* ResultsTable;
   QLabel* Cases;
   QPushButton* SaveCsv;
+  QPushButton* SaveCasesCsv;
   QPushButton* SavePdf;
+  QPushButton* PrintResults;
   QLabel* ResultsMessage;
   QPushButton* SaveAnalysis;  // «Разбор»: the worst cases, each with an example worked out
   QPushButton* FollowUpButton;  // «Работа над ошибками…» of the work shown
+
+  // Replaces the print dialog (tests).
+  void SetChoosePrinter(ChoosePrinter choose) { choosePrinter_ = std::move(choose); }
 
   // The work shown; 0 for none.
   std::int64_t ShownWork() const;
@@ -58,7 +71,9 @@ class ResultsTab : public QWidget {
   void Refresh();
   const WorkResults& Results() const { return results_; }
   void SaveCsvClick();
+  void SaveCasesCsvClick();
   void SavePdfClick();
+  void PrintClick();
   void SaveAnalysisClick();
   // The follow-up dialog of the work shown; nullptr when none is shown.
   FollowUpDialog* OpenFollowUp();
@@ -69,15 +84,19 @@ class ResultsTab : public QWidget {
   void ShowTable();
   WorkResults TallyOf(const StoredWork& shown, std::vector<Card>& cards);
   std::optional<Card> FollowUpCardOf(const QString& code);
-  std::string ResultsFileName() const;
-  void SaveResultsAs(const FileType& format, std::string (*write)(const WorkResults&));
+  void SaveResultsAs(const std::string& name, const FileType& format,
+                     std::string (*write)(const WorkResults&));
 
   SeriesCards& seriesCards_;
   const MarkScale& scale_;
   SaveDialogs* saveDialogs_;
   FileSaveDialogs fileDialog_{this};
   const Journal* journal_ = nullptr;
+  ChoosePrinter choosePrinter_;
+  QPrinter printer_{QPrinter::HighResolution};
   WorkResults results_;
+  // What the files' proposed names say of the work shown: «6Б деление 26.12.2026».
+  std::string fileNamePart_;
   std::vector<Card> resultCards_;  // the cards of the work shown, kept for results_
   // For a follow-up work: its cases beside those of the work it follows.
   std::vector<std::string> comparedCases_;

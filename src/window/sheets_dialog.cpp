@@ -1,7 +1,10 @@
 #include "sheets_dialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include "error_report.h"
 #include "integer_text.h"
 #include "moodle_export.h"
+#include "series_library.h"
 #include "sheets_printing.h"
 
 namespace vertikon {
@@ -25,6 +29,16 @@ namespace vertikon {
 namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+// The journal's refusal as a sentence; a folder named where the journal's file should be
+// (VERTIKON_DATA names a file) is said as such.
+QString JournalRefusal(const JournalError& error, const QString& path) {
+  QString text = QString::fromUtf8(error.what());
+  if (QFileInfo(path).isDir())
+    text += QStringLiteral(", а нужен файл журнала: VERTIKON_DATA называет файл");
+  if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+  return text;
+}
 
 QPushButton* SmallButton(const QString& text, const QString& hint, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -52,7 +66,8 @@ SheetsDialog::SheetsDialog(SheetsRun run, SheetOptions& options, QWidget* parent
       run_(std::move(run)),
       options_(options),
       saveDialogs_(saveDialogs),
-      choosePrinter_(std::move(choosePrinter)) {
+      choosePrinter_(std::move(choosePrinter)),
+      previewMeasure_(MeasureOn(previewPrinter_)) {
   setWindowTitle(Utf8(kSheetsDialogTitle));
   BuildControls();
   OpenJournal();
@@ -65,8 +80,8 @@ void SheetsDialog::OpenJournal() {
   try {
     journal_.emplace(Journal::Open(DefaultJournalPath()));
   } catch (const JournalError& error) {
-    journalError_ =
-        QString::fromUtf8(error.what()) + QStringLiteral(" Листы делаются без классов.");
+    journalError_ = JournalRefusal(error, DefaultJournalPath()) +
+                    QStringLiteral(" Листы делаются без классов.");
   }
 }
 
@@ -97,7 +112,9 @@ void SheetsDialog::ClassListClick() {
 void SheetsDialog::BuildControls() {
   Preview = new QPrintPreviewWidget(&previewPrinter_, this);
   connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-    Guarded(this, [&] { PaintSheetsOn(*printer, document_, kPreviewSheetLimit); });
+    Guarded(this, [&] {
+      PaintSheetsOn(*printer, document_, preview_.layout, kPreviewSheetLimit, firstPreviewed_);
+    });
   });
   connect(Preview, &QPrintPreviewWidget::previewChanged, this, [this] { ShowSheetNumber(); });
 
@@ -110,14 +127,8 @@ void SheetsDialog::BuildControls() {
   connect(ZoomIn, &QPushButton::clicked, this, [this] { Preview->zoomIn(); });
   connect(ZoomOut, &QPushButton::clicked, this, [this] { Preview->zoomOut(); });
   connect(FitWidth, &QPushButton::clicked, this, [this] { Preview->fitToWidth(); });
-  connect(PreviousSheet, &QPushButton::clicked, this, [this] {
-    Preview->setCurrentPage(Preview->currentPage() - 1);
-    ShowSheetNumber();
-  });
-  connect(NextSheet, &QPushButton::clicked, this, [this] {
-    Preview->setCurrentPage(Preview->currentPage() + 1);
-    ShowSheetNumber();
-  });
+  connect(PreviousSheet, &QPushButton::clicked, this, [this] { ShowSheet(ShownSheet() - 1); });
+  connect(NextSheet, &QPushButton::clicked, this, [this] { ShowSheet(ShownSheet() + 1); });
 
   CardsPerSheet = new QComboBox(this);
   for (const int choice : kCardsPerSheetChoices)
@@ -162,6 +173,8 @@ void SheetsDialog::BuildControls() {
   TakeFittingSize = new QPushButton(this);
   TakeFittingSize->setAutoDefault(false);
   TakeFittingSize->hide();
+  SmallText = new QLabel(this);
+  SmallText->setWordWrap(true);
   SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"), this);
   PrintSheetsButton = new QPushButton(QStringLiteral("Печать…"), this);
   MoodleExport = new QPushButton(QStringLiteral("Экспорт для Moodle…"), this);
@@ -206,6 +219,7 @@ void SheetsDialog::BuildControls() {
   side->addWidget(AbsentOnly);
   side->addWidget(Message);
   side->addWidget(TakeFittingSize);
+  side->addWidget(SmallText);
   side->addStretch();
   side->addWidget(SavePdf);
   side->addWidget(PrintSheetsButton);
@@ -235,10 +249,8 @@ void SheetsDialog::BuildControls() {
     connect(box, &QSpinBox::valueChanged, this, [this] { Refresh(); });
   connect(SeriesCode, &QLineEdit::textChanged, this, [this] { Refresh(); });
   connect(TakeFittingSize, &QPushButton::clicked, this, [this] {
-    // A size below the choices is what "авто" takes.
-    const int index = FontSize->findData(static_cast<int>(fittingSize_));
-    const bool isChoice = index > 0 && static_cast<int>(fittingSize_) == fittingSize_;
-    FontSize->setCurrentIndex(isChoice ? index : 0);
+    // Where no size of the list fits, "авто" takes the one that does.
+    FontSize->setCurrentIndex(std::max(0, FontSize->findData(fittingChoice_)));
   });
   connect(ClassListButton, &QPushButton::clicked, this, &SheetsDialog::ClassListClick);
   // The same series continued past the range's last card, one card for each student.
@@ -287,26 +299,30 @@ void SheetsDialog::ReadOptions() {
   options_.landscape = Orientation->currentIndex() == 1;
 }
 
+// The run's own cards, and any other series typed, drawn once for all the dialog's changes
+// of options; a range the wrong way round is refused in the replay's words.
 std::vector<Card> SheetsDialog::CardsFor(const Series& series, std::int32_t from,
                                          std::int32_t to) const {
-  // A range the wrong way round is ReplayCards' to refuse, in its words.
-  if (series == run_.series && from >= run_.first && to <= run_.last && from <= to) {
-    // The run's own cards, drawn again once for all the dialog's changes of options.
-    if (run_.cards.empty()) run_.cards = ReplayCards(run_.series, run_.first, run_.last);
-    return {run_.cards.begin() + (from - run_.first), run_.cards.begin() + (to - run_.first + 1)};
-  }
-  return ReplayCards(series, from, to);
+  return SharedSeriesLibrary().Cards(series, from, to);
+}
+
+void SheetsDialog::TakeCards(const Series& series, std::int32_t from, std::int32_t to) {
+  const auto wanted = std::make_tuple(series, from, to);
+  if (cardsOf_ == wanted) return;
+  cardsOf_.reset();
+  document_.cards = CardsFor(series, from, to);
+  cardsOf_ = wanted;
 }
 
 void SheetsDialog::Refresh() {
   ReadOptions();
   ready_ = false;
-  sheetCount_ = 0;
+  bool previewed = false;
   TakeFittingSize->hide();
   document_.options = options_;
   try {
     const Series series = DecodeSeries(SeriesCode->text().toStdString());
-    document_.cards = CardsFor(series, FromCard->value(), ToCard->value());
+    TakeCards(series, FromCard->value(), ToCard->value());
     // The code as the teacher gave it: a sheet printed again carries its classmates' code.
     document_.seriesCode =
         QString::fromStdString(PrintedSeriesCode(SeriesCode->text().toStdString()));
@@ -315,33 +331,61 @@ void SheetsDialog::Refresh() {
                                   series.numberType);
     NameTheCards();
     KeepAbsentCards(series);
-    const SheetsLayout layout = LayOutSheets(document_, MeasureOn(previewPrinter_));
-    fittingSize_ = layout.fittingFontSize;
-    sheetCount_ = layout.SheetCount();
+    preview_ = PreviewOf(document_, previewMeasure_, kPreviewMeasuredSheets);
+    firstPreviewed_ = std::clamp(firstPreviewed_, 0, std::max(0, preview_.layout.SheetCount() - 1));
+    const SheetsLayout& layout = preview_.layout;
+    fittingChoice_ = LargestChoiceUpTo(layout.fittingFontSize);
+    OfferFittingSizes(layout.fittingFontSize);
+    previewed = layout.fits;
+    SmallText->setText(preview_.smallTextNote);
     if (layout.fits) {
       Message->clear();
       ready_ = true;
     } else {
       Message->setText(FitMessage(layout));
-      TakeFittingSize->setText(
-          QStringLiteral("Взять %1 пт").arg(PointSizeText(layout.fittingFontSize)));
+      TakeFittingSize->setText(fittingChoice_ > 0
+                                   ? QStringLiteral("Взять %1 пт").arg(fittingChoice_)
+                                   : QStringLiteral("Взять «авто»"));
       TakeFittingSize->show();
     }
   } catch (const std::exception& error) {
+    SmallText->clear();
+    cardsOf_.reset();
     document_.cards.clear();
     document_.pupilNames.clear();
+    preview_ = {};
     Message->setText(UserMessageOf(error));
   }
   SavePdf->setEnabled(ready_);
   PrintSheetsButton->setEnabled(ready_);
   // The export takes the cards whatever their size on paper.
   MoodleExport->setEnabled(!document_.cards.empty());
-  Preview->updatePreview();
+  ShowPreview(previewed);
+}
+
+void SheetsDialog::OfferFittingSizes(double fittingSize) {
+  const QSignalBlocker blocker(FontSize);
+  const int chosen = FontSize->currentData().toInt();
+  FontSize->clear();
+  FontSize->addItem(QStringLiteral("авто"), 0);
+  for (const int choice : kFontSizeChoices)
+    if (choice <= fittingSize || choice == chosen)
+      FontSize->addItem(QString::number(choice), choice);
+  FontSize->setCurrentIndex(std::max(0, FontSize->findData(chosen)));
+}
+
+void SheetsDialog::ShowPreview(bool shown) {
+  // Before it is shown: a preview shown for the first time draws itself.
+  if (shown) Preview->updatePreview();
+  for (QWidget* widget : std::initializer_list<QWidget*>{Preview, ZoomOut, ZoomIn, FitWidth,
+                                                         PreviousSheet, SheetNumber, NextSheet})
+    widget->setVisible(shown);
 }
 
 void SheetsDialog::NameTheCards() {
   plan_.reset();
   document_.pupilNames.clear();
+  document_.className.clear();
   AddCards->hide();
   ClassMessage->setText(journalError_);
   const std::int64_t classId = options_.classId;
@@ -360,6 +404,7 @@ void SheetsDialog::NameTheCards() {
     return;
   }
   document_.pupilNames = NamesOfCards(*plan_, from, to);
+  document_.className = ClassChoice->currentText();
   if (plan_->missing == 0) return;
   ClassMessage->setText(MissingCardsMessage(*plan_));
   AddCards->setText(AddCardsText(plan_->missing));
@@ -387,6 +432,7 @@ void SheetsDialog::KeepAbsentCards(const Series& series) {
     throw ClassCardsError("В работе класса по этой серии нет отсутствовавших учеников.");
   const std::int32_t first = absent.begin()->first, last = absent.rbegin()->first;
   const std::vector<Card> cards = CardsFor(series, first, last);
+  cardsOf_.reset();  // the range's cards are drawn again once the absent ones are not wanted
   document_.cards.clear();
   document_.pupilNames.clear();
   for (const auto& [card, name] : absent) {
@@ -406,12 +452,29 @@ void SheetsDialog::RecordWork() {
                    options_.classId, assignments);
 }
 
+int SheetsDialog::ShownSheet() const { return firstPreviewed_ + Preview->currentPage(); }
+
+void SheetsDialog::ShowSheet(int sheet) {
+  if (sheet < 1 || sheet > preview_.layout.SheetCount()) return;
+  const int page = sheet - firstPreviewed_;
+  if (page < 1 || page > Preview->pageCount()) {
+    // Forward the sheet comes first, backward last.
+    firstPreviewed_ = page < 1 ? std::max(0, sheet - kPreviewSheetLimit) : sheet - 1;
+    Preview->updatePreview();
+  }
+  Preview->setCurrentPage(sheet - firstPreviewed_);
+  ShowSheetNumber();
+}
+
 void SheetsDialog::ShowSheetNumber() {
-  QString text =
-      QStringLiteral("лист %1 из %2").arg(Preview->currentPage()).arg(Preview->pageCount());
-  if (sheetCount_ > Preview->pageCount())
-    text += QStringLiteral(" (показаны первые; всего листов %1)").arg(sheetCount_);
-  SheetNumber->setText(text);
+  SheetNumber->setText(
+      QStringLiteral("лист %1 из %2").arg(ShownSheet()).arg(preview_.layout.SheetCount()));
+}
+
+SaveDialogs& SheetsDialog::Dialogs() {
+  if (saveDialogs_) return *saveDialogs_;
+  if (!pdfDialog_) pdfDialog_.emplace(this);
+  return *pdfDialog_;
 }
 
 std::string SheetsDialog::ProposedStem() const {
@@ -432,7 +495,7 @@ std::string SheetsDialog::ProposedName() const {
 void SheetsDialog::SavePdfClick() {
   Guarded(this, [this] {
     if (!ready_) return;
-    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : pdfDialog_;
+    SaveDialogs& dialogs = Dialogs();
     const auto path = dialogs.AskForFile(kSheetsSaveTitle, ProposedName(), kSheetsPdfFileType);
     if (!path) return;
     // The work is the file's last step: a journal that refuses it leaves no file.
@@ -452,7 +515,7 @@ void SheetsDialog::MoodleExportClick() {
     exported.numberType = series.numberType;
     exported.cards = document_.cards;
     exported.separateExamples = MoodleSeparate->isChecked();
-    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : pdfDialog_;
+    SaveDialogs& dialogs = Dialogs();
     ExportForMoodle(dialogs, ProposedStem(), exported);
   });
 }

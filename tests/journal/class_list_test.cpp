@@ -102,6 +102,26 @@ TEST(ClassListTest, EveryTableLayoutEncodingAndLineEndReadsTheSameStudents) {
         }
 }
 
+// The Класс column names the class only when the whole list agrees on it.
+TEST(ClassListTest, TheClassColumnNamesTheClassWhenItHoldsOneValue) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* className;
+  };
+  const Case cases[] = {
+      {"one value", "Фамилия;Имя;Класс\nИванов;Иван;6Б\nПетров;Пётр; 6Б \n", "6Б"},
+      {"one value, some rows without", "Фамилия;Имя;Класс\nИванов;Иван;\nПетров;Пётр;6Б\n", "6Б"},
+      {"two classes", "Фамилия;Имя;Класс\nИванов;Иван;6А\nПетров;Пётр;6Б\n", ""},
+      {"no class column", "Фамилия;Имя\nИванов;Иван\n", ""},
+      {"names a line", "Иванов Иван\nПетров Пётр\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseClassList(c.text).className.toStdString(), c.className);
+  }
+}
+
 TEST(ClassListTest, EveryWindows1251LetterReadsAsItsCyrillicLetter) {
   std::string bytes;
   for (int code = 0xC0; code <= 0xFF; ++code) bytes += static_cast<char>(code);
@@ -232,6 +252,10 @@ std::string FileMessage(const std::string& path, const char* reason) {
 TEST(ClassListTest, AQuoteInsideANameIsPartOfIt) {
   const ClassList list = ParseClassList("Фамилия;Имя\nД\"Арк;Жанна\n \"О'Нил\";\"Шон\" Пол\n");
   EXPECT_EQ(list.students, (std::vector<Student>{S("Д\"Арк", "Жанна"), S("О'Нил", "Шон Пол")}));
+  // Invisible characters copied along (a zero-width space, a byte order mark) stand before
+  // no field: the quote after them still opens one.
+  EXPECT_EQ(ParseClassList("\u200B\"Петров; младший\";Пётр\n\uFEFF\"Ким\";Ли\n").students,
+            (std::vector<Student>{S("Петров; младший", "Пётр"), S("Ким", "Ли")}));
 }
 
 // The encoding a file was read in, with the first names as they came out: an 8-bit list of

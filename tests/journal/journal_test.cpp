@@ -312,6 +312,32 @@ TEST_F(JournalTest, MigratesAnEmptyFileAndAFileOfTheFirstSchemaToTheSameSchema) 
   EXPECT_EQ(Journal::Open(Path()).ClassWork(1, QStringLiteral("1-20-5-1")), 3);
 }
 
+// A file of before, in WAL mode, left by a program killed with changes still in its log:
+// they are read, and the file goes over to the rollback journal with them in it.
+TEST_F(JournalTest, AFileOfBeforeWithChangesStillInItsWalIsReadWithThem) {
+  const QString copy = folder_.filePath(QStringLiteral("copy.sqlite"));
+  {
+    RawConnection raw(Path());
+    raw.Exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    raw.Exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    for (const char* statement : kFirstSchema) raw.Exec(QString::fromUtf8(statement));
+    raw.Exec(QStringLiteral("INSERT INTO classes (id, name) VALUES (2, 'в журнале WAL')"));
+    // What a kill leaves: the file and its log, no index of the log.
+    for (const char* end : {"", "-wal"})
+      std::filesystem::copy_file(Path().toStdString() + end, copy.toStdString() + end);
+  }
+  ASSERT_GT(std::filesystem::file_size(copy.toStdString() + "-wal"), 0u);
+  {
+    Journal journal = Journal::Open(copy);
+    ASSERT_EQ(journal.Classes().size(), 2u);
+    EXPECT_EQ(journal.Classes()[1].name, QStringLiteral("в журнале WAL"));
+    EXPECT_EQ(journal.WorkOf(3)->work.assignments, (std::vector<Assignment>{{7, 5}}));
+  }
+  EXPECT_FALSE(std::filesystem::exists(copy.toStdString() + "-wal"));
+  EXPECT_EQ(RawConnection(copy).Rows(QStringLiteral("SELECT name FROM classes ORDER BY id")),
+            "5Б\nв журнале WAL\n");
+}
+
 TEST_F(JournalTest, AFileOfANewerSchemaIsRefusedAndLeftAsItWas) {
   {
     RawConnection raw(Path());
@@ -432,6 +458,15 @@ TEST_F(JournalTest, ALockedFileGivesUpAfterTheBusyTimeoutAndWorksOnceFree) {
   }
   journal.AddStudent(classId_, S("А", "Б"));
   EXPECT_EQ(journal.StudentsOf(classId_).size(), 4u);
+}
+
+// What SQLite says in English comes out as a reason in Russian.
+TEST_F(JournalTest, ATableTakenAwayUnderTheJournalIsSaidInRussian) {
+  FillAClass();
+  Journal journal = Journal::Open(Path());
+  RawConnection(Path()).Exec(QStringLiteral("DROP TABLE results"));
+  EXPECT_EQ(ErrorOf([&] { journal.ResultsOf(workId_); }),
+            Message("прочитать", Path(), "файл не является журналом этой программы или повреждён"));
 }
 
 TEST_F(JournalTest, ADamagedFileIsRefusedAndLeftAsItWas) {
@@ -755,6 +790,24 @@ TEST_F(JournalTest, WorksAreFoundByCardByIdAndAmongTheLatestWhateverFormTheirCod
   EXPECT_EQ(journal.LatestWorks(2), (std::vector<StoredWork>{all[2], all[1]}));
   EXPECT_EQ(journal.LatestWorks(10), (std::vector<StoredWork>{all[2], all[1], all[0]}));
   EXPECT_TRUE(journal.LatestWorks(0).empty());
+}
+
+// Where a card was read from a scan: kept from one opening to the next, replaced by a later
+// reading, none for a card never scanned; text that looks like SQL stays text.
+TEST_F(JournalTest, ACardsPlaceOnAScanIsKeptWithItsResults) {
+  FillAClass();
+  Journal journal = Journal::Open(Path());
+  const std::vector<StoredAssignment> cards = journal.AssignmentsOf(workId_);
+  ASSERT_GE(cards.size(), 2u);
+  const ScanPlace first{QStringLiteral("/сканы/5А'); DROP TABLE results; --.pdf"), 3,
+                        QStringLiteral("2.77 0 0 2.77 120.5 -40.25")};
+  journal.SaveScanPlace(cards[0].id, first);
+  EXPECT_EQ(Journal::Open(Path()).ScanPlaceOf(cards[0].id), first);
+  const ScanPlace again{QStringLiteral("второй.png"), 1, QStringLiteral("0 4.16 -4.16 0 900 10")};
+  journal.SaveScanPlace(cards[0].id, again);
+  EXPECT_EQ(journal.ScanPlaceOf(cards[0].id), again);
+  EXPECT_EQ(journal.ScanPlaceOf(cards[1].id), std::nullopt);
+  EXPECT_THROW(journal.SaveScanPlace(987654, again), JournalError);
 }
 
 TEST(JournalPathTest, TheEnvironmentChoosesTheFileElseTheDataFolder) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "card_notation.h"
+
 namespace vertikon {
 namespace {
 
@@ -181,6 +183,67 @@ TEST(ParseCardReference, WhatNamesNoCardSaysWhy) {
        "в интернете или QR-код другой программы"},
   };
   for (const Case& c : cases) EXPECT_EQ(RefusalOf(c.text), c.why) << c.name;
+}
+
+}  // namespace
+}  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+// Every prefix of what a scanner or a hand types for a card, and of every answer a card
+// has: a card's keys are told from an answer's from the first key on.
+TEST(ReadTypedReference, EveryPrefixOfAScanOrACodeBeginsOneAndNoAnswerDoes) {
+  const auto prefixes = [](const std::string& text) {
+    std::vector<std::string> all;
+    for (std::size_t length = 1; length <= text.size(); ++length)
+      if (length == text.size() || (static_cast<unsigned char>(text[length]) & 0xC0) != 0x80)
+        all.push_back(text.substr(0, length));
+    return all;
+  };
+  for (const Series& series : {kDecimalSeries, kLaterSeries})
+    for (const std::int32_t card : {series.first, std::int32_t{9999}}) {
+      const std::string payload = QrPayload(series, card);
+      for (const std::string& typed : prefixes(payload))
+        EXPECT_EQ(ReadTypedReference(typed),
+                  typed.size() < 4 ? TypedReference::Begun : TypedReference::Payload)
+            << typed;
+      const std::string handTyped = EncodeSeries(series) + " " + std::to_string(card);
+      for (const std::string& typed : prefixes(handTyped))
+        EXPECT_EQ(ReadTypedReference(typed), typed.size() > EncodeSeries(series).size() + 1
+                                                 ? TypedReference::Whole
+                                                 : TypedReference::Begun)
+            << typed;
+    }
+  for (const std::string& typed : prefixes("МЛ1ЖЛФО22Ж17"))
+    EXPECT_NE(ReadTypedReference(typed), TypedReference::None) << typed;
+  EXPECT_EQ(ReadTypedReference("МЛ1Ж"), TypedReference::Payload);
+
+  std::vector<std::string> answers = {"-2,25", "−2,25", "(-7)", "+7", "1 000 000", "2.5", ",5"};
+  for (const Card& card : ReplayCards(kDecimalSeries, 1, 40))
+    for (const CardExample& example : card.examples) answers.push_back(AnswerText(example));
+  for (const Card& card : ReplayCards(kLaterSeries, 500, 540))
+    for (const CardExample& example : card.examples) answers.push_back(AnswerText(example));
+  for (const std::string& answer : answers)
+    for (const std::string& typed : prefixes(answer))
+      EXPECT_EQ(ReadTypedReference(typed), TypedReference::None) << typed;
+}
+
+TEST(ReadTypedReference, NamedCases) {
+  const std::pair<const char*, TypedReference> cases[] = {
+      {"", TypedReference::None},
+      {"x", TypedReference::Begun},            // could begin a code: decided by what follows
+      {"12x", TypedReference::None},           // an answer with a letter in it
+      {"I", TypedReference::None},             // no code holds I or O
+      {"VK2:ABC:1", TypedReference::Payload},  // another version's payload is still a scan
+      {"vk1:", TypedReference::Payload},       // small letters
+      {"VKX", TypedReference::Begun},          // a code that begins with VK
+      {"KAJ22ZJ:17", TypedReference::Whole},   // the number after ':'
+      {"KAJ22ZJ 17x", TypedReference::None},   // the number is digits only
+      {"KAJ 22", TypedReference::Whole},       // the check is ParseCardReference's
+  };
+  for (const auto& [typed, expected] : cases)
+    EXPECT_EQ(ReadTypedReference(typed), expected) << typed;
 }
 
 }  // namespace

@@ -152,26 +152,26 @@ TEST(MarkLines, EachSeriesIsReplayedOnceUpToItsHighestCard) {
   EXPECT_EQ(replays, expected);
 }
 
-TEST(CardBook, KeepsWhatItReplayedAndReplaysAgainOnlyForAHigherCard) {
-  std::vector<std::pair<std::int32_t, std::int32_t>> replays;
-  CardBook book([&](const Series& series, std::int32_t from, std::int32_t to) {
-    replays.emplace_back(from, to);
-    return ReplayCards(series, from, to);
-  });
-  const std::string code = EncodeSeries(kDecimals);
-  for (const std::int32_t card : {9, 5, 9, 12, 6}) {
-    const Card& found = book.CardOf(CardReference{kDecimals, code, card, {}});
-    EXPECT_EQ(found, CardOf(kDecimals, card));
-  }
-  EXPECT_EQ(replays, (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 9}, {5, 12}}));
-}
-
 TEST(MarkLines, TheScaleGivesTheMarks) {
   std::vector<std::string> answers = OwnAnswers(kIntegers, 1);
   answers[0] = answers[5] = "";
   const std::string text = QrPayload(kIntegers, 1) + ";" + Joined(answers, ';');
   EXPECT_EQ(MarkLines(text, MarkScale{}, ReplayCards).at(0).result.mark, 4);
   EXPECT_EQ(MarkLines(text, MarkScale{12, 11, 10}, ReplayCards).at(0).result.mark, 3);
+}
+
+// A file saved by a spreadsheet on Russian Windows is Windows-1251: its header is passed
+// over and its words are quoted as the letters they are.
+TEST(MarkLines, AWindows1251FileIsReadAsItsLetters) {
+  std::vector<std::string> answers = OwnAnswers(kIntegers, 1);
+  answers[3] = "\xE4\xE2\xE0";                                             // «два»
+  const std::string bytes = "\xCA\xEE\xE4;\xCE\xF2\xE2\xE5\xF2\xFB\r\n" +  // «Код;Ответы»
+                            QrPayload(kIntegers, 1) + ";" + Joined(answers, ';') + "\r\n";
+  const std::vector<MarkedLine> marked = MarkLines(bytes, MarkScale{}, ReplayCards);
+  ASSERT_EQ(marked.size(), 1u);
+  EXPECT_EQ(marked[0].lineNumber, 2);
+  EXPECT_EQ(marked[0].result.score, 11);
+  EXPECT_TRUE(marked[0].remark.starts_with("ответ 4 «два»: ")) << marked[0].remark;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "card_notation.h"
 #include "file_helpers.h"
+#include "pdf_words.h"
 #include "qt_application.h"
 #include "series_code.h"
 #include "sheets_layout.h"
@@ -66,6 +67,14 @@ TEST(Analysis, NamesTheWorstCasesEachWithAnExampleOfItWorkedOut) {
     EXPECT_NE(text.find(CaseLine(worked.tally)), std::string::npos) << text;
     EXPECT_NE(text.find("= " + SheetText(worked.answer).toStdString()), std::string::npos) << text;
   }
+  // At its size on paper: no word below 9 pt, none off the page.
+  for (const testing::Page& page :
+       testing::ReadPages(testing::RunCommand("pdftotext -bbox '" + path + "' - 2>/dev/null")))
+    for (const testing::Word& word : page.words) {
+      EXPECT_GE(word.yMax - word.yMin, 9) << word.text;
+      EXPECT_LE(word.xMax, page.width) << word.text;
+      EXPECT_LE(word.yMax, page.height) << word.text;
+    }
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ TEST(SheetsLayoutQr, EveryWordAndRuleOfACardStaysInItsCellAndClearOfTheCode) {
     document.seriesCode = QString::fromStdString(EncodeSeries(series));
     document.maxNumber = series.maxNumber;
     document.pupilNames = {longName, QStringLiteral("Ким Ли")};
+    document.className = QStringLiteral("11 «Б» математический");
     for (const bool date : {false, true})
       for (const int perSheet : kCardsPerSheetChoices)
         for (const Paper paper : {Paper::A4, Paper::Letter})
@@ -87,6 +88,54 @@ TEST(SheetsLayoutQr, EveryWordAndRuleOfACardStaysInItsCellAndClearOfTheCode) {
               }
             }
           }
+  }
+}
+
+// A long name is never cut: where one line would take it below 8 pt it goes on two, the
+// first above the rule; a short one stays on the rule at the line's size.
+TEST(SheetsLayoutNames, ALongNameWrapsOntoASecondLineRatherThanBeingCut) {
+  testing::EnsureApplication();
+  QBuffer unused;
+  QPdfWriter writer(&unused);
+  writer.setResolution(1200);
+  const TextMeasure measure = MeasureOn(writer);
+  const Series series{kDivision, 1000, 1, 11, kDrawsVersion, NumberType::Integers};
+  struct Case {
+    const char* name;
+    const char* pupil;
+    int perSheet;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"45 letters alone on A4", "Сидоренко-Константинопольская Александра Ивановна", 1, 2},
+      {"a double surname", "Римская-Корсакова Наталья", 1, 1},
+      {"45 letters, four a sheet", "Сидоренко-Константинопольская Александра Ивановна", 4, 2},
+      {"a short name", "Ким Ли", 8, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SheetsDocument document;
+    document.cards = ReplayCards(series, 1, 1);
+    document.seriesCode = QString::fromStdString(EncodeSeries(series));
+    document.maxNumber = series.maxNumber;
+    const QString pupil = QString::fromUtf8(c.pupil);
+    document.pupilNames = {pupil};
+    document.options.cardsPerSheet = c.perSheet;
+    const SheetsLayout layout = LayOutSheets(document, measure);
+    ASSERT_TRUE(layout.fits);
+    const DrawnCard card =
+        CardDrawing(document.cards[0], document, layout, layout.cells[0], measure, pupil);
+    QStringList written;
+    for (const DrawnLine& line : card.lines)
+      for (const DrawnRun& run : line.runs)
+        if (pupil.contains(run.text) && run.text.size() > 2) {
+          written << run.text;
+          EXPECT_GE(line.fontSize, kSmallestPupilNameSize) << run.text.toStdString();
+          EXPECT_GE(line.origin.y() - measure.unitAscent * line.fontSize, layout.cells[0].top());
+        }
+    EXPECT_EQ(written.join(QLatin1Char(' ')).replace(QStringLiteral("- "), QStringLiteral("-")),
+              pupil);
+    EXPECT_EQ(static_cast<std::size_t>(written.size()), c.lines);
   }
 }
 

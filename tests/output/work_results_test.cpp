@@ -63,6 +63,34 @@ TEST_F(WorkResultsTest, ScoresMarksAndTheCasesWorstFirstOverTheMarkedStudentsOnl
   EXPECT_EQ(CaseLine(results.cases[0]), "деление нуля: 2 из 3");
 }
 
+// Two of three is worse than two of five, though the five come first in the plan: the
+// cases are ranked by share, then by count.
+TEST_F(WorkResultsTest, TheCasesAreRankedByShareBeforeCount) {
+  const Series multiplication{kMultiplication, 1000, 1, 11, kDrawsVersion, NumberType::Integers};
+  const std::vector<Card> products = ReplayCards(multiplication, 1, 5);
+  auto positionOf = [](const Card& card, int slot) {
+    for (int position = 1; position <= kSlotCount; ++position)
+      if (card.At(position).slot == slot) return position;
+    return 0;
+  };
+  std::vector<WorkCard> students;
+  for (std::size_t i = 0; i < 3; ++i)
+    students.push_back({"Д", 1, &cards_[i],
+                        AllRightBut(i < 2 ? std::initializer_list<int>{PositionOfSlot(i, 12)}
+                                          : std::initializer_list<int>{})});
+  for (std::size_t i = 0; i < products.size(); ++i)
+    students.push_back({"У", 2, &products[i],
+                        AllRightBut(i < 2 ? std::initializer_list<int>{positionOf(products[i], 1)}
+                                          : std::initializer_list<int>{})});
+  const WorkResults results = TallyWork("Работа", students, MarkScale{});
+  const std::string twoOfThree = CaseAt(0, PositionOfSlot(0, 12));
+  const std::string twoOfFive(
+      SpecialCaseName(products[0], products[0].At(positionOf(products[0], 1))));
+  ASSERT_GE(results.cases.size(), 2u);
+  EXPECT_EQ(results.cases[0], (CaseTally{twoOfThree, 2, 3}));
+  EXPECT_EQ(results.cases[1], (CaseTally{twoOfFive, 2, 5}));
+}
+
 TEST_F(WorkResultsTest, AStudentWithTwoItemsOfOneCaseCountsOnceAndAnItemNotSavedIsNotAnswered) {
   const Series addition{kAddition, 100, 1, 3, kDrawsVersion, NumberType::Integers};
   const Card card = ReplayCards(addition, 1, 1)[0];
@@ -81,27 +109,47 @@ TEST_F(WorkResultsTest, AStudentWithTwoItemsOfOneCaseCountsOnceAndAnItemNotSaved
             results.cases.end());
 }
 
-TEST_F(WorkResultsTest, TheCsvHasABomSemicolonsCrlfAndQuotesWhatNeedsIt) {
+TEST_F(WorkResultsTest, TheCsvsHaveABomSemicolonsCrlfOneTableEachAndQuoteWhatNeedsIt) {
   const std::vector<WorkCard> students = {
       {"Иванова; \"Аня\"", 7, &cards_[0], AllRightBut({3}, ItemMark::Unreadable)},
       {"Боря", 8, &cards_[1], {}},
   };
   const WorkResults results = TallyWork("Работа", students, MarkScale{});
-  const std::string csv = MarkingCsv(results);
+  EXPECT_EQ(MarkingCsv(results),
+            "\xEF\xBB\xBF"
+            "Ученик;Карточка;1;2;3;4;5;6;7;8;9;10;11;12;Верно;Оценка\r\n"
+            "\"Иванова; \"\"Аня\"\"\";7;✓;✓;✗;✓;✓;✓;✓;✓;✓;✓;✓;✓;11;5\r\n"
+            "Боря;8;;;;;;;;;;;;;;\r\n");
+  const std::string cases = MarkingCasesCsv(results);
   const std::string expectedStart =
       "\xEF\xBB\xBF"
-      "Ученик;Карточка;1;2;3;4;5;6;7;8;9;10;11;12;Верно;Оценка\r\n"
-      "\"Иванова; \"\"Аня\"\"\";7;✓;✓;✗;✓;✓;✓;✓;✓;✓;✓;✓;✓;11;5\r\n"
-      "Боря;8;;;;;;;;;;;;;;\r\n"
-      "\r\n"
       "Особый случай;Не решили;Из\r\n" +
       CaseAt(0, 3) + ";1;1\r\n";
-  EXPECT_EQ(csv.substr(0, expectedStart.size()), expectedStart);
-  EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
+  EXPECT_EQ(cases.substr(0, expectedStart.size()), expectedStart);
+  EXPECT_EQ(cases.substr(cases.size() - 2), "\r\n");
   std::size_t lines = 0;
-  for (std::size_t at = 0; (at = csv.find('\n', at)) != std::string::npos; ++at, ++lines)
-    EXPECT_EQ(csv[at - 1], '\r');
-  EXPECT_EQ(lines, 5 + results.cases.size());
+  for (std::size_t at = 0; (at = cases.find('\n', at)) != std::string::npos; ++at, ++lines)
+    EXPECT_EQ(cases[at - 1], '\r');
+  EXPECT_EQ(lines, 1 + results.cases.size());
+}
+
+TEST(ComparedCaseLines, PutsEachCaseOfTheFollowUpBesideTheWorkItFollows) {
+  const std::vector<CaseTally> followed = {
+      {"деление на −1", 9, 27}, {"деление нуля", 4, 27}, {"деление на 1", 1, 27}};
+  const struct {
+    const char* name;
+    std::vector<CaseTally> followUp;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"cases of both, in the follow-up's order",
+       {{"деление нуля", 1, 4}, {"деление на −1", 2, 9}},
+       {"деление нуля: 4 из 27 → 1 из 4", "деление на −1: 9 из 27 → 2 из 9"}},
+      {"a case the work followed had not",
+       {{"частное с остатком", 0, 3}},
+       {"частное с остатком: 0 из 3"}},
+      {"no case", {}, {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ComparedCaseLines(followed, c.followUp), c.lines) << c.name;
 }
 
 }  // namespace

@@ -13,8 +13,11 @@
 #include <string>
 
 #include "../output/qt_application.h"
+#include "follow_up.h"
 #include "made_scan.h"
 #include "qr_code.h"
+#include "qr_finder.h"
+#include "scan_journal.h"
 #include "series_code.h"
 
 namespace vertikon {
@@ -40,7 +43,9 @@ SheetsDocument DocumentOf(std::int32_t from, std::int32_t to, int perSheet,
 // Every card of the pages found once with its number; each written answer inside its own
 // card's crop of its item, and no answer's middle inside another crop.
 void ExpectEveryAnswerInItsCrop(const ScanReading& reading,
-                                const std::vector<std::vector<WrittenAnswer>>& answersByPage) {
+                                const std::vector<std::vector<WrittenAnswer>>& answersByPage,
+                                const Series& series = kSeries, bool layoutOfItsOwn = true,
+                                bool followUps = false) {
   std::multiset<std::int32_t> expected;
   for (const auto& answers : answersByPage)
     for (const WrittenAnswer& answer : answers) expected.insert(answer.card);
@@ -50,8 +55,13 @@ void ExpectEveryAnswerInItsCrop(const ScanReading& reading,
   EXPECT_EQ(std::set<std::int32_t>(found.begin(), found.end()), cards);
   EXPECT_EQ(found.size(), cards.size());
   for (const ScannedCard& card : reading.cards) {
-    EXPECT_EQ(card.reference.seriesCode, EncodeSeries(kSeries));
-    EXPECT_TRUE(card.layoutOfItsOwn);
+    if (followUps) {
+      ASSERT_TRUE(card.reference.followUp);
+      EXPECT_EQ(card.card, FollowUpCard(*card.reference.followUp));
+    } else {
+      EXPECT_EQ(card.reference.seriesCode, EncodeSeries(series));
+    }
+    EXPECT_EQ(card.layoutOfItsOwn, layoutOfItsOwn);
     const auto& answers = answersByPage[static_cast<std::size_t>(card.page - 1)];
     for (std::size_t item = 0; item < kSlotCount; ++item) {
       const QPolygonF& blank = card.blanks[item];
@@ -117,6 +127,99 @@ INSTANTIATE_TEST_SUITE_P(
                                "-blur 0x0.7", ".jpg"}),
     [](const ::testing::TestParamInfo<ScanCase>& param) { return std::string(param.param.name); });
 
+// The codes of every grid read by the library as by ZXingReader: from the sheets at 150 dpi,
+// blurred by a pixel, every card's code, with its corners on the code's square.
+TEST(FindQrCodes, EveryGridsCodesReadFromABlurred150DpiPage) {
+  testing::EnsureApplication();
+  const testing::TempFolder folder;
+  // Every grid upright, and the narrowest cells: eight on a turned sheet.
+  for (const int perSheet : kCardsPerSheetChoices)
+    for (const bool landscape : {false, true}) {
+      if (landscape && perSheet != 8) continue;
+      SCOPED_TRACE(std::to_string(perSheet) + (landscape ? " a turned sheet" : " a sheet"));
+      SheetsDocument document = DocumentOf(9990, 9989 + perSheet, perSheet, landscape);
+      const std::string pdf = folder / "sheets.pdf";
+      testing::WriteFile(pdf, SheetsPdf(document));
+      const std::string png = folder / "page";
+      ASSERT_EQ(std::system(("pdftoppm -r 150 -png -singlefile '" + pdf + "' '" + png +
+                             "' && convert '" + png + ".png' -blur 0x1 '" + png + ".png'")
+                                .c_str()),
+                0);
+      const QImage page =
+          QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_Grayscale8);
+      std::set<std::int32_t> cards;
+      for (const FoundCode& code : FindQrCodes(page))
+        cards.insert(ParseCardReference(code.text).card);
+      std::set<std::int32_t> expected;
+      for (const Card& card : document.cards) expected.insert(card.number);
+      EXPECT_EQ(cards, expected);
+      const std::string reader =
+          testing::RunCommand("ZXingReader -1 -format QRCode '" + png + ".png'");
+      EXPECT_EQ(static_cast<int>(std::count(reader.begin(), reader.end(), '\n')), perSheet)
+          << reader;
+    }
+}
+
+// Follow-up cards, a line longer for their cases' note, each found by its own code and every
+// answer in its own crop.
+TEST(ReadScan, FollowUpCardsByTheirOwnCodes) {
+  testing::EnsureApplication();
+  const testing::TempFolder folder;
+  SheetsDocument document = DocumentOf(5, 10, 6);
+  document.seriesCode.clear();
+  document.cardTitle = QString::fromStdString(
+      FollowUpTitle(kSeries.kind, kSeries.maxNumber, kSeries.numberType, "\u00A0"));
+  for (Card& card : document.cards) {
+    const FollowUp followUp{kSeries, card.number, static_cast<SlotMask>(0x111 << (card.number % 3)),
+                            card.number % 2 == 0};
+    card = FollowUpCard(followUp);
+    document.cardCodes.push_back(QString::fromStdString(EncodeFollowUp(followUp)));
+    document.cardNotes.push_back(
+        QString::fromStdString(FollowUpCasesNote(card, followUp.wrongSlots)));
+  }
+  const std::vector<MadePage> sheets = testing::AnsweredSheets(document, 300, folder);
+  ASSERT_EQ(sheets.size(), 1U);
+  const std::string file = folder / "scan.png";
+  testing::SaveAs(sheets.front(), file, "");
+  const ScanReading reading = ReadScan({QString::fromStdString(file)});
+  EXPECT_EQ(ProblemLines(reading).toStdString(), "");
+  ExpectEveryAnswerInItsCrop(reading, {sheets.front().answers}, kSeries, true, true);
+}
+
+// A follow-up card scanned is held by the follow-up work that has its code, not by the work
+// it follows.
+TEST(ScanJournal, AFollowUpCardIsHeldByItsFollowUpWork) {
+  const testing::TempFolder folder;
+  Journal journal = Journal::Open(QString::fromStdString(folder / "j.sqlite"));
+  const std::int64_t classId =
+      journal.SaveClass(QStringLiteral("5А"), {{QStringLiteral("Ким"), QStringLiteral("Ли"), {}}});
+  const std::int64_t student = journal.StudentsOf(classId).at(0).id;
+  const std::int64_t followed = journal.RecordWork({QString::fromStdString(EncodeSeries(kSeries)),
+                                                    QStringLiteral("Все действия"),
+                                                    QDate(2027, 1, 9),
+                                                    classId,
+                                                    {{student, 5}}});
+  const FollowUp followUp{kSeries, 5, 0x030, false};
+  const std::int64_t followUpWork =
+      journal.RecordFollowUpWork(followed,
+                                 {QString(),
+                                  QStringLiteral("Работа над ошибками"),
+                                  QDate(2027, 1, 16),
+                                  classId,
+                                  {{student, 5}}},
+                                 {QString::fromStdString(EncodeFollowUp(followUp))});
+  ScanReading reading;
+  reading.cards.resize(2);
+  reading.cards[0].reference = ParseCardReference(QrPayload(followUp));
+  reading.cards[1].reference = ParseCardReference(QrPayload(kSeries, 5));
+  const std::vector<std::optional<Holding>> holdings = HoldingsOfScan(reading, journal);
+  ASSERT_EQ(holdings.size(), 2u);
+  ASSERT_TRUE(holdings[0] && holdings[1]);
+  EXPECT_EQ(holdings[0]->workId, followUpWork);
+  EXPECT_EQ(holdings[1]->workId, followed);
+  EXPECT_TRUE(reading.problems.empty());
+}
+
 // A copier's PDF of pages in any order, one of them blank: the cards come with their pages
 // and the blank page is listed.
 TEST(ReadScan, ShuffledPagesOfAPdfAndABlankPage) {
@@ -152,6 +255,46 @@ TEST(ReadScan, ShuffledPagesOfAPdfAndABlankPage) {
   EXPECT_EQ(pageOf, expected);
   ExpectEveryAnswerInItsCrop(reading,
                              {order[0]->answers, {}, order[2]->answers, order[3]->answers});
+}
+
+// The cards printed before carry "VK1:<series>:<card>" in a code of 12 mm and no layout:
+// they are read by the sheets' defaults, which find their answers where the cards' widths do
+// not decide the size.
+TEST(ReadScan, ACardOfTheFirstCodeIsReadByTheSheetsDefaults) {
+  testing::EnsureApplication();
+  const testing::TempFolder folder;
+  const Series series{kAddition, 100, 1, 5, kDrawsVersion, NumberType::Integers};
+  SheetsDocument document;
+  document.cards = ReplayCards(series, 1, 6);
+  document.seriesCode = QString::fromStdString(EncodeSeries(series));
+  document.maxNumber = series.maxNumber;
+  document.options.markingTable = false;
+  constexpr int kDpi = 200;
+  std::vector<MadePage> pages = testing::AnsweredSheets(document, kDpi, folder);
+  ASSERT_EQ(pages.size(), 1U);
+  {
+    QPainter painter(&pages.front().image);
+    const double scale = kDpi / 72.0;
+    const std::vector<QRectF> cells = CellsOf(document.options);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const QRectF inner =
+          cells[i].adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
+      const double side = QrSideOf(document.options);
+      const double oldSide = 12 * kMillimetre;
+      painter.fillRect(
+          QRectF((inner.bottomRight() - QPointF(side, side)) * scale, QSizeF(side, side) * scale),
+          Qt::white);
+      DrawQrCode(painter, (inner.bottomRight() - QPointF(oldSide, oldSide)) * scale,
+                 oldSide * scale, QrMatrixOf(QrPayload(series, document.cards[i].number)));
+    }
+  }
+  const std::string file = folder / "first.png";
+  testing::SaveAs(pages.front(), file, "-blur 0x0.7");
+  const ScanReading reading = ReadScan({QString::fromStdString(file)});
+  EXPECT_EQ(ProblemLines(reading).toStdString(), "");
+  ASSERT_EQ(reading.cards.size(), 6U);
+  EXPECT_EQ(reading.cards.front().reference.layout, "");
+  ExpectEveryAnswerInItsCrop(reading, {pages.front().answers}, series, false);
 }
 
 // Two cards cut apart and laid on one page, each turned its own way.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "generated_cards.h"
 #include "journal.h"
 #include "operation_kinds.h"
+#include "pdf_words.h"
 #include "series_code.h"
 #include "tool_fixture.h"
 
@@ -26,45 +28,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Outcome;
+using testing::Page;
 using testing::ReadFile;
+using testing::ReadPages;
+using testing::Word;
 
 constexpr double kMargin = 28.35;  // 10 mm around the grid
-
-struct Word {
-  double xMin, yMin, xMax, yMax;
-  std::string text;
-};
-
-struct Page {
-  double width = 0;
-  double height = 0;
-  std::vector<Word> words;
-};
-
-std::string Unescaped(std::string text) {
-  const std::pair<const char*, const char*> entities[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
-  for (const auto& [entity, plain] : entities)
-    for (std::size_t at; (at = text.find(entity)) != std::string::npos;)
-      text.replace(at, std::string(entity).size(), plain);
-  return text;
-}
-
-std::vector<Page> ReadPages(const std::string& bboxHtml) {
-  static const std::regex element(
-      R"re(<page width="([0-9.]+)" height="([0-9.]+)">|<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-  std::vector<Page> pages;
-  for (std::sregex_iterator it(bboxHtml.begin(), bboxHtml.end(), element), end; it != end; ++it) {
-    const std::smatch& m = *it;
-    if (m[1].matched) {
-      pages.push_back({std::stod(m[1]), std::stod(m[2]), {}});
-    } else if (!pages.empty()) {
-      pages.back().words.push_back(
-          {std::stod(m[3]), std::stod(m[4]), std::stod(m[5]), std::stod(m[6]), Unescaped(m[7])});
-    }
-  }
-  return pages;
-}
 
 // Words joined into lines, top to bottom, each left to right, words by one blank.
 std::vector<std::string> LinesOf(std::vector<Word> words) {
@@ -646,6 +615,31 @@ TEST_F(SheetsPdfTest, TheMarkingTableRepeatsItsHeaderOnEverySheet) {
   ExpectRoomToWrite(reading, {});
 }
 
+// A text below 10 pt is said on standard error with the most cards a sheet that give 10 pt;
+// the sheets are written all the same.
+TEST_F(SheetsPdfTest, AnAutoSizeSmallForHandwritingIsSaid) {
+  const fs::path pdf = dir / "sheets.pdf";
+  const std::string note = "vertikon-cards: Шрифт ";
+  const std::pair<const char*, const char*> cases[] = {
+      {"--per-sheet 8",
+       "vertikon-cards: Шрифт 7 пт мелок для письма от руки; шрифт не меньше 10 пт будет при 4 "
+       "карточках на листе.\n"},
+      {"--per-sheet 8 --paper letter",
+       "vertikon-cards: Шрифт 6 пт мелок для письма от руки; шрифт не меньше 10 пт будет при 4 "
+       "карточках на листе.\n"},
+      {"--per-sheet 4", ""},
+  };
+  for (const auto& [options, said] : cases) {
+    SCOPED_TRACE(options);
+    const Outcome outcome = Run("--kind 7 --max 1000000 --last 30 --seed 5 " +
+                                std::string(options) + " --sheets " + pdf.string());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    const std::size_t at = outcome.err.find(note);
+    EXPECT_EQ(at == std::string::npos ? "" : outcome.err.substr(at), said) << outcome.err;
+    EXPECT_TRUE(fs::exists(pdf));
+  }
+}
+
 // The widest answers, multiplied decimals: the table stays at 10 pt and turns its sheets,
 // and where even a turned sheet is too narrow it goes in two blocks of six answers.
 TEST_F(SheetsPdfTest, AMarkingTableTooWideTurnsItsSheetsThenSplitsInTwoBlocks) {
@@ -782,19 +776,19 @@ TEST_F(SheetsPdfTest, BadSheetOptionsAreRefusedInOneLine) {
        "vertikon-cards: карточка 9 раньше первой карточки серии (10)", ""},
       // No card fits eight to a sheet at 28 pt, whatever its examples.
       {"--kind 7 --max 1000000 --per-sheet 8 --font-size 28 --sheets " + pdf,
-       "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом не "
-       "больше 7 пт.",
+       "vertikon-cards: Карточки не помещаются в клетки ни шрифтом 28 пт, ни другим размером из "
+       "списка; помещаются шрифтом не больше 7 пт: его берёт «авто» (auto).",
        ""},
       {"--kind 7 --max 100 --last 9999 --per-sheet 4 --font-size 28 --paper a4,landscape "
        "--sheets " +
            pdf,
-       "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом не "
-       "больше 10 пт.",
+       "vertikon-cards: Карточки не помещаются в клетки ни шрифтом 28 пт, ни другим размером из "
+       "списка; помещаются шрифтом не больше 10 пт: его берёт «авто» (auto).",
        ""},
-      // These cards are too wide at 28 pt, where cards of their height would fit.
+      // These cards are too wide at 28 pt, where cards of their height would fit: the size
+      // named is the largest of the list below the 27,5 pt that fit.
       {"--kind 6 --max 1000000 --seed 1 --last 50 --per-sheet 1 --font-size 28 --sheets " + pdf,
-       "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом 27,5 "
-       "пт.",
+       "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом 24 пт.",
        EncodeSeries({6, 1000000, 1, 1})},
   };
   for (const Case& c : cases) {
@@ -926,27 +920,35 @@ TEST_F(ClassSheetsTest, EveryNameLiesOnItsOwnCardAndBesideItsCardInTheTable) {
         const auto label = std::find_if(inCell.begin(), inCell.end(),
                                         [](const Word& w) { return w.text == "Фамилия,"; });
         ASSERT_NE(label, inCell.end());
+        // "Класс" and the class's name on its rule: the list's file is named for its class.
+        const auto klass = std::find_if(inCell.begin(), inCell.end(),
+                                        [](const Word& w) { return w.text == "Класс"; });
+        ASSERT_NE(klass, inCell.end());
+        const bool oneRow = std::abs(BaselineOf(*klass) - BaselineOf(*label)) < 0.5;
+        std::vector<Word> className;
+        for (const Word& word : inCell)
+          if (std::abs(BaselineOf(word) - BaselineOf(*klass)) < 0.5 && word.xMin > klass->xMax)
+            className.push_back(word);
+        EXPECT_EQ(Joined(className), "7А") << "page " << p + 1 << " cell " << c;
+        // The name on the label's line, and for a long one also on a line of its own above:
+        // the name line is the card's first, so every word above the label is the name's.
         std::vector<Word> name;
         for (const Word& word : inCell)
-          if (std::abs(BaselineOf(word) - BaselineOf(*label)) < 0.5 && word.xMin > label->xMax &&
-              word.text != "имя" && word.text != "Класс")
+          if ((std::abs(BaselineOf(word) - BaselineOf(*label)) < 0.5 && word.xMin > label->xMax &&
+               word.text != "имя" && (!oneRow || word.xMax < klass->xMin)) ||
+              BaselineOf(word) < BaselineOf(*label) - 0.5)
             name.push_back(word);
-        std::sort(name.begin(), name.end(),
-                  [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
-        const std::string written = Joined(name);
-        const std::string& full = kClassNames[card];
-        const std::string ellipsis = "…";
-        if (written.size() > ellipsis.size() &&
-            written.compare(written.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0) {
-          // Too long even at the smallest size: cut short there.
-          const std::string kept = written.substr(0, written.size() - ellipsis.size());
-          EXPECT_EQ(full.rfind(kept, 0), 0u) << written;
-          for (const Word& word : name) EXPECT_NEAR(SizeOf(word), 8, 0.05) << word.text;
-        } else {
-          EXPECT_EQ(written, full) << "page " << p + 1 << " cell " << c;
-        }
+        std::sort(name.begin(), name.end(), [](const Word& a, const Word& b) {
+          return BaselineOf(a) + 0.5 < BaselineOf(b) ||
+                 (std::abs(BaselineOf(a) - BaselineOf(b)) <= 0.5 && a.xMin < b.xMin);
+        });
+        // Never cut: whole, wrapped before it goes below 8 pt; smaller only where even its
+        // two halves at 8 pt are wider than the rule of a small cell (the 50 letters here at
+        // six and eight a sheet).
+        EXPECT_EQ(Joined(name), kClassNames[card]) << "page " << p + 1 << " cell " << c;
+        const double smallest = perSheet <= 4 ? 8 : 7;
         for (const Word& word : name) {
-          EXPECT_GE(SizeOf(word), 8 - 0.05) << word.text;
+          EXPECT_GE(SizeOf(word), smallest - 0.05) << word.text;
           EXPECT_LE(SizeOf(word), SizeOf(*label) + 0.05) << word.text;
         }
         EXPECT_EQ(Joined(lines.back().words),
@@ -977,12 +979,60 @@ TEST_F(ClassSheetsTest, EveryNameLiesOnItsOwnCardAndBesideItsCardInTheTable) {
         if (key.empty()) continue;
         const std::size_t card = static_cast<std::size_t>(std::stoi(key[1]) - 3);
         ASSERT_LT(card, kClassNames.size()) << first;
-        const std::string row = Joined(line.words);
-        EXPECT_EQ(row.rfind(first + " " + kClassNames[card] + " ", 0), 0u) << row;
+        // The name beside the card, on the row's line or, wrapped in its column, on the
+        // lines just above and below it.
+        const double left = line.words.at(1).xMin - 0.5;
+        const auto answer = std::find_if(
+            line.words.begin() + 1, line.words.end(),
+            [](const Word& w) { return std::regex_search(w.text, std::regex("^(−|\\+)?[0-9]")); });
+        ASSERT_NE(answer, line.words.end()) << Joined(line.words);
+        const double right = answer->xMin;
+        std::vector<Word> name;
+        for (const Word& word : pages[p].words)
+          if (word.xMin >= left && word.xMax < right &&
+              std::abs(word.yMin - line.Top()) < 1.5 * (line.Bottom() - line.Top()))
+            name.push_back(word);
+        std::sort(name.begin(), name.end(), [](const Word& a, const Word& b) {
+          return a.yMin + 1 < b.yMin || (std::abs(a.yMin - b.yMin) <= 1 && a.xMin < b.xMin);
+        });
+        std::string written;
+        for (const Word& word : name)
+          written += (written.empty() || written.back() == '-' ? "" : " ") + word.text;
+        EXPECT_EQ(written, kClassNames[card]) << Joined(line.words);
         ++rowsOfCard[first];
       }
     EXPECT_EQ(rowsOfCard.size(), kClassNames.size());
   }
+}
+
+// A name of 73 wide letters wraps in the table's «Ученик» column: every word of the table
+// stays on its sheet, all 12 answer columns are there, and the name is whole.
+TEST_F(ClassSheetsTest, AWideNameWrapsInTheTableAndKeepsEveryAnswerColumnOnTheSheet) {
+  std::string wide = "Петров ";
+  for (int i = 0; i < 66; ++i) wide += "Ж";
+  const fs::path list = dir / "6Б.txt";
+  std::ofstream(list, std::ios::binary) << "Иванов Пётр\n" << wide << "\nСидорова Анна\n";
+  const fs::path pdf = dir / "wide.pdf";
+  const Outcome outcome = Run("--kind 7 --max 1000000 --first 1 --seed 5 --class '" +
+                              list.string() + "' --per-sheet 4 --sheets " + pdf.string());
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+  const std::vector<Page> pages = Pages(pdf);
+  ASSERT_EQ(pages.size(), 2u);
+  const Page& table = pages[1];
+  std::set<std::string> columns;
+  std::string name;
+  for (const Word& word : table.words) {
+    EXPECT_GE(word.xMin, 0) << word.text;
+    EXPECT_GE(word.yMin, 0) << word.text;
+    EXPECT_LE(word.xMax, table.width) << word.text;
+    EXPECT_LE(word.yMax, table.height) << word.text;
+    if (std::regex_match(word.text, std::regex(R"([0-9]+\))"))) columns.insert(word.text);
+    if (word.text == "Петров" || word.text.starts_with("Ж")) name += word.text;
+  }
+  EXPECT_EQ(columns.size(), 12u);
+  std::string joined = wide;
+  joined.erase(std::remove(joined.begin(), joined.end(), ' '), joined.end());
+  EXPECT_EQ(name, joined);
 }
 
 // One QR code for each card of a sheet, for every grid and paper, carrying the card's series,

@@ -196,6 +196,9 @@ TEST_F(ToolExportsTest, AnOutputBesideAQuestionBankFileInOneFileIsRefused) {
       {"the answers and the Moodle XML on standard output", "--answers - --moodle -",
        "--answers \"-\" и --moodle \"-\""},
       {"both formats on standard output", "--gift - --moodle -", "--moodle \"-\" и --gift \"-\""},
+      {"the sheets in place of the journal",
+       "--class DIR/c.txt --data DIR/old.xml --sheets DIR/old.xml",
+       "--sheets \"DIR/old.xml\" и --data \"DIR/old.xml\""},
   };
   for (const OneFileCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "journal.h"
 #include "tool_fixture.h"
 
 namespace vertikon {
@@ -157,6 +159,127 @@ TEST_F(ToolMarkingTest, ControlCharactersOfAnswersAreShownEscaped) {
   EXPECT_NE(outcome.out.find("«1\\x1B[2J\\x07\\x00»"), std::string::npos) << outcome.out;
   EXPECT_NE(outcome.err.find("Строка 2: Код серии \"" + code + "\\x1B\""), std::string::npos)
       << outcome.err;
+}
+
+// The tool marks by the teacher's scale, kept by the window in its settings file.
+TEST_F(ToolMarkingTest, MarksByTheScaleOfTheSettingsFile) {
+  std::string twoWrong = cards[0];
+  for (int i = 0; i < 2; ++i) {
+    const std::size_t end = twoWrong.find(';', i == 0 ? 0 : twoWrong.find(';') + 1);
+    const std::size_t start = i == 0 ? 0 : twoWrong.find(';') + 1;
+    twoWrong.replace(start, end - start, "999999");
+  }
+  std::ofstream(dir / "answers.csv", std::ios::binary) << Keys("CODE 1;" + twoWrong + "\n");
+  struct Case {
+    const char* name;
+    const char* settings;  // nullptr: no settings file
+    const char* line;
+  };
+  const Case cases[] = {
+      {"no settings file: the default scale", nullptr, "1;CODE;1;10;4;1, 2;;\r\n"},
+      {"a five from 10", "[Marking]\nFive=10\nFour=8\nThree=6\n", "1;CODE;1;10;5;1, 2;;\r\n"},
+      {"a three at most", "[Marking]\nFive=12\nFour=11\nThree=10\n", "1;CODE;1;10;3;1, 2;;\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "vertikon.INI");
+    if (c.settings != nullptr) std::ofstream(dir / "vertikon.INI") << c.settings;
+    const Outcome outcome =
+        Script("VERTIKON_SETTINGS=DIR/vertikon.INI TOOL --mark DIR/answers.csv");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    const std::string out = Keys(outcome.out);
+    EXPECT_EQ(out.substr(out.find("\r\n") + 2), Keys(c.line));
+  }
+}
+
+// With a journal, each line's items go to the student whose card it is, all lines in one
+// transaction: a line the journal cannot take saves nothing of the others.
+class ToolMarkingJournalTest : public ToolMarkingTest {
+ protected:
+  void SetUp() override {
+    ToolMarkingTest::SetUp();
+    Journal journal = Journal::Open(Data());
+    const std::int64_t classId = journal.SaveClass(
+        "6Б", {{"Иванова", "Анна", {}}, {"Петров", "Борис", {}}, {"Сидоров", "Виктор", {}}});
+    Work work{QString::fromStdString(code), "Деление", QDate(2026, 12, 26), classId, {}};
+    std::int32_t card = 1;
+    for (const StoredStudent& student : journal.StudentsOf(classId))
+      work.assignments.push_back({student.id, card++});
+    workId_ = journal.RecordWork(work);
+  }
+  QString Data() const { return QString::fromStdString((dir / "j.sqlite").string()); }
+
+  // The items saved for each card of the work.
+  std::map<std::int32_t, std::vector<ItemResult>> Saved() const {
+    const Journal journal = Journal::Open(Data());
+    std::map<std::int64_t, std::int32_t> cardOf;
+    for (const StoredAssignment& assignment : journal.AssignmentsOf(workId_))
+      cardOf[assignment.id] = assignment.card;
+    std::map<std::int32_t, std::vector<ItemResult>> saved;
+    for (const StoredResult& result : journal.ResultsOf(workId_))
+      saved[cardOf[result.assignmentId]].push_back(result.result);
+    return saved;
+  }
+
+  std::int64_t workId_ = 0;
+};
+
+TEST_F(ToolMarkingJournalTest, EveryLineIsSavedUnderItsStudentAndNamedInTheOutput) {
+  std::string firstWrong = cards[0];
+  firstWrong.replace(0, firstWrong.find(';'), "777");
+  const Outcome outcome = Mark("CODE 2;ANSWERS2\nCODE 1;" + firstWrong + "\n",
+                               "--mark DIR/answers.csv --data DIR/j.sqlite");
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, Keys("Строка;Код серии;Карточка;Ученик;Верно (из 12);Оценка;Неверно;Без "
+                              "ответа;Замечание\r\n"
+                              "1;CODE;2;Петров Борис;12;5;;;\r\n"
+                              "2;CODE;1;Иванова Анна;11;5;1;;\r\n"));
+  const auto saved = Saved();
+  ASSERT_EQ(saved.size(), 2U);
+  for (const auto& [card, items] : saved) {
+    SCOPED_TRACE(card);
+    ASSERT_EQ(items.size(), 12U);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items[i].item, static_cast<int>(i) + 1);
+      EXPECT_EQ(items[i].mark, card == 1 && i == 0 ? StoredMark::Wrong : StoredMark::Right);
+    }
+  }
+  EXPECT_EQ(saved.at(1)[0].answer.toStdString(), "777");
+}
+
+TEST_F(ToolMarkingJournalTest, ALineTheJournalCannotTakeSavesNoneOfTheOthers) {
+  struct Case {
+    const char* name;
+    const char* data;
+    const char* file;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"a card of no work", "j.sqlite", "CODE 1;ANSWERS1\nCODE 5;ANSWERS1\n",
+       "Строка 2: карточки 5 серии CODE нет ни в одной работе журнала\n"
+       "Ничего не записано в журнал \"DIR/j.sqlite\": не все карточки в нём.\n"},
+      {"a line not read", "j.sqlite", "CODE 1;ANSWERS1\nCODE 2;\"1\n",
+       "Строка 2: Кавычка не закрыта\n"
+       "Ничего не записано в журнал \"DIR/j.sqlite\": не все строки прочитаны.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome =
+        Mark(c.file, std::string("--mark DIR/answers.csv --data DIR/") + c.data);
+    EXPECT_EQ(outcome.exitCode, 1);
+    std::string err = Keys(c.err);
+    for (std::size_t at; (at = err.find("DIR")) != std::string::npos;)
+      err.replace(at, 3, dir.string());
+    EXPECT_EQ(outcome.err, err);
+    EXPECT_TRUE(Saved().empty());
+  }
+  // A journal that is not there is not made, and nothing is marked.
+  const Outcome none = Mark("CODE 1;ANSWERS1\n", "--mark DIR/answers.csv --data DIR/none.sqlite");
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "vertikon-cards: Не удалось открыть журнал \"" +
+                          (dir / "none.sqlite").string() + "\": нет такого файла\n");
+  EXPECT_FALSE(fs::exists(dir / "none.sqlite"));
 }
 
 // A file that cannot be read at all marks nothing: one line on standard error, exit code 1.

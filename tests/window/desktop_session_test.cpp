@@ -178,6 +178,14 @@ TEST_F(RussianFileDialogTest, SizesTypesAndDatesOfTheFileDialogReadInRussian) {
             QLocale().toString(QFileInfo(folder.filePath(QStringLiteral("folder"))).lastModified(),
                                QLocale::ShortFormat)}},
       }));
+  // No size, type or date is cut in its column.
+  for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+    for (int column = 1; column < 4; ++column) {
+      const QModelIndex cell = view->model()->index(row, column, view->rootIndex());
+      EXPECT_GE(view->columnWidth(column),
+                view->fontMetrics().horizontalAdvance(cell.data().toString()))
+          << cell.data().toString().toStdString();
+    }
   // With its columns replaced the dialog still answers with the name typed.
   dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("new.txt"));
   dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();

@@ -3,14 +3,19 @@
 // answers typed and marked, the fast way, the student's name and the saved items, the mark
 // scale, the results of the work as CSV and PDF read back.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -18,6 +23,8 @@
 #include "bevel_panel.h"
 #include "card_notation.h"
 #include "card_reference.h"
+#include "class_cards.h"
+#include "file_faults.h"
 #include "follow_up_dialog.h"
 #include "follow_up_work.h"
 #include "journal.h"
@@ -28,6 +35,7 @@
 #include "series_code.h"
 #include "sheets_layout.h"
 #include "slot_names.h"
+#include "student_tab.h"
 #include "window_fixture.h"
 
 namespace vertikon {
@@ -131,6 +139,9 @@ class MarkingDialogTest : public WindowTest {
 
   static std::string Text(const QLabel* label) { return label->text().toStdString(); }
 
+  // The teacher stops: what was typed or ticked is saved at the pause.
+  static void Pause() { QTest::qWait(700); }
+
   std::string code_;
   std::vector<Card> cards_;
   std::int64_t workId_ = 0;
@@ -178,6 +189,10 @@ TEST_F(MarkingDialogTest, AFollowUpCardIsMarkedForTheFollowUpWork) {
     EXPECT_EQ(*dialog.ShownCard(), card.card) << typed;
     EXPECT_EQ(Text(dialog.StudentName), "Ученик: Петров Борис") << typed;
   }
+  for (int position = 1; position <= kSlotCount; ++position)
+    EXPECT_EQ(dialog.Examples[static_cast<std::size_t>(position - 1)]->toolTip().toStdString(),
+              SpecialCaseName(card.card, card.card.At(position)))
+        << "item " << position;
   std::vector<std::string> answers;
   for (const CardExample& example : card.card.examples) answers.push_back(AnswerText(example));
   TypeAnswers(dialog, answers);
@@ -198,6 +213,7 @@ TEST_F(MarkingDialogTest, AFollowUpCardIsMarkedForTheFollowUpWork) {
             "Не решили, из проверенных:\n" + wrongCase + ": 1 из 1 → 0 из 1");
   EXPECT_EQ(dialog.Results->WorkChoice->currentText().toStdString(),
             "Работа над ошибками: деление, числа до 100, 19.03.2027");
+  EXPECT_FALSE(dialog.Results->FollowUpButton->isEnabled());
 }
 
 // «Работа над ошибками…»: the students with an item not right, ticked in or out, their
@@ -315,6 +331,7 @@ TEST_F(MarkingDialogTest, TypedAnswersAreMarkedAsTypedSavedPerItemAndShownAgain)
   QTest::keyClicks(again.Answers[2], QString::fromStdString(RightAnswers(2)[2]));
   QTest::keyClick(again.Answers[2], Qt::Key_Return);
   EXPECT_EQ(Text(again.Score), "Верно: 10 из 12");
+  Pause();
   const std::map<int, ItemResult> edited = SavedItems(2);
   EXPECT_EQ(edited.at(3).mark, StoredMark::Right);
   EXPECT_GT(edited.at(3).markedAt, saved.at(3).markedAt);
@@ -329,7 +346,9 @@ TEST_F(MarkingDialogTest, TheFastWayTicksTheWrongItemsByKeysOrClicks) {
   EXPECT_EQ(Text(dialog.StudentName), "Ученик: Сидоров Виктор");
   QTest::mouseClick(dialog.FastWay, Qt::LeftButton, {}, QPoint(7, dialog.FastWay->height() / 2));
   ASSERT_TRUE(dialog.FastWay->isChecked());
-  EXPECT_EQ(Text(dialog.Score), "Верно: 12 из 12");
+  EXPECT_EQ(Text(dialog.Score), "") << "switching the way marks nothing";
+  EXPECT_TRUE(SavedItems(3).empty());
+  EXPECT_EQ(Text(dialog.Keys[4]), AnswerText(cards_[2].At(5))) << "the key is shown";
   EXPECT_FALSE(dialog.Answers[0]->isEnabled());
   for (const Qt::Key key : {Qt::Key_3, Qt::Key_Equal, Qt::Key_0, Qt::Key_0})
     QTest::keyClick(dialog.focusWidget(), key);
@@ -340,11 +359,23 @@ TEST_F(MarkingDialogTest, TheFastWayTicksTheWrongItemsByKeysOrClicks) {
   EXPECT_FALSE(dialog.WrongItems[9]->isChecked()) << "0 twice: item 10 ticked and unticked";
   EXPECT_TRUE(dialog.WrongItems[5]->isChecked());
   EXPECT_EQ(Text(dialog.ItemSigns[2]), "✗");
-  EXPECT_EQ(Text(dialog.ItemSigns[0]), "✓");
+  EXPECT_EQ(Text(dialog.ItemSigns[0]), "") << "right only once the teacher moves on";
   EXPECT_EQ(Text(dialog.Score), "Верно: 9 из 12");
   EXPECT_EQ(Text(dialog.MarkLabel), "Оценка: 4");
 
-  const std::map<int, ItemResult> saved = SavedItems(3);
+  // The ticks are in the journal at the pause; the rest waits for the teacher to move on.
+  Pause();
+  std::map<int, ItemResult> saved = SavedItems(3);
+  for (const int item : {3, 6, 12}) EXPECT_EQ(saved[item].mark, StoredMark::Wrong) << item;
+  EXPECT_EQ(saved.count(10), 0u) << "ticked and taken back before the pause: nothing written";
+  EXPECT_EQ(saved.count(1), 0u);
+
+  // The next card scanned while a tick has the focus: the code field takes it, and the card
+  // shown counts right but for its ticks.
+  TypeAtFocus(dialog, QrPayload(kSeries, 1));
+  ASSERT_TRUE(dialog.ShownCard().has_value());
+  EXPECT_EQ(dialog.ShownCard()->number, 1);
+  saved = SavedItems(3);
   ASSERT_EQ(saved.size(), 12u);
   for (const auto& [item, result] : saved) {
     EXPECT_EQ(result.mark,
@@ -352,12 +383,7 @@ TEST_F(MarkingDialogTest, TheFastWayTicksTheWrongItemsByKeysOrClicks) {
         << item;
     EXPECT_TRUE(result.answer.isEmpty());
   }
-  // The next card scanned while a tick has the focus: the code field takes it.
-  TypeAtFocus(dialog, QrPayload(kSeries, 1));
-  ASSERT_TRUE(dialog.ShownCard().has_value());
-  EXPECT_EQ(dialog.ShownCard()->number, 1);
-  EXPECT_EQ(SavedItems(3).size(), 12u);
-  EXPECT_EQ(SavedItems(3).at(1).mark, StoredMark::Right) << "the scanned digits ticked nothing";
+  EXPECT_TRUE(SavedItems(1).empty()) << "the scanned digits ticked nothing";
 
   MarkingDialog& again = Reopen();
   TypeCode(again, code_ + ":3");
@@ -538,60 +564,425 @@ TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
   TypeCode(dialog, code_ + " 2");
   TypeAnswers(dialog, RightAnswers(2));
   dialog.Tabs->setCurrentIndex(1);
-  EXPECT_EQ(dialog.Results->ShownWork(), workId_);
-  ASSERT_EQ(dialog.Results->ResultsTable->rowCount(), 3);
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 0)->text().toStdString(), "Иванова Анна");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 2)->text().toStdString(), "✗");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 3)->text().toStdString(), "✓");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 14)->text().toStdString(), "11/12");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(0, 15)->text().toStdString(), "5");
-  EXPECT_EQ(dialog.Results->ResultsTable->item(2, 2)->text().toStdString(), "") << "not marked yet";
+  ResultsTab& results = *dialog.Results;
+  EXPECT_EQ(results.ShownWork(), workId_);
+  const QTableWidget& table = *results.ResultsTable;
+  ASSERT_EQ(table.rowCount(), 3);
+  EXPECT_EQ(table.item(0, 0)->text().toStdString(), "Иванова Анна");
+  EXPECT_EQ(table.item(0, 2)->text().toStdString(), "✗");
+  EXPECT_EQ(table.item(0, 3)->text().toStdString(), "✓");
+  EXPECT_EQ(table.item(0, 14)->text().toStdString(), "11/12");
+  EXPECT_EQ(table.item(0, 15)->text().toStdString(), "5");
+  EXPECT_EQ(table.item(2, 2)->text().toStdString(), "") << "not marked yet";
   const std::string wrongCase(SpecialCaseName(cards_[0], cards_[0].At(1)));
-  const QStringList caseLines = dialog.Results->Cases->text().split('\n');
+  const QStringList caseLines = results.Cases->text().split('\n');
   ASSERT_GE(caseLines.size(), 2);
   EXPECT_EQ(caseLines[0].toStdString(), "Не решили, из проверенных:");
   EXPECT_EQ(caseLines[1].toStdString(), wrongCase + ": 1 из 2");
 
   const std::string csvPath = folder_.filePath(QStringLiteral("results.csv")).toStdString();
   files_.SetPath(csvPath);
-  QTest::mouseClick(dialog.Results->SaveCsv, Qt::LeftButton);
-  ASSERT_EQ(files_.asked.size(), 1u);
-  EXPECT_EQ(files_.asked[0],
-            "Сохранение результатов | Результаты Деление, 12.03.2027 | Таблица CSV (*.csv)");
-  const std::string csv = testing::ReadFile(csvPath);
-  const std::string check =
-      "\xEF\xBB\xBF"
-      "Ученик;Карточка;1;2;3;4;5;6;7;8;9;10;11;12;Верно;Оценка\r\n"
-      "Иванова Анна;1;✗;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;11;5\r\n"
-      "Петров Борис;2;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;12;5\r\n"
-      "Сидоров Виктор;3;;;;;;;;;;;;;;\r\n"
-      "\r\n"
-      "Особый случай;Не решили;Из\r\n" +
-      wrongCase + ";1;2\r\n";
-  EXPECT_EQ(csv.substr(0, check.size()), check);
-  EXPECT_EQ(csv.find('\n'), csv.find("\r\n") + 1);
-
+  QTest::mouseClick(results.SaveCsv, Qt::LeftButton);
+  const std::string casesPath = folder_.filePath(QStringLiteral("cases.csv")).toStdString();
+  files_.SetPath(casesPath);
+  QTest::mouseClick(results.SaveCasesCsv, Qt::LeftButton);
   const std::string pdfPath = folder_.filePath(QStringLiteral("results.pdf")).toStdString();
   files_.SetPath(pdfPath);
-  QTest::mouseClick(dialog.Results->SavePdf, Qt::LeftButton);
+  QTest::mouseClick(results.SavePdf, Qt::LeftButton);
+  EXPECT_EQ(
+      files_.asked,
+      (std::vector<std::string>{
+          "Сохранение результатов | Результаты 6А деление 12.03.2027.csv | Таблица CSV (*.csv)",
+          "Сохранение результатов | Особые случаи 6А деление 12.03.2027.csv | Таблица CSV "
+          "(*.csv)",
+          "Сохранение результатов | Результаты 6А деление 12.03.2027.pdf | Документ PDF "
+          "(*.pdf)"}));
+  EXPECT_EQ(testing::ReadFile(csvPath),
+            "\xEF\xBB\xBF"
+            "Ученик;Карточка;1;2;3;4;5;6;7;8;9;10;11;12;Верно;Оценка\r\n"
+            "Иванова Анна;1;✗;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;11;5\r\n"
+            "Петров Борис;2;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;✓;12;5\r\n"
+            "Сидоров Виктор;3;;;;;;;;;;;;;;\r\n");
+  const std::string cases = testing::ReadFile(casesPath);
+  const std::string casesStart =
+      "\xEF\xBB\xBF"
+      "Особый случай;Не решили;Из\r\n" +
+      wrongCase + ";1;2\r\n";
+  EXPECT_EQ(cases.substr(0, casesStart.size()), casesStart);
+
   const std::string pdf = testing::RunCommand("pdftotext '" + pdfPath + "' - 2>/dev/null");
   for (const std::string& part :
-       {std::string("Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),
+       {std::string("6А — Деление, 12.03.2027"), std::string("Иванова Анна"), std::string("11/12"),
         std::string("Сидоров Виктор"), wrongCase + ": 1 из 2"})
     EXPECT_NE(pdf.find(part), std::string::npos) << part << "\n" << pdf;
+
+  // «Печать…»: the same pages on the printer chosen.
+  const QString printed = folder_.filePath(QStringLiteral("printed.pdf"));
+  results.SetChoosePrinter([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    return true;
+  });
+  QTest::mouseClick(results.PrintResults, Qt::LeftButton);
+  const std::string onPaper =
+      testing::RunCommand("pdftotext '" + printed.toStdString() + "' - 2>/dev/null");
+  for (const char* part : {"6А — Деление, 12.03.2027", "Иванова Анна", "Сидоров Виктор"})
+    EXPECT_NE(onPaper.find(part), std::string::npos) << part << "\n" << onPaper;
+  EXPECT_EQ(results.ResultsMessage->text().toStdString(), "Отправлено на печать");
 
   // «Разбор»: the case with the example of it worked out.
   const std::string analysisPath = folder_.filePath(QStringLiteral("разбор.pdf")).toStdString();
   files_.SetPath(analysisPath);
   QTest::mouseClick(dialog.Results->SaveAnalysis, Qt::LeftButton);
   EXPECT_EQ(files_.asked.back(),
-            "Сохранение разбора | Разбор Деление, 12.03.2027 | Документ PDF (*.pdf)");
+            "Сохранение разбора | Разбор 6А деление 12.03.2027.pdf | Документ PDF (*.pdf)");
   const std::string analysis =
       testing::RunCommand("pdftotext '" + analysisPath + "' - 2>/dev/null");
   for (const std::string& part :
-       {std::string("Разбор: Деление, 12.03.2027"), wrongCase + ": 1 из 2",
+       {std::string("Разбор: 6А — Деление, 12.03.2027"), wrongCase + ": 1 из 2",
         "= " + SheetText(AnswerText(cards_[0].At(1))).toStdString()})
     EXPECT_NE(analysis.find(part), std::string::npos) << part << "\n" << analysis;
+}
+
+// A class of 27 from a list file, its sheets recorded as the sheets dialog and the tool
+// record them; then each card scanned (the payload and Enter, as a scanner types them) while
+// an answer or a tick has the focus, some typed, some ticked, the way switched with F2.
+TEST_F(MarkingDialogTest, TheTeachersFlowMarksAClassOf27ScannedFromAnyField) {
+  constexpr int kStudents = 27;
+  const QString listPath = folder_.filePath(QStringLiteral("6В.csv"));
+  std::string list = "Фамилия;Имя;Класс\r\n";
+  for (int i = 1; i <= kStudents; ++i) list += "Ученикова" + std::to_string(i) + ";Мария;6В\r\n";
+  testing::WriteFile(listPath.toStdString(), list);
+  const std::int64_t workId =
+      RecordClassFileWork(JournalPath(), ReadClassFile(listPath), QString::fromStdString(code_),
+                          QStringLiteral("Деление"), QDate(2027, 3, 12), 1);
+  const std::vector<Card> cards = ReplayCards(kSeries, 1, kStudents);
+  const auto rightAnswers = [&](int card) {
+    std::vector<std::string> answers;
+    for (const CardExample& example : cards[static_cast<std::size_t>(card - 1)].examples)
+      answers.push_back(AnswerText(example));
+    return answers;
+  };
+
+  MarkingDialog& dialog = OpenMarking();
+  std::map<int, std::map<int, StoredMark>> expected;  // card → item → mark
+  std::map<int, std::string> typedTwelfth;
+  for (int card = 1; card <= kStudents; ++card) {
+    // The scan, into whatever has the focus: the last card's item 12 being typed, a tick,
+    // or the code field after Enter on item 12.
+    QWidget* focus = dialog.focusWidget();
+    ASSERT_NE(focus, nullptr) << card;
+    const QString payload = QString::fromStdString(QrPayload(kSeries, card));
+    QTest::keyClicks(focus, payload);
+    QTest::keyClick(focus, Qt::Key_Return);
+    ASSERT_TRUE(dialog.ShownCard().has_value()) << card << ": " << Text(dialog.CodeMessage);
+    ASSERT_EQ(dialog.ShownCard()->number, card);
+    EXPECT_EQ(Text(dialog.StudentName), "Ученик: Ученикова" + std::to_string(card) + " Мария");
+    EXPECT_EQ(Text(dialog.Score), "") << "no mark before anything is marked";
+    EXPECT_EQ(Text(dialog.JournalState).find("Сохранено"), std::string::npos) << card;
+    if (card % 3 == 1) QTest::keyClick(dialog.focusWidget(), Qt::Key_F2);  // 1, 4, ...: ticked
+    const bool ticked = dialog.FastWay->isChecked();
+    ASSERT_EQ(ticked, (card - 1) / 3 % 2 == 0) << card;
+    std::map<int, StoredMark>& marks = expected[card];
+    if (ticked) {
+      // k wrong items: k keys, and Enter or the next scan.
+      const int wrong = card % 4;
+      for (int k = 0; k < wrong; ++k) {
+        const std::size_t item = static_cast<std::size_t>((card + 5 * k) % kSlotCount);
+        QTest::keyClick(
+            dialog.focusWidget(),
+            static_cast<Qt::Key>(std::array{Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5,
+                                            Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9, Qt::Key_0,
+                                            Qt::Key_Minus, Qt::Key_Equal}[item]));
+        marks[static_cast<int>(item) + 1] = StoredMark::Wrong;
+      }
+      for (int item = 1; item <= kSlotCount; ++item) marks.try_emplace(item, StoredMark::Right);
+      EXPECT_EQ(Text(dialog.Keys[0]), rightAnswers(card)[0]) << "the key is on screen";
+      if (card % 2 == 0) {
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dialog.focusWidget(), dialog.CodeField) << card;
+      }
+      continue;
+    }
+    // Typed: one wrong answer; item 12 typed last, Enter on it for even cards only.
+    std::vector<std::string> answers = rightAnswers(card);
+    const std::size_t wrong = static_cast<std::size_t>(card % kSlotCount);
+    answers[wrong] = ValueText(ParseAnswer(answers[wrong]).value + Decimal::Whole(1));
+    for (std::size_t i = 0; i + 1 < answers.size(); ++i) {
+      EXPECT_EQ(dialog.focusWidget(), dialog.Answers[i]) << card << " item " << i + 1;
+      QTest::keyClicks(dialog.focusWidget(), QString::fromStdString(answers[i]));
+      QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    }
+    QTest::keyClicks(dialog.focusWidget(), QString::fromStdString(answers[11]));
+    EXPECT_EQ(Text(dialog.Keys[11]), rightAnswers(card)[11]) << "the key after the answer";
+    if (card % 2 == 0) {
+      QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+      EXPECT_EQ(dialog.focusWidget(), dialog.CodeField) << card;
+      EXPECT_EQ(dialog.CodeField->selectedText(), dialog.CodeField->text());
+    }
+    for (int item = 1; item <= kSlotCount; ++item)
+      marks[item] =
+          static_cast<std::size_t>(item - 1) == wrong ? StoredMark::Wrong : StoredMark::Right;
+    typedTwelfth[card] = answers[11];
+  }
+  // The last card moved on from as the teacher would: Enter.
+  if (dialog.FastWay->isChecked()) QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+  dialog.close();
+
+  const Journal journal = Journal::Open(JournalPath());
+  std::map<std::int64_t, std::int32_t> cardOf;
+  for (const StoredAssignment& assignment : journal.AssignmentsOf(workId))
+    cardOf[assignment.id] = assignment.card;
+  ASSERT_EQ(cardOf.size(), static_cast<std::size_t>(kStudents));
+  std::map<int, std::map<int, StoredMark>> saved;
+  for (const StoredResult& result : journal.ResultsOf(workId)) {
+    const int card = cardOf.at(result.assignmentId);
+    saved[card][result.result.item] = result.result.mark;
+    EXPECT_EQ(result.result.answer.indexOf(QStringLiteral("VK")), -1) << card;
+    EXPECT_EQ(result.result.answer.indexOf(QLatin1Char(':')), -1) << card;
+    if (result.result.item == 12 && typedTwelfth.contains(card)) {
+      EXPECT_EQ(result.result.answer.toStdString(), typedTwelfth[card]) << card;
+    }
+  }
+  EXPECT_EQ(saved, expected);
+}
+
+// Item 12 typed and the window left at once: the answer is in the journal.
+TEST_F(MarkingDialogTest, TheLastAnswerTypedIsKeptWhenTheWindowIsLeft) {
+  const std::pair<const char*, std::function<void(MarkingDialog&)>> ways[] = {
+      {"Esc", [](MarkingDialog& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Escape); }},
+      {"closed", [](MarkingDialog& d) { d.close(); }},
+  };
+  RecordWork();
+  for (const auto& [way, leave] : ways) {
+    MarkingDialog& dialog = Reopen();
+    TypeCode(dialog, QrPayload(kSeries, 2));
+    dialog.Answers[11]->setFocus();
+    dialog.Answers[11]->selectAll();
+    QTest::keyClicks(dialog.Answers[11], QString::fromUtf8(way) == QStringLiteral("Esc")
+                                             ? QStringLiteral("-17")
+                                             : QStringLiteral("-18"));
+    leave(dialog);
+    EXPECT_FALSE(dialog.isVisible()) << way;
+    ASSERT_EQ(SavedItems(2).count(12), 1u) << way;
+    EXPECT_EQ(SavedItems(2).at(12).answer.toStdString(), std::string(way) == "Esc" ? "-17" : "-18");
+  }
+}
+
+// Typing alone, without Enter or leaving the field: the answer is saved at the pause.
+TEST_F(MarkingDialogTest, AnAnswerIsSavedAtThePauseInTyping) {
+  RecordWork();
+  MarkingDialog& dialog = OpenMarking();
+  TypeCode(dialog, code_ + " 3");
+  QTest::keyClicks(dialog.focusWidget(), QStringLiteral("42"));
+  EXPECT_EQ(SavedItems(3).count(1), 0u) << "not at every key";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return SavedItems(3).count(1) == 1; }, 10000));
+  EXPECT_EQ(SavedItems(3).at(1).answer.toStdString(), "42");
+  EXPECT_EQ(Text(dialog.JournalState).rfind("Сохранено в журнале в ", 0), 0u);
+}
+
+TEST_F(MarkingDialogTest, TheWayOfMarkingIsKeptAndSwitchedWithF2) {
+  MarkingDialog& dialog = OpenMarking();
+  EXPECT_FALSE(dialog.FastWay->isChecked());
+  QTest::keyClick(dialog.CodeField, Qt::Key_F2);
+  EXPECT_TRUE(dialog.FastWay->isChecked());
+  EXPECT_NE(ReadSettings().find("WrongOnly=1"), std::string::npos) << ReadSettings();
+  MarkingDialog& again = Reopen();
+  EXPECT_TRUE(again.FastWay->isChecked());
+  TypeCode(again, code_ + " 1");
+  EXPECT_TRUE(again.FastWay->isChecked()) << "a new card keeps the way";
+  QTest::keyClick(again.focusWidget(), Qt::Key_F2);
+  EXPECT_FALSE(again.FastWay->isChecked());
+  EXPECT_TRUE(again.Answers[0]->isEnabled());
+  EXPECT_EQ(Text(again.Keys[0]), "") << "the key waits for an answer when typing";
+}
+
+// A scan begins with a letter, an answer never does: what only began like a scan is typing.
+TEST_F(MarkingDialogTest, KeysThatOnlyBeginLikeAScanReachTheAnswer) {
+  RecordWork();
+  MarkingDialog& dialog = OpenMarking();
+  TypeCode(dialog, code_ + " 1");
+  const std::pair<const char*, const char*> cases[] = {
+      {"12x", "12x"},  // a letter after digits
+      {"x5", "x5"},    // a letter, then what no code has after it
+      {"ab", "ab"},    // letters without Enter: handed over with the Enter
+  };
+  for (const auto& [typed, shown] : cases) {
+    dialog.Answers[0]->setFocus();
+    dialog.Answers[0]->clear();
+    QTest::keyClicks(dialog.Answers[0], QString::fromUtf8(typed));
+    QTest::keyClick(dialog.Answers[0], Qt::Key_Return);
+    EXPECT_EQ(dialog.Answers[0]->text().toStdString(), shown);
+    EXPECT_EQ(dialog.ShownCard()->number, 1);
+  }
+  // A code typed by hand into an answer, with its number and Enter, opens its card.
+  dialog.Answers[3]->setFocus();
+  QTest::keyClicks(dialog.Answers[3], QString::fromStdString(code_ + " 3"));
+  QTest::keyClick(dialog.Answers[3], Qt::Key_Return);
+  EXPECT_EQ(dialog.ShownCard()->number, 3);
+  EXPECT_EQ(SavedItems(1).count(4), 0u);
+  // The Russian layout on: the payload comes as the Cyrillic letters of the same keys.
+  const QString latin = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ:");
+  const QString keys = QStringLiteral("ФИСВУАПРОЛДЬТЗЙКЫЕГМЦЧНЯЖ");
+  QString russian;
+  for (const QChar c : QString::fromStdString(QrPayload(kSeries, 2)))
+    russian += latin.contains(c) ? keys[latin.indexOf(c)] : c;
+  QWidget* focus = dialog.focusWidget();
+  for (const QChar c : russian) {
+    const bool letter = c.unicode() >= 0x410;
+    QTest::sendKeyEvent(QTest::Click, focus,
+                        letter ? static_cast<Qt::Key>(c.toUpper().unicode())
+                               : static_cast<Qt::Key>(c.toUpper().toLatin1()),
+                        QString(c), Qt::NoModifier);
+  }
+  QTest::keyClick(focus, Qt::Key_Return);
+  EXPECT_EQ(dialog.ShownCard()->number, 2) << Text(dialog.CodeMessage);
+  // A payload that pauses before its end goes on in the code field.
+  dialog.Answers[0]->setFocus();
+  const std::string payload = QrPayload(kSeries, 3);
+  QTest::keyClicks(dialog.Answers[0], QString::fromStdString(payload.substr(0, 6)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.focusWidget() == dialog.CodeField; }, 5000));
+  EXPECT_EQ(dialog.Answers[0]->text().toStdString(), "");
+  TypeAtFocus(dialog, payload.substr(6));
+  EXPECT_EQ(dialog.ShownCard()->number, 3) << Text(dialog.CodeMessage);
+}
+
+TEST_F(MarkingDialogTest, TheCodeFieldSelectsItsTextWhenClicked) {
+  MarkingDialog& dialog = OpenMarking();
+  TypeCode(dialog, code_ + " 1");
+  QTest::mouseClick(dialog.CodeField, Qt::LeftButton, {}, QPoint(5, 5));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog.focusWidget(), dialog.CodeField);
+  EXPECT_EQ(dialog.CodeField->selectedText().toStdString(), code_ + " 1");
+}
+
+// A pasted text of 10 kB in the code field, a megabyte in an answer.
+TEST_F(MarkingDialogTest, LongTextNeitherWidensTheWindowNorBecomesAnAnswer) {
+  RecordWork();
+  MarkingDialog& dialog = OpenMarking();
+  const int width = dialog.width();
+  const int minimum = dialog.minimumSizeHint().width();
+  QApplication::clipboard()->setText(QString(10000, QLatin1Char('Z')));
+  dialog.CodeField->setFocus();
+  QTest::keyClick(dialog.CodeField, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(dialog.CodeField, Qt::Key_Return);
+  EXPECT_FALSE(Text(dialog.CodeMessage).empty());
+  EXPECT_LE(dialog.minimumSizeHint().width(), minimum + 50);
+  EXPECT_LE(dialog.sizeHint().width(), 1600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog.width(), width);
+
+  TypeCode(dialog, code_ + " 1");
+  dialog.Answers[0]->setFocus();
+  QTest::keyClicks(dialog.Answers[0], QStringLiteral("7"));
+  for (const QString& paste : {QString(1 << 20, QLatin1Char('1')), QStringLiteral("12 рублей")}) {
+    QApplication::clipboard()->setText(paste);
+    QTest::keyClick(dialog.Answers[0], Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialog.Answers[0]->text().toStdString(), "7");
+    EXPECT_EQ(Text(dialog.Reasons[0]).rfind("Вставка не принята", 0), 0u)
+        << Text(dialog.Reasons[0]);
+  }
+  EXPECT_LE(dialog.minimumSizeHint().width(), minimum + 50);
+  QApplication::clipboard()->setText(QStringLiteral("2,5"));
+  dialog.Answers[1]->setFocus();
+  QTest::keyClick(dialog.Answers[1], Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(dialog.Answers[1]->text().toStdString(), "2,5") << "a pasted answer is taken";
+  QTest::keyClick(dialog.Answers[1], Qt::Key_Return);
+  Pause();
+  EXPECT_EQ(SavedItems(1).at(1).answer.toStdString(), "7");
+  EXPECT_EQ(SavedItems(1).at(2).answer.toStdString(), "2,5");
+}
+
+// A journal the user may only read: the students are named and the saved items shown, and
+// a change says that saving is off.
+TEST_F(MarkingDialogTest, AReadOnlyJournalShowsItsStudentsAndSaysSavingIsOff) {
+  RecordWork();
+  {
+    Journal journal = Journal::Open(JournalPath());
+    journal.SaveResult(
+        journal.WorkHolding(QString::fromStdString(code_), 2)->assignmentId,
+        {1, QStringLiteral("5"), StoredMark::Wrong, QDateTime::currentDateTimeUtc()});
+  }
+  namespace fs = std::filesystem;
+  const fs::perms readable = fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec;
+  const fs::path journalFolder = fs::path(JournalPath().toStdString()).parent_path();
+  fs::permissions(folder_.path().toStdString(), readable);
+  fs::permissions(journalFolder, readable);
+  fs::permissions(JournalPath().toStdString(), fs::perms::owner_read | fs::perms::others_read);
+  {
+    testing::UnprivilegedUser nobody;
+    if (!nobody.PermissionsApply()) GTEST_SKIP() << testing::kStillRoot;
+    MarkingDialog dialog;
+    dialog.show();
+    EXPECT_TRUE(dialog.HasJournal());
+    EXPECT_NE(Text(dialog.JournalState).find("только для чтения"), std::string::npos)
+        << Text(dialog.JournalState);
+    TypeCode(dialog, code_ + " 2");
+    EXPECT_EQ(Text(dialog.StudentName), "Ученик: Петров Борис");
+    EXPECT_EQ(dialog.Answers[0]->text().toStdString(), "5") << "what was saved is shown";
+    dialog.Answers[1]->setFocus();
+    QTest::keyClicks(dialog.Answers[1], QStringLiteral("7"));
+    QTest::keyClick(dialog.Answers[1], Qt::Key_Return);
+    Pause();
+    EXPECT_NE(Text(dialog.JournalState).find("сохранение отключено"), std::string::npos)
+        << Text(dialog.JournalState);
+  }
+  fs::permissions(JournalPath().toStdString(), fs::perms::owner_all);
+  EXPECT_EQ(SavedItems(2).size(), 1u);
+}
+
+// «Ученик»: one student's works of their class over time, each with its score, mark and the
+// special cases missed, and the cases missed over all of them.
+TEST_F(MarkingDialogTest, TheStudentTabShowsAStudentsWorksOverTime) {
+  const Series second{kMultiplication, 100, 1, 5, kDrawsVersion, NumberType::Integers};
+  std::int64_t boris = 0;
+  {
+    Journal journal = Journal::Open(JournalPath());
+    const std::int64_t classId = journal.SaveClass(
+        QStringLiteral("6А"), {{QStringLiteral("Иванова"), QStringLiteral("Анна"), {}},
+                               {QStringLiteral("Петров"), QStringLiteral("Борис"), {}}});
+    const std::vector<StoredStudent> students = journal.StudentsOf(classId);
+    boris = students[1].id;
+    const auto record = [&](const Series& series, const QString& title, QDate date) {
+      Work work{QString::fromStdString(EncodeSeries(series)), title, date, classId, {}};
+      work.assignments = {{students[0].id, 1}, {students[1].id, 2}};
+      return journal.RecordWork(work);
+    };
+    const std::int64_t first = record(kSeries, QStringLiteral("Деление"), QDate(2026, 12, 1));
+    const std::int64_t later = record(second, QStringLiteral("Умножение"), QDate(2026, 12, 8));
+    for (const auto& [work, wrong] : {std::pair{first, 1}, std::pair{later, 0}}) {
+      std::vector<ItemResult> items;
+      for (int item = 1; item <= kSlotCount; ++item)
+        items.push_back({item,
+                         {},
+                         item == wrong ? StoredMark::Wrong : StoredMark::Right,
+                         QDateTime::currentDateTimeUtc()});
+      for (const StoredAssignment& assignment : journal.AssignmentsOf(work))
+        if (assignment.studentId == boris) journal.SaveResults(assignment.id, items);
+    }
+  }
+  MarkingDialog& dialog = OpenMarking();
+  ASSERT_EQ(dialog.Tabs->tabText(2).toStdString(), "Ученик");
+  dialog.Tabs->setCurrentIndex(2);
+  StudentTab& tab = *dialog.StudentResults;
+  EXPECT_EQ(tab.ClassChoice->currentText().toStdString(), "6А");
+  tab.ShowStudent(boris);
+  EXPECT_EQ(tab.StudentChoice->currentText().toStdString(), "Петров Борис");
+  const QTableWidget& table = *tab.WorksTable;
+  ASSERT_EQ(table.rowCount(), 2);
+  const std::string missed(SpecialCaseName(cards_[1], cards_[1].At(1)));
+  const std::vector<std::vector<std::string>> expected = {
+      {"01.12.2026", "2", "11/12", "5", missed},
+      {"08.12.2026", "2", "12/12", "5", ""},
+  };
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    const auto cell = [&](int column) { return table.item(row, column)->text().toStdString(); };
+    EXPECT_EQ((std::vector<std::string>{cell(0), cell(2), cell(3), cell(4), cell(5)}),
+              expected[static_cast<std::size_t>(row)]);
+  }
+  EXPECT_EQ(tab.Cases->text().toStdString(),
+            "Не решает, из проверенных работ:\n" + missed + ": 1 из 1");
 }
 
 }  // namespace

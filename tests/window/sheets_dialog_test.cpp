@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include "one_path_dialog.h"
 #include "series_code.h"
 #include "spin_edit.h"
+#include "status_bar.h"
 #include "window_fixture.h"
 
 namespace vertikon {
@@ -96,6 +98,17 @@ TEST_F(SheetsDialogTest, BitBtn4SitsRightOfPrintAndGoesWithSaveAndPrint) {
   ClickRadio(w.RadioButton2);
   EXPECT_EQ(w.BitBtn4->isEnabled(), w.BitBtn2->isEnabled());
   EXPECT_FALSE(w.BitBtn4->isEnabled());
+}
+
+// Before any run there are no cards to make sheets of: the click says so.
+TEST_F(SheetsDialogTest, BitBtn4BeforeAnyRunSaysWhatItNeeds) {
+  TForm1& w = Window();
+  ClickRadio(w.RadioButton4);
+  ASSERT_FALSE(w.BitBtn4->isEnabled());
+  QTest::mouseClick(w.BitBtn4, Qt::LeftButton);
+  EXPECT_EQ(w.OpenSheetsDialog(), nullptr);
+  EXPECT_EQ(w.StatusBar1->SimpleText().toStdString(),
+            "Листы для класса делаются из карточек: сначала нажмите кнопку Сформировать.");
 }
 
 TEST_F(SheetsDialogTest, SheetsOfDecimalCardsCarryTheirNumberTypeInCodeNameAndTitle) {
@@ -192,9 +205,11 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   again.SeriesCode->setText(QString::fromStdString(code));
   EXPECT_TRUE(again.SavePdf->isEnabled());
 
-  // A size that does not fit is refused with the size that does.
+  // A size chosen where it fits is refused in smaller cells with the size that does.
+  again.CardsPerSheet->setCurrentIndex(again.CardsPerSheet->findText(QStringLiteral("1")));
   again.FontSize->setCurrentIndex(again.FontSize->findText(QStringLiteral("28")));
   again.CardsPerSheet->setCurrentIndex(again.CardsPerSheet->findText(QStringLiteral("8")));
+  EXPECT_EQ(again.FontSize->currentText().toStdString(), "28");
   EXPECT_FALSE(again.SavePdf->isEnabled());
   EXPECT_NE(again.Message->text().toStdString().find("не помещаются"), std::string::npos);
   QTest::mouseClick(again.TakeFittingSize, Qt::LeftButton);
@@ -253,6 +268,7 @@ TEST_F(SheetsDialogTest, AClassGetsACardEachWithItsNamesAndTheSavedSheetsAreAWor
   EXPECT_EQ(d.ClassChoice->count(), 1);
   EXPECT_EQ(d.ClassChoice->currentText().toStdString(), "нет");
   EXPECT_TRUE(d.Document().pupilNames.empty());
+  EXPECT_TRUE(d.Document().className.isEmpty());
   EXPECT_TRUE(d.ClassMessage->text().isEmpty()) << d.ClassMessage->text().toStdString();
   // «QR-код» on by default, and an option of the sheets like the others.
   EXPECT_TRUE(d.QrCode->isChecked());
@@ -282,6 +298,7 @@ TEST_F(SheetsDialogTest, AClassGetsACardEachWithItsNamesAndTheSavedSheetsAreAWor
   std::vector<QString> firstEight;
   for (std::size_t i = 0; i < 8; ++i) firstEight.push_back(QString::fromStdString(names[i]));
   EXPECT_EQ(d.Document().pupilNames, firstEight);
+  EXPECT_EQ(d.Document().className.toStdString(), "5Б");
 
   // The same series, continued past the run's last card.
   const std::vector<Card> runsCards = d.Document().cards;
@@ -343,16 +360,29 @@ TEST_F(SheetsDialogTest, AJournalThatCannotBeOpenedIsSaidAndTheSheetsGoOnWithout
     refusal = error.what();
   }
   ASSERT_FALSE(refusal.empty());
+  ASSERT_NE(refusal.back(), '.');
   const std::string pdf = folder_.filePath(QStringLiteral("листы.pdf")).toStdString();
   OnePathDialog dialogs(pdf);
   Window().SetSaveDialogs(&dialogs);
   SheetsDialog& d = OpenOverEightCards();
-  EXPECT_EQ(d.ClassMessage->text().toStdString(), refusal + " Листы делаются без классов.");
+  EXPECT_EQ(d.ClassMessage->text().toStdString(), refusal + ". Листы делаются без классов.");
   EXPECT_EQ(d.ClassChoice->count(), 1);
   EXPECT_FALSE(d.ClassListButton->isEnabled());
   QTest::mouseClick(d.SavePdf, Qt::LeftButton);
   EXPECT_EQ(errors_, std::vector<std::string>{});
   EXPECT_NE(PdfText(pdf).find("Вариант 4.8."), std::string::npos);
+}
+
+// VERTIKON_DATA naming a folder: the sentence ends, and says that a file is wanted.
+TEST_F(SheetsDialogTest, AFolderNamedForTheJournalIsSaidToBeNoFile) {
+  const QString folder = folder_.filePath(QStringLiteral("журналы"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  qputenv("VERTIKON_DATA", folder.toUtf8());
+  SheetsDialog& d = OpenOverEightCards();
+  EXPECT_EQ(d.ClassMessage->text().toStdString(),
+            "Не удалось открыть журнал \"" + folder.toStdString() +
+                "\": это папка, а нужен файл журнала: VERTIKON_DATA называет файл. Листы "
+                "делаются без классов.");
 }
 
 // A class's sheets saved again and printed are one work; card 5 alone bears the name of the
@@ -428,6 +458,8 @@ TEST_F(SheetsDialogTest, TheSameSheetsAgainAreOneWorkAndACardReprintedBearsItsSt
   EXPECT_EQ(PdfText(pdf).find(names[4]), std::string::npos);
   EXPECT_EQ(workOf(), first);
   d.AbsentOnly->setChecked(false);
+  EXPECT_EQ(d.Document().cards.size(),
+            static_cast<std::size_t>(d.ToCard->value() - d.FromCard->value() + 1));
 
   // The class changed since the dialog planned its cards: the work is refused, and with it
   // the file and the printing.
@@ -521,7 +553,7 @@ TEST_F(SheetsDialogTest, ExportsTheSheetsCardsForMoodleInTheChosenFormat) {
 TEST(SheetsDialogRange, AnEndBeforeTheStartIsRefusedInRussian) {
   SheetOptions options;
   const Series series{3, 100, 1, 7};
-  SheetsDialog dialog(SheetsRun{{}, series, 1, 520}, options, nullptr);
+  SheetsDialog dialog(SheetsRun{series, 1, 520}, options, nullptr);
   dialog.ToCard->setValue(100);
   dialog.FromCard->setValue(500);
   EXPECT_EQ(dialog.Message->text().toStdString(), "Конечный номер 100 меньше начального 500");
@@ -540,12 +572,187 @@ namespace {
 
 TEST(SheetsDialogCode, ARussianLetterInTheCodeIsShownWholeAndNamed) {
   SheetOptions options;
-  SheetsDialog dialog(SheetsRun{{}, Series{3, 100, 1, 7}, 1, 2}, options, nullptr);
+  SheetsDialog dialog(SheetsRun{Series{3, 100, 1, 7}, 1, 2}, options, nullptr);
   dialog.SeriesCode->setText(QStringLiteral("3EJ22DSHEB28КW"));
   EXPECT_EQ(dialog.Message->text().toStdString(),
             "Код серии \"3EJ22DSHEB28КW\" не принят: знак \"К\" — русская К вместо латинской K "
             "(в кодах только цифры 2–9 и латинские буквы без I и O).");
   EXPECT_FALSE(dialog.SavePdf->isEnabled());
+}
+
+// A code of the sheets printed before, typed as it comes, prints its cards under that code:
+// a card printed again carries its classmates' code. An address is no code at all.
+TEST(SheetsDialogCode, ACodePrintedBeforeIsPrintedAsItStands) {
+  SheetOptions options;
+  SheetsDialog dialog(SheetsRun{Series{3, 100, 1, 7}, 1, 2}, options, nullptr);
+  dialog.SeriesCode->setText(QStringLiteral("3ej22-dsheb28kw"));
+  EXPECT_EQ(dialog.Document().seriesCode.toStdString(), "3EJ22DSHEB28KW");
+  EXPECT_EQ(dialog.Document().cards, ReplayCards(DecodeSeries("3EJ22DSHEB28KW"), 1, 2));
+  EXPECT_TRUE(dialog.SavePdf->isEnabled()) << dialog.Message->text().toStdString();
+  dialog.SeriesCode->setText(QStringLiteral("https://example.org/17"));
+  EXPECT_EQ(dialog.Message->text().toStdString(),
+            "Код серии \"https://example.org/17\" не принят: это не код этой программы, а адрес "
+            "в интернете или текст QR-кода другой программы.");
+}
+
+}  // namespace
+}  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+std::string PagesLine(const std::string& pdf) {
+  const testing::TempFolder folder;
+  testing::WriteFile(folder / "sheets.pdf", pdf);
+  const std::string info = testing::RunCommand("pdfinfo '" + (folder / "sheets.pdf") + "'");
+  const std::size_t at = info.find("Pages:");
+  return at == std::string::npos ? info : info.substr(at, info.find('\n', at) - at);
+}
+
+// Beside an error the preview and its tools are hidden, not a blank sheet; they come back
+// with the sheets.
+TEST(SheetsDialogPreview, NoSheetIsShownBesideAnError) {
+  SheetOptions options;
+  SheetsDialog dialog(SheetsRun{Series{3, 100, 1, 7}, 1, 8}, options, nullptr);
+  const QString code = dialog.SeriesCode->text();
+  const auto shown = [&] {
+    return dialog.Preview->isVisibleTo(&dialog) && dialog.SheetNumber->isVisibleTo(&dialog) &&
+           dialog.NextSheet->isVisibleTo(&dialog);
+  };
+  ASSERT_TRUE(shown());
+  EXPECT_GT(dialog.Preview->pageCount(), 0);
+  const std::pair<const char*, std::function<void()>> errors[] = {
+      {"a mistyped code", [&] { dialog.SeriesCode->setText(code.left(code.size() - 1)); }},
+      {"the range the wrong way round", [&] { dialog.FromCard->setValue(9); }},
+      {"a size that no longer fits",
+       [&] {
+         dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findText("1"));
+         dialog.FontSize->setCurrentIndex(dialog.FontSize->findText("28"));
+         dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findText("8"));
+       }},
+  };
+  for (const auto& [what, makeError] : errors) {
+    SCOPED_TRACE(what);
+    makeError();
+    EXPECT_FALSE(dialog.Message->text().isEmpty());
+    EXPECT_FALSE(shown());
+    dialog.SeriesCode->setText(code);
+    dialog.FromCard->setValue(1);
+    dialog.FontSize->setCurrentIndex(0);
+    EXPECT_TRUE(dialog.Message->text().isEmpty()) << dialog.Message->text().toStdString();
+    EXPECT_TRUE(shown());
+    EXPECT_GT(dialog.Preview->pageCount(), 0);
+  }
+}
+
+// The preview holds a few sheets at a time; the arrows go through every sheet of the PDF.
+TEST(SheetsDialogPreview, TheArrowsGoThroughEverySheetAFewAtATime) {
+  SheetOptions options;
+  options.cardsPerSheet = 1;
+  SheetsDialog dialog(SheetsRun{Series{3, 100, 1, 7}, 1, 30}, options, nullptr);
+  const std::string pages = PagesLine(SheetsPdf(dialog.Document()));
+  const int total = std::stoi(pages.substr(pages.find_last_of(' ') + 1));
+  ASSERT_GT(total, 30) << pages;  // the cards, then the marking table
+  const auto number = [&](int sheet) {
+    return "лист " + std::to_string(sheet) + " из " + std::to_string(total);
+  };
+  EXPECT_EQ(dialog.SheetNumber->text().toStdString(), number(1));
+  EXPECT_EQ(dialog.Preview->pageCount(), kPreviewSheetLimit);
+  for (int sheet = 2; sheet <= total + 1; ++sheet) {
+    dialog.NextSheet->click();
+    const int expected = std::min(sheet, total);
+    ASSERT_EQ(dialog.SheetNumber->text().toStdString(), number(expected));
+    EXPECT_LE(dialog.Preview->pageCount(), kPreviewSheetLimit);
+  }
+  for (int sheet = total - 1; sheet >= 0; --sheet) {
+    dialog.PreviousSheet->click();
+    ASSERT_EQ(dialog.SheetNumber->text().toStdString(), number(std::max(sheet, 1)));
+  }
+  // An option changed keeps the sheet shown.
+  for (int i = 0; i < 11; ++i) dialog.NextSheet->click();
+  dialog.CutLines->setChecked(false);
+  EXPECT_EQ(dialog.SheetNumber->text().toStdString(), number(12));
+}
+
+}  // namespace
+}  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+std::vector<std::string> Items(const QComboBox& box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box.count(); ++i) items.push_back(box.itemText(i).toStdString());
+  return items;
+}
+
+// For every paper and number of cards a sheet: the list offers «авто» and the sizes that fit,
+// and a text below 10 pt is said with the most cards a sheet that give 10 pt.
+TEST(SheetsDialogSizes, OffersTheSizesThatFitAndSaysWhereTheTextIsSmall) {
+  SheetOptions options;
+  SheetsDialog dialog(SheetsRun{Series{7, 1000000, 1, 5}, 1, 30}, options, nullptr);
+  QPrinter printer(QPrinter::HighResolution);
+  const TextMeasure measure = MeasureOn(printer);
+  const auto autoSizeAt = [&](int perSheet) {
+    SheetsDocument document = dialog.Document();
+    document.options.cardsPerSheet = perSheet;
+    document.options.fontSize = 0;
+    return LayOutSheets(document, measure).fittingFontSize;
+  };
+  for (const char* paper : {"A4", "Letter"})
+    for (const int perSheet : kCardsPerSheetChoices) {
+      SCOPED_TRACE(std::string(paper) + ", " + std::to_string(perSheet) + " a sheet");
+      dialog.PaperChoice->setCurrentIndex(dialog.PaperChoice->findText(paper));
+      dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findData(perSheet));
+      const double fitting = autoSizeAt(perSheet);
+      std::vector<std::string> offered{"авто"};
+      for (const int choice : kFontSizeChoices)
+        if (choice <= fitting) offered.push_back(std::to_string(choice));
+      EXPECT_EQ(Items(*dialog.FontSize), offered);
+      const std::string note = dialog.SmallText->text().toStdString();
+      if (fitting >= 10) {
+        EXPECT_EQ(note, "");
+        continue;
+      }
+      const std::string small =
+          "Шрифт " + PointSizeText(fitting).toStdString() + " пт мелок для письма от руки";
+      ASSERT_EQ(note.substr(0, small.size()), small) << note;
+      int most = 0;
+      for (const int fewer : kCardsPerSheetChoices)
+        if (fewer < perSheet && autoSizeAt(fewer) >= 10) most = fewer;
+      const std::string ending = most == 0
+                                     ? "."
+                                     : "; шрифт не меньше 10 пт будет при " + std::to_string(most) +
+                                           (most == 1 ? " карточке" : " карточках") + " на листе.";
+      EXPECT_EQ(note.substr(small.size()), ending);
+    }
+}
+
+// A size that no longer fits stays chosen and is refused with the largest size of the list
+// that does, or with «авто» where none does.
+TEST(SheetsDialogSizes, ARefusalNamesASizeTheListOffers) {
+  SheetOptions options;
+  options.cardsPerSheet = 1;
+  options.fontSize = 28;
+  SheetsDialog dialog(SheetsRun{Series{7, 1000000, 1, 5}, 1, 30}, options, nullptr);
+  ASSERT_TRUE(dialog.Message->text().isEmpty()) << dialog.Message->text().toStdString();
+  const std::pair<int, std::string> cases[] = {
+      {2, "Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом 14 пт."},
+      {8,
+       "Карточки не помещаются в клетки ни шрифтом 28 пт, ни другим размером из списка; "
+       "помещаются шрифтом 7 пт: его берёт «авто» (auto)."},
+  };
+  for (const auto& [perSheet, message] : cases) {
+    SCOPED_TRACE(perSheet);
+    dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findData(perSheet));
+    EXPECT_EQ(dialog.FontSize->currentText().toStdString(), "28");
+    EXPECT_EQ(dialog.Message->text().toStdString(), message);
+    dialog.TakeFittingSize->click();
+    EXPECT_TRUE(dialog.Message->text().isEmpty()) << dialog.Message->text().toStdString();
+    EXPECT_EQ(dialog.FontSize->currentText().toStdString(), perSheet == 2 ? "14" : "авто");
+    dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findData(1));
+    dialog.FontSize->setCurrentIndex(dialog.FontSize->findText("28"));
+  }
 }
 
 }  // namespace
