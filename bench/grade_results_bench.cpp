@@ -66,7 +66,7 @@ void FillGrade(Journal& journal) {
     journal.InOneTransaction([&] {
       for (const StoredAssignment& assignment : journal.AssignmentsOf(workId)) {
         std::vector<ItemResult> items;
-        for (int item = 1; item <= kItemsPerCard; ++item)
+        for (int item = 1; item <= kSlotCount; ++item)
           items.push_back({item,
                            {},
                            marks() % 5 == 0 ? StoredMark::Wrong : StoredMark::Right,

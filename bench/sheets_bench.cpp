@@ -1,10 +1,11 @@
 // Time from a series to the sheets PDF on disk: the run's cards drawn again, laid out,
 // painted and written, for 9999 cards (6 a sheet, with the marking table), for a class
 // of 30, and for a class of 40 with each student's name on their card and in the table
-// (every card with its QR code). Peak memory is the process's. Then the size «авто» takes for the
-// class of 30, for each paper and number of cards a sheet, of integers and of decimal fractions.
+// (every card with its QR code), then the 9999 cards without QR codes. Peak memory is the
+// process's. Then the size «авто» takes for the class of 30, for each paper and number of
+// cards a sheet, of integers and of decimal fractions.
 // Usage: sheets_bench [kind] [max] [file.pdf]
-// Timing line: sheets_s=X sheets_30_ms=Y named_40_ms=W peak_mb=Z pages=N
+// Timing line: sheets_s=X sheets_30_ms=Y named_40_ms=W peak_mb=Z pages=N sheets_no_qr_s=Q
 
 #include <sys/resource.h>
 
@@ -49,11 +50,12 @@ std::vector<QString> ClassNames(std::size_t count) {
 }
 
 Made MakeSheets(const Series& series, std::int32_t last, const std::string& path,
-                bool named = false) {
+                bool named = false, bool qrCodes = true) {
   const auto start = Clock::now();
   SheetsDocument document;
   document.cards = ReplayCards(series, series.first, last);
   if (named) document.pupilNames = ClassNames(document.cards.size());
+  document.options.qrCode = qrCodes;
   const double cardSeconds = Seconds(Clock::now() - start);
   document.seriesCode = QString::fromStdString(EncodeSeries(series));
   document.maxNumber = series.maxNumber;
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
   for (int round = 0; round < 7; ++round)
     bestNamed40 = std::min(bestNamed40, MakeSheets(series, 40, path, true).seconds);
   const Made full = MakeSheets(series, 9999, path);
+  const Made noQr = MakeSheets(series, 9999, path, false, false);
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -124,8 +127,10 @@ int main(int argc, char** argv) {
       "kind %d, maximum %d: 30 cards %.1f ms (best of 7); 40 named cards %.1f ms (best of 7); "
       "9999 cards %.2f s (%.2f s of them drawing the cards), %d pages\n",
       kind, maximum, best30 * 1000, bestNamed40 * 1000, full.seconds, full.cardSeconds, full.pages);
-  std::printf("sheets_s=%.2f sheets_30_ms=%.1f named_40_ms=%.1f peak_mb=%.0f pages=%d\n",
-              full.seconds, best30 * 1000, bestNamed40 * 1000, peakMb, full.pages);
+  std::printf(
+      "sheets_s=%.2f sheets_30_ms=%.1f named_40_ms=%.1f peak_mb=%.0f pages=%d "
+      "sheets_no_qr_s=%.2f\n",
+      full.seconds, best30 * 1000, bestNamed40 * 1000, peakMb, full.pages, noQr.seconds);
   PrintAutoSizes(series);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <span>
+#include <string_view>
 #include <system_error>
 
 #include "file_access.h"
@@ -86,9 +87,20 @@ constexpr const char* kFollowUps[] = {
     "CREATE INDEX follow_up_cards_of_code ON follow_up_cards(code)",
 };
 
-constexpr std::span<const char* const> kMigrations[] = {kClassesAndWorks, kResults,
-                                                        kSeriesKeysAndAbsence, kFollowUps};
+// Where each card's results were read from a scan.
+constexpr const char* kScanPlaces[] = {
+    "CREATE TABLE scan_places ("
+    " assignment_id INTEGER PRIMARY KEY REFERENCES assignments(id),"
+    " file TEXT NOT NULL,"
+    " page INTEGER NOT NULL,"
+    " place TEXT NOT NULL)",
+};
+
+constexpr std::span<const char* const> kMigrations[] = {
+    kClassesAndWorks, kResults, kSeriesKeysAndAbsence, kFollowUps, kScanPlaces};
 static_assert(std::size(kMigrations) == kJournalVersion);
+
+static_assert(ChecksTheItemsOfACard(kResults[0]));
 
 // SQLite's primary result codes that a user can do something about.
 enum SqliteCode {
@@ -968,7 +980,7 @@ std::optional<Holding> Journal::WorkHolding(const QString& seriesCode, std::int3
 void Journal::SaveResults(std::int64_t assignmentId, const std::vector<ItemResult>& results) {
   connection_->Change([&] {
     for (const ItemResult& result : results) {
-      if (result.item < 1 || result.item > kItemsPerCard)
+      if (result.item < 1 || result.item > kSlotCount)
         connection_->Fail(QStringLiteral("на карточке нет примера %1").arg(result.item));
       connection_->Run(
           "INSERT INTO results (assignment_id, item, answer, mark, marked_at)"
@@ -1059,6 +1071,26 @@ std::vector<Holding> Journal::FollowUpHoldings(const QString& code) const {
   while (query.next()) holdings.push_back(HoldingOfRow(query));
   connection_->Finished(query);
   return holdings;
+}
+
+void Journal::SaveScanPlace(std::int64_t assignmentId, const ScanPlace& place) {
+  connection_->Change([&] {
+    connection_->Run(
+        "INSERT INTO scan_places (assignment_id, file, page, place) VALUES (?, ?, ?, ?)"
+        " ON CONFLICT (assignment_id) DO UPDATE SET"
+        " file = excluded.file, page = excluded.page, place = excluded.place",
+        {Id(assignmentId), place.file, place.page, place.place});
+  });
+}
+
+std::optional<ScanPlace> Journal::ScanPlaceOf(std::int64_t assignmentId) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT file, page, place FROM scan_places WHERE assignment_id = ?", {Id(assignmentId)});
+  std::optional<ScanPlace> place;
+  if (query.next())
+    place = ScanPlace{query.value(0).toString(), query.value(1).toInt(), query.value(2).toString()};
+  connection_->Finished(query);
+  return place;
 }
 
 }  // namespace vertikon

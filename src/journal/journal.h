@@ -18,9 +18,11 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "class_list.h"
+#include "operation_kinds.h"
 #include "user_error.h"
 
 namespace vertikon {
@@ -31,7 +33,7 @@ class JournalError : public UserError {
 };
 
 // The schema version of the files this program writes (PRAGMA user_version).
-inline constexpr int kJournalVersion = 4;
+inline constexpr int kJournalVersion = 5;
 
 // The mark of this program's journals (PRAGMA application_id): "VRKN".
 inline constexpr qint64 kJournalApplicationId = 0x56524B4E;
@@ -107,7 +109,18 @@ struct Holding {
 
 enum class StoredMark { Unanswered = 0, Right = 1, Wrong = 2 };
 
-inline constexpr int kItemsPerCard = 12;
+// Whether a schema's results hold items 1..kSlotCount: a migration is never rewritten once
+// it has run, so its CHECK keeps the number it was written with, and is held to the slots of
+// a card where it is written.
+constexpr bool ChecksTheItemsOfACard(std::string_view sql) {
+  constexpr std::string_view kCheck = "CHECK (item BETWEEN 1 AND ";
+  const std::size_t at = sql.find(kCheck);
+  if (at == std::string_view::npos) return false;
+  int last = 0;
+  for (std::size_t i = at + kCheck.size(); i < sql.size() && sql[i] >= '0' && sql[i] <= '9'; ++i)
+    last = last * 10 + (sql[i] - '0');
+  return last == kSlotCount;
+}
 
 // The mark of one item (1..12) of a card.
 struct ItemResult {
@@ -122,6 +135,13 @@ struct StoredResult {
   std::int64_t assignmentId = 0;
   ItemResult result;
   friend bool operator==(const StoredResult&, const StoredResult&) = default;
+};
+
+struct ScanPlace {
+  QString file;
+  int page = 1;
+  QString place;
+  friend bool operator==(const ScanPlace&, const ScanPlace&) = default;
 };
 
 class Journal {
@@ -227,6 +247,12 @@ class Journal {
   std::vector<QString> FollowUpCodesOf(std::int64_t workId) const;
   // Who had the follow-up card of that code, the latest work first.
   std::vector<Holding> FollowUpHoldings(const QString& code) const;
+
+  // Where a card's results were read from a scan, so that its answers can be shown again:
+  // the file and page (from 1) and the card's place on the page's image, "m11 m12 m21 m22
+  // dx dy" of the map from its cell to the image. The image itself stays where it was.
+  void SaveScanPlace(std::int64_t assignmentId, const ScanPlace& place);
+  std::optional<ScanPlace> ScanPlaceOf(std::int64_t assignmentId) const;
 
  private:
   class Connection;

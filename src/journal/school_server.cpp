@@ -144,6 +144,7 @@ constexpr const char* kResults[] = {
     " WITH CHECK (vertikon_sees_assignment(assignment_id))",
     "CREATE POLICY head_results ON results FOR SELECT TO vertikon_head USING (true)",
 };
+static_assert(ChecksTheItemsOfACard(kResults[0]));
 
 // A work's series by its key, the indices that find a card's or a class's works, and the
 // students marked absent on a work.
@@ -173,8 +174,24 @@ constexpr const char* kFollowUps[] = {
     "CREATE POLICY head_follow_ups ON follow_up_cards FOR SELECT TO vertikon_head USING (true)",
 };
 
-constexpr std::span<const char* const> kServerMigrations[] = {kRolesAndClasses, kResults,
-                                                              kSeriesKeysAndAbsence, kFollowUps};
+// Where each card's results were read from a scan.
+constexpr const char* kScanPlaces[] = {
+    "CREATE TABLE scan_places ("
+    " assignment_id BIGINT PRIMARY KEY REFERENCES assignments(id),"
+    " file TEXT NOT NULL,"
+    " page INTEGER NOT NULL,"
+    " place TEXT NOT NULL)",
+    "GRANT SELECT, INSERT, UPDATE (file, page, place) ON scan_places TO vertikon_teacher",
+    "GRANT SELECT ON scan_places TO vertikon_head",
+    "ALTER TABLE scan_places ENABLE ROW LEVEL SECURITY",
+    "CREATE POLICY teacher_scan_places ON scan_places TO vertikon_teacher"
+    " USING (vertikon_sees_assignment(assignment_id))"
+    " WITH CHECK (vertikon_sees_assignment(assignment_id))",
+    "CREATE POLICY head_scan_places ON scan_places FOR SELECT TO vertikon_head USING (true)",
+};
+
+constexpr std::span<const char* const> kServerMigrations[] = {
+    kRolesAndClasses, kResults, kSeriesKeysAndAbsence, kFollowUps, kScanPlaces};
 // The same versions as the journal's files: a program refuses a newer one either way.
 static_assert(std::size(kServerMigrations) == kJournalVersion);
 

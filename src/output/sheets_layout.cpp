@@ -775,9 +775,8 @@ void LayOutTable(SheetsLayout& layout, const SheetsDocument& document, const Tex
   const double room = PaperSize(tableOptions).height() - kSheetMargin - layout.tableTop -
                       (blocks - 1) * layout.blockGap;
   const double rows = std::floor(room / blocks / layout.rowHeight) - 1;
-  const auto rowsPerSheet = static_cast<std::size_t>(std::max(1.0, rows));
-  for (std::size_t first = 0; first < cards.size(); first += rowsPerSheet)
-    layout.tableSheets.push_back({first, std::min(rowsPerSheet, cards.size() - first)});
+  layout.tableRowsPerSheet = static_cast<std::size_t>(std::max(1.0, rows));
+  layout.tableSheets = TableSheetsOf(cards.size(), layout.tableRowsPerSheet);
 }
 
 double LargestAutoSize(const SheetOptions& options) {
@@ -864,15 +863,27 @@ SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& mea
       (options.nameLine ? layout.nameLineRows * layout.nameLineSize : 0) + cards.bodyLines * size;
   layout.pitch = PitchOf(TextRoomAt(size, lines, cards, options, inner, measure, unit), lines);
 
-  const auto perSheet = static_cast<std::size_t>(layout.cells.size());
-  for (std::size_t first = 0; first < document.cards.size(); first += perSheet) {
-    CardsSheet sheet;
-    for (std::size_t i = first; i < std::min(document.cards.size(), first + perSheet); ++i)
-      sheet.cards.push_back(i);
-    layout.cardSheets.push_back(std::move(sheet));
-  }
+  layout.cardSheets = CardSheetsOf(document.cards.size(), layout.cells.size());
   if (options.markingTable && !document.cards.empty()) LayOutTable(layout, document, measure);
   return layout;
+}
+
+std::vector<CardsSheet> CardSheetsOf(std::size_t cards, std::size_t perSheet) {
+  std::vector<CardsSheet> sheets;
+  for (std::size_t first = 0; first < cards; first += perSheet) {
+    CardsSheet sheet;
+    for (std::size_t i = first; i < std::min(cards, first + perSheet); ++i)
+      sheet.cards.push_back(i);
+    sheets.push_back(std::move(sheet));
+  }
+  return sheets;
+}
+
+std::vector<TableSheet> TableSheetsOf(std::size_t cards, std::size_t rowsPerSheet) {
+  std::vector<TableSheet> sheets;
+  for (std::size_t first = 0; first < cards; first += rowsPerSheet)
+    sheets.push_back({first, std::min(rowsPerSheet, cards - first)});
+  return sheets;
 }
 
 }  // namespace vertikon

@@ -65,7 +65,7 @@ struct SheetsDocument {
   std::vector<Card> cards;
   SheetOptions options;
   QString seriesCode;
-  QString title;  // "Вертикон: сложение, до 1000, карточки 1–30"
+  QString title;  // "Вертикон: Сложение, числа до 1 000, карточки 1–30"
   std::int32_t maxNumber = 100;
   // The pupils' names, one for each card ("" for a card no pupil has), or none at all: the
   // name lines then stay blank and the marking table has no column «Ученик».
@@ -170,6 +170,7 @@ struct SheetsLayout {
   int tableNameLines = 1;  // of the longest name in the «Ученик» column: the rows' height
   double tableTop = 0;     // of the first header row
   double blockGap = 0;     // between one block's last row and the next block's header
+  std::size_t tableRowsPerSheet = 0;  // 0 without the table
   int SheetCount() const { return static_cast<int>(cardSheets.size() + tableSheets.size()); }
 };
 
@@ -195,6 +196,9 @@ std::vector<QString> PupilCellLines(const QString& name, const TextMeasure& meas
 double TableBlockTop(const SheetsLayout& layout, const TableSheet& sheet, std::size_t block);
 
 SheetsLayout LayOutSheets(const SheetsDocument& document, const TextMeasure& measure);
+// The sheets of so many cards at perSheet a sheet, and of their table at rowsPerSheet.
+std::vector<CardsSheet> CardSheetsOf(std::size_t cards, std::size_t perSheet);
+std::vector<TableSheet> TableSheetsOf(std::size_t cards, std::size_t rowsPerSheet);
 
 // The layout of a printed card's cell, enough for CardDrawing: from the options, the cards'
 // font size and their lines' pitch that the sheets were laid out with.

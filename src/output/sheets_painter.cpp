@@ -10,13 +10,18 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <list>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
+#include "card_notation.h"
 #include "card_reference.h"
 #include "layout_code.h"
 #include "operation_kinds.h"
@@ -95,15 +100,15 @@ class GlyphBatches {
     Batch& batch = BatchFor(style, size);
     double x = origin.x();
     for (const QChar c : text) {
-      const QString letter(c);
+      const Letter& letter = LetterOf(batch, c, style, measure);
       if (!c.isSpace()) {
-        batch.glyphs.push_back(GlyphOf(batch, c));
+        batch.glyphs.push_back(letter.glyph);
         // Letters start on whole device pixels (1/1200 inch): the PDF's text then takes
         // fewer digits, which shortens the file and the time to compress it. Baselines stay
         // exact, so that the lines keep their spacing.
         batch.positions.emplace_back(std::round(x * scale_), origin.y() * scale_);
       }
-      x += measure.unitWidth(letter, style) * size;
+      x += letter.unitWidth * size;
     }
   }
 
@@ -121,11 +126,16 @@ class GlyphBatches {
   }
 
  private:
+  // A letter of a batch's font: its glyph and its measured width at one point.
+  struct Letter {
+    quint32 glyph;
+    double unitWidth;
+  };
   struct Batch {
     std::size_t style;
     double size;
     QRawFont font;
-    std::unordered_map<char16_t, quint32> glyphOf;
+    std::unordered_map<char16_t, Letter> letters;
     QList<quint32> glyphs;
     QList<QPointF> positions;
   };
@@ -140,18 +150,62 @@ class GlyphBatches {
     return batches_.back();
   }
 
-  static quint32 GlyphOf(Batch& batch, QChar c) {
-    const auto found = batch.glyphOf.find(c.unicode());
-    if (found != batch.glyphOf.end()) return found->second;
-    const QList<quint32> glyphs = batch.font.glyphIndexesForString(QString(c));
+  static const Letter& LetterOf(Batch& batch, QChar c, TextStyle style,
+                                const TextMeasure& measure) {
+    const auto found = batch.letters.find(c.unicode());
+    if (found != batch.letters.end()) return found->second;
+    const QString letter(c);
+    const QList<quint32> glyphs = batch.font.glyphIndexesForString(letter);
     const quint32 glyph = glyphs.isEmpty() ? 0 : glyphs.front();
-    batch.glyphOf.emplace(c.unicode(), glyph);
-    return glyph;
+    return batch.letters.emplace(c.unicode(), Letter{glyph, measure.unitWidth(letter, style)})
+        .first->second;
   }
 
   FontCache& fonts_;
   double scale_;
   std::list<Batch> batches_;
+};
+
+// The QR codes' symbols of a document's cards, encoded some hundreds at a time on every core
+// ahead of the sheets that draw them: encoding is a good part of a sheet's time.
+class QrSymbolsAhead {
+ public:
+  // The payload of the card at an index, none for a card without a code; called on any thread.
+  using Payload = std::function<std::optional<std::string>(std::size_t card)>;
+
+  QrSymbolsAhead(std::size_t cards, Payload payload)
+      : payload_(std::move(payload)), symbols_(cards), encoded_(cards, 0) {}
+
+  const std::optional<QrMatrix>& Of(std::size_t card) {
+    if (encoded_[card] == 0) EncodeFrom(card);
+    return symbols_[card];
+  }
+
+ private:
+  static constexpr std::size_t kAhead = 480;
+  static constexpr std::size_t kMostWorkers = 8;
+
+  void EncodeFrom(std::size_t first) {
+    const std::size_t end = std::min(symbols_.size(), first + kAhead);
+    const auto encode = [&](std::size_t card) {
+      if (const std::optional<std::string> payload = payload_(card))
+        symbols_[card] = QrMatrixOf(*payload);
+      encoded_[card] = 1;
+    };
+    const std::size_t workers =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostWorkers);
+    std::vector<std::future<void>> done;
+    for (std::size_t worker = 1; worker < workers; ++worker)
+      done.push_back(std::async(std::launch::async, [&, worker] {
+        for (std::size_t card = first + worker; card < end; card += workers) encode(card);
+      }));
+    for (std::size_t card = first; card < end; card += workers) encode(card);
+    for (std::future<void>& worker : done) worker.get();  // rethrows a worker's failure
+  }
+
+  Payload payload_;
+  std::vector<std::optional<QrMatrix>> symbols_;
+  std::vector<char> encoded_;  // one byte each, so that workers never share one
 };
 
 class SheetPainter {
@@ -178,7 +232,7 @@ class SheetPainter {
       for (const DrawnLine& line : drawn.lines) Line(line);
       glyphs_.Draw(painter_);
       Rules(drawn);
-      QrCode(drawn, card);
+      QrCode(drawn, index);
     }
   }
 
@@ -194,6 +248,9 @@ class SheetPainter {
 
  private:
   QPointF Point(double x, double y) const { return {x * scale_, y * scale_}; }
+  QPointF PixelPoint(double x, double y) const {
+    return {std::round(x * scale_), std::round(y * scale_)};
+  }
 
   // A document of no real series (a layout's sample) has no code to carry.
   static std::optional<Series> SeriesOf(const QString& code) {
@@ -204,12 +261,13 @@ class SheetPainter {
     }
   }
 
-  void QrCode(const DrawnCard& drawn, const Card& card) {
+  // The code of the document's card at that index, where it has one.
+  void QrCode(const DrawnCard& drawn, std::size_t card) {
     if (drawn.corner.isEmpty()) return;
-    const std::optional<std::string> payload = PayloadOf(card);
-    if (!payload) return;
+    const std::optional<QrMatrix>& symbol = qrSymbols_.Of(card);
+    if (!symbol) return;
     DrawQrCode(painter_, Point(drawn.corner.left(), drawn.corner.top()),
-               drawn.corner.width() * scale_, QrMatrixOf(*payload));
+               drawn.corner.width() * scale_, *symbol);
   }
 
   // A follow-up card's payload names its own code.
@@ -234,8 +292,10 @@ class SheetPainter {
     pen.setCapStyle(Qt::FlatCap);
     painter_.setPen(pen);
     rules_.clear();
+    // On whole device pixels, as the letters: shorter numbers in the PDF, a rule's place
+    // within 1/1200 inch.
     for (const QLineF& rule : card.rules)
-      rules_.emplace_back(Point(rule.x1(), rule.y1()), Point(rule.x2(), rule.y2()));
+      rules_.emplace_back(PixelPoint(rule.x1(), rule.y1()), PixelPoint(rule.x2(), rule.y2()));
     painter_.drawLines(rules_);
     if (!card.scoreBox.isEmpty())
       painter_.drawRect(
@@ -324,22 +384,16 @@ class SheetPainter {
   QList<QLineF> rules_;
   std::optional<Series> series_;
   std::string layoutCode_;  // what a scan needs to find the blanks
+  QrSymbolsAhead qrSymbols_{document_.cards.size(),
+                            [this](std::size_t card) { return PayloadOf(document_.cards[card]); }};
 };
 
 }  // namespace
 
 QString SheetsTitle(int kind, std::int32_t maxNumber, std::int32_t first, std::int32_t last,
                     NumberType numberType) {
-  const KindFacts* facts = FactsOf(kind);
-  const QString name = facts
-                           ? QString::fromUtf8(facts->nameInSentence.data(),
-                                               static_cast<qsizetype>(facts->nameInSentence.size()))
-                           : QString::number(kind);
-  const QString decimals =
-      numberType == NumberType::DecimalFractions ? QStringLiteral(", десятичные дроби") : QString();
-  return QStringLiteral("Вертикон: %1%2, до %3, карточки %4–%5")
-      .arg(name, decimals)
-      .arg(maxNumber)
+  return QStringLiteral("Вертикон: %1, карточки %2–%3")
+      .arg(QString::fromStdString(KindAndMaximum(kind, maxNumber, numberType)))
       .arg(first)
       .arg(last);
 }
@@ -373,20 +427,30 @@ void SetUpPages(QPagedPaintDevice& device, const SheetOptions& options) {
                   QMarginsF(0, 0, 0, 0)));
 }
 
+bool IsTurnedTableSheet(const SheetsLayout& layout, int sheet) {
+  return sheet >= static_cast<int>(layout.cardSheets.size()) &&
+         layout.tableLandscape != layout.options.landscape;
+}
+
 bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocument& document,
-                 const SheetsLayout& layout, int sheetLimit) {
+                 const SheetsLayout& layout, int sheetLimit, int firstSheet) {
   SheetPainter sheets(painter, device, document, layout);
+  int index = 0;
   int drawn = 0;
   const auto limitReached = [&] { return sheetLimit >= 0 && drawn >= sheetLimit; };
-  const auto nextPage = [&] {
-    if (drawn > 0 && !device.newPage()) return false;
+  // False when the sheet is before the first one drawn, or the device has no page for it.
+  const auto nextPage = [&](bool& refused) {
+    if (index++ < firstSheet) return false;
+    refused = drawn > 0 && !device.newPage();
+    if (refused) return false;
     ++drawn;
     return true;
   };
+  bool refused = false;
   for (const CardsSheet& sheet : layout.cardSheets) {
     if (limitReached()) return true;
-    if (!nextPage()) return false;
-    sheets.CardsSheet(sheet);
+    if (nextPage(refused)) sheets.CardsSheet(sheet);
+    if (refused) return false;
   }
   if (!layout.tableSheets.empty() && layout.tableLandscape != layout.options.landscape) {
     SheetOptions turned = layout.options;
@@ -395,17 +459,62 @@ bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocum
   }
   for (const TableSheet& sheet : layout.tableSheets) {
     if (limitReached()) return true;
-    if (!nextPage()) return false;
-    sheets.TableSheet(sheet);
+    if (nextPage(refused)) sheets.TableSheet(sheet);
+    if (refused) return false;
   }
   return true;
 }
 
 QString PointSizeText(double size) { return QLocale(QLocale::Russian).toString(size); }
 
-QString FitMessage(const SheetsLayout& layout) {
-  return QStringLiteral("Карточки не помещаются в клетки шрифтом %1 пт; помещаются шрифтом %2 пт.")
-      .arg(PointSizeText(layout.fontSize), PointSizeText(layout.fittingFontSize));
+int LargestChoiceUpTo(double size) {
+  int largest = 0;
+  for (const int choice : kFontSizeChoices)
+    if (choice <= size) largest = std::max(largest, choice);
+  return largest;
+}
+
+namespace {
+
+// The refusal of a size: the largest size of the list that fits ("up to" for the fit of
+// any cards), or, where none does, the size «авто» takes.
+QString FitRefusal(const SheetsLayout& layout, const char* upTo) {
+  const int offered = LargestChoiceUpTo(layout.fittingFontSize);
+  if (offered > 0)
+    return QStringLiteral(
+               "Карточки не помещаются в клетки шрифтом %1 пт; помещаются шрифтом %2%3 пт.")
+        .arg(PointSizeText(layout.fontSize), QString::fromUtf8(upTo), QString::number(offered));
+  return QStringLiteral(
+             "Карточки не помещаются в клетки ни шрифтом %1 пт, ни другим размером из списка; "
+             "помещаются шрифтом %2%3 пт: его берёт «авто» (auto).")
+      .arg(PointSizeText(layout.fontSize), QString::fromUtf8(upTo),
+           PointSizeText(layout.fittingFontSize));
+}
+
+}  // namespace
+
+QString FitMessage(const SheetsLayout& layout) { return FitRefusal(layout, ""); }
+
+QString SmallTextNote(const SheetsDocument& document, const SheetsLayout& layout,
+                      const TextMeasure& measure) {
+  if (layout.fontSize >= kSmallestHandwritingSize) return {};
+  QString note =
+      QStringLiteral("Шрифт %1 пт мелок для письма от руки").arg(PointSizeText(layout.fontSize));
+  // The table has no say in the cards' size.
+  SheetsDocument fewer = document;
+  fewer.options.markingTable = false;
+  for (auto choice = kCardsPerSheetChoices.rbegin(); choice != kCardsPerSheetChoices.rend();
+       ++choice) {
+    if (*choice >= document.options.cardsPerSheet) continue;
+    fewer.options.cardsPerSheet = *choice;
+    fewer.options.fontSize = 0;
+    if (LayOutSheets(fewer, measure).fittingFontSize < kSmallestHandwritingSize) continue;
+    return note + QStringLiteral("; шрифт не меньше %1 пт будет при %2 %3 на листе.")
+                      .arg(PointSizeText(kSmallestHandwritingSize))
+                      .arg(*choice)
+                      .arg(*choice == 1 ? QStringLiteral("карточке") : QStringLiteral("карточках"));
+  }
+  return note + QLatin1Char('.');
 }
 
 const FileType kSheetsPdfFileType = {"Документ PDF", "pdf"};
@@ -419,7 +528,7 @@ void SetUpPdf(QPdfWriter& writer, const SheetOptions& options) {
 
 }  // namespace
 
-std::string SheetsPdf(const SheetsDocument& document) {
+std::string SheetsPdf(const SheetsDocument& document, QString* smallTextNote) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   {
@@ -427,8 +536,10 @@ std::string SheetsPdf(const SheetsDocument& document) {
     SetUpPdf(writer, document.options);
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("Вертикон"));
-    const SheetsLayout layout = LayOutSheets(document, MeasureOn(writer));
+    const TextMeasure measure = MeasureOn(writer);
+    const SheetsLayout layout = LayOutSheets(document, measure);
     if (!layout.fits) throw SheetsFitError(FitMessage(layout).toStdString());
+    if (smallTextNote) *smallTextNote = SmallTextNote(document, layout, measure);
     QPainter painter(&writer);
     PaintSheets(painter, writer, document, layout);
   }
@@ -452,11 +563,7 @@ void CheckSheetsPdfFitsAnyCards(const SheetOptions& options) {
   empty.options = options;
   const SheetsLayout layout = LayOutSheets(empty, MeasureOn(writer));
   if (layout.fits) return;
-  throw SheetsFitError(
-      QStringLiteral("Карточки не помещаются в клетки шрифтом %1 пт; помещаются шрифтом не "
-                     "больше %2 пт.")
-          .arg(PointSizeText(layout.fontSize), PointSizeText(layout.fittingFontSize))
-          .toStdString());
+  throw SheetsFitError(FitRefusal(layout, "не больше ").toStdString());
 }
 
 }  // namespace vertikon

@@ -20,8 +20,8 @@ class QPaintDevice;
 
 namespace vertikon {
 
-// "Вертикон: " + the kind in small letters (and ", десятичные дроби" for decimal cards) +
-// ", до " + maximum + ", карточки first–last".
+// "Вертикон: " + the kind and maximum in words (KindAndMaximum) + ", карточки first–last":
+// "Вертикон: Умножение, числа до 1 000, карточки 1–30".
 QString SheetsTitle(int kind, std::int32_t maxNumber, std::int32_t first, std::int32_t last,
                     NumberType numberType = NumberType::Integers);
 
@@ -36,13 +36,16 @@ TextMeasure SheetsPdfMeasure();
 // Sets the device's page size, orientation and zero margins for the options.
 void SetUpPages(QPagedPaintDevice& device, const SheetOptions& options);
 
-// Draws the sheets on the painter, active on device, up to sheetLimit of them (-1: all).
-// False when the device refuses a new page.
+// Draws the sheets on the painter, active on device, up to sheetLimit of them (-1: all)
+// from the sheet at index firstSheet on. False when the device refuses a new page.
 bool PaintSheets(QPainter& painter, QPagedPaintDevice& device, const SheetsDocument& document,
-                 const SheetsLayout& layout, int sheetLimit = -1);
+                 const SheetsLayout& layout, int sheetLimit = -1, int firstSheet = 0);
+// Whether the sheet at that index is one of the marking table's, on turned pages.
+bool IsTurnedTableSheet(const SheetsLayout& layout, int sheet);
 
 // The PDF's bytes. Throws SheetsFitError when the cards do not fit at the chosen size.
-std::string SheetsPdf(const SheetsDocument& document);
+// smallTextNote, when given, gets SmallTextNote of its layout.
+std::string SheetsPdf(const SheetsDocument& document, QString* smallTextNote = nullptr);
 
 // What can be known of the PDF's fit before there are cards: their height and the name line
 // are the same for every card. Throws SheetsFitError when no card can fit at the chosen
@@ -59,6 +62,16 @@ class SheetsFitError : public UserError {
   using UserError::UserError;
 };
 QString FitMessage(const SheetsLayout& layout);
+// The largest of kFontSizeChoices at most that size; 0 when none is.
+int LargestChoiceUpTo(double size);
+
+// The size below which a card's text is small for handwriting.
+inline constexpr double kSmallestHandwritingSize = 10;
+// Empty at kSmallestHandwritingSize and above; below it, that the text is small, with the
+// most cards a sheet, on the same paper, that give that size: «Шрифт 9,5 пт мелок для
+// письма от руки; шрифт не меньше 10 пт будет при 4 карточках на листе.»
+QString SmallTextNote(const SheetsDocument& document, const SheetsLayout& layout,
+                      const TextMeasure& measure);
 // "10,5": a font size as a Russian text shows it.
 QString PointSizeText(double size);
 

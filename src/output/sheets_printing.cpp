@@ -10,19 +10,19 @@ namespace vertikon {
 
 namespace {
 
-SheetsLayout PreparedLayout(QPrinter& printer, const SheetsDocument& document) {
+void SetUpSheetsPrinter(QPrinter& printer, const SheetsDocument& document) {
   printer.setFullPage(true);
   printer.setDocName(document.title);
   printer.setCreator(QStringLiteral("Вертикон"));
   SetUpPages(printer, document.options);
-  return LayOutSheets(document, MeasureOn(printer));
 }
 
 }  // namespace
 
 void PrintSheets(QPrinter& printer, const SheetsDocument& document) {
   const QString what = QStringLiteral("листов");
-  const SheetsLayout layout = PreparedLayout(printer, document);
+  SetUpSheetsPrinter(printer, document);
+  const SheetsLayout layout = LayOutSheets(document, MeasureOn(printer));
   if (!layout.fits) throw SheetsFitError(FitMessage(layout).toStdString());
   SubmitPrintJob(printer, what, [&](QPrinter& target) {
     QPainter painter;
@@ -32,10 +32,18 @@ void PrintSheets(QPrinter& printer, const SheetsDocument& document) {
   });
 }
 
-void PaintSheetsOn(QPrinter& printer, const SheetsDocument& document, int sheetLimit) {
-  const SheetsLayout layout = PreparedLayout(printer, document);
+void PaintSheetsOn(QPrinter& printer, const SheetsDocument& document, const SheetsLayout& layout,
+                   int sheetLimit, int firstSheet) {
+  if (!layout.fits) return;
+  SetUpSheetsPrinter(printer, document);
+  // The first page takes its paper when the painter begins.
+  if (IsTurnedTableSheet(layout, firstSheet)) {
+    SheetOptions turned = layout.options;
+    turned.landscape = layout.tableLandscape;
+    SetUpPages(printer, turned);
+  }
   QPainter painter(&printer);
-  if (layout.fits) PaintSheets(painter, printer, document, layout, sheetLimit);
+  PaintSheets(painter, printer, document, layout, sheetLimit, firstSheet);
 }
 
 }  // namespace vertikon

@@ -7,13 +7,16 @@ class QPrinter;
 namespace vertikon {
 
 struct SheetsDocument;
+struct SheetsLayout;
 
 // Sets the printer's paper for the sheets and prints them all; throws PrintError, or
 // SheetsFitError when the cards do not fit at the chosen size.
 void PrintSheets(QPrinter& printer, const SheetsDocument& document);
 
-// The preview's painting: the same pages on the preview's printer, the first sheetLimit
-// of them (-1: all), nothing when the cards do not fit.
-void PaintSheetsOn(QPrinter& printer, const SheetsDocument& document, int sheetLimit = -1);
+// The preview's painting: the pages of a layout of the document, made on a device of the
+// printer's resolution, on the preview's printer, sheetLimit of them (-1: all) from the
+// sheet at index firstSheet on, nothing when the cards do not fit.
+void PaintSheetsOn(QPrinter& printer, const SheetsDocument& document, const SheetsLayout& layout,
+                   int sheetLimit = -1, int firstSheet = 0);
 
 }  // namespace vertikon

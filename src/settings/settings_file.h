@@ -55,6 +55,11 @@ IniText ReadIniFile(const QString& path);
 // bytes: what is written must read back. The file is then left as it is.
 void WriteIniFile(const QString& path, const IniText& ini);
 
+// Why the file there cannot be read ("Не удалось прочитать файл ..."): too large, no regular
+// file, no permission; empty when it can be read or there is none. Such a file reads as
+// empty and is never replaced (WriteParameters refuses it).
+std::string SettingsReadFailure(const QString& path);
+
 // The four remembered parameters, each defaulting to 1.
 struct Parameters {
   std::int32_t MaxNumberIndex = 1;

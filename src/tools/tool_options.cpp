@@ -74,6 +74,11 @@ constexpr std::string_view kUsageSheetFlags =
     "                 затем 12 ответов; баллы, оценки и номера неверных ответов\n"
     "                 выводятся в CSV на стандартный вывод, непрочитанные строки -\n"
     "                 в стандартный поток ошибок; без других параметров, кроме --data\n"
+    "  --scan FILE... прочитать скан листов (PDF, PNG, JPEG или TIFF): по строке CSV\n"
+    "                 на карточку - страница, код серии, карточка, ученик (с --data)\n"
+    "                 и места 12 ответов на странице; страницы без карточек и\n"
+    "                 другие находки - в стандартный поток ошибок\n"
+    "  --crops DIR    с --scan: картинка каждого ответа, СЕРИЯ-КАРТОЧКА-ПРИМЕР.png\n"
     "  --init-school-journal URI  подготовить журнал школы на сервере PostgreSQL\n"
     "                 (postgresql://... или service=...): таблицы, роли vertikon_teacher\n"
     "                 и vertikon_head и их права; выполняет администратор базы один раз\n"
@@ -82,6 +87,7 @@ constexpr std::string_view kUsageSheetFlags =
     "                 название начинается с числа G) по работам вида K: особые\n"
     "                 случаи всех классов, худшие первыми, и доля каждого класса;\n"
     "                 строки с полями через \";\" на стандартный вывод\n"
+    "  --list         виды действия и максимальные числа, по строке чисел, без прогона\n"
     "  --help         эта справка\n";
 
 constexpr std::size_t kUsageIndent = 17;  // where the explanations of the options start
@@ -117,6 +123,18 @@ std::string ChoicesList(std::span<const int> choices, std::string_view lastSepar
     if (i > 0) list += i + 1 == choices.size() ? lastSeparator : ", ";
     list += std::to_string(choices[i]);
   }
+  return list;
+}
+
+// "a4, letter, a4,landscape, letter,landscape": what --paper takes.
+std::string PaperList() {
+  std::string list;
+  for (const std::string_view turn : {"", ",landscape"})
+    for (const PaperFacts& paper : kPapers) {
+      if (!list.empty()) list += ", ";
+      list += paper.toolName;
+      list += turn;
+    }
   return list;
 }
 
@@ -244,14 +262,20 @@ void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value val
   } else if (option == "--paper") {
     const std::string& text = value();
     const std::size_t comma = text.find(',');
-    const std::string paper = text.substr(0, comma);
+    const std::optional<Paper> paper = PaperNamed(text.substr(0, comma));
     const std::string turn = comma == std::string::npos ? "portrait" : text.substr(comma + 1);
-    if ((paper != "a4" && paper != "letter") || (turn != "portrait" && turn != "landscape"))
-      throw UsageError("vertikon-cards: бумага \"" + text +
-                       "\" не из a4, letter, a4,landscape, letter,landscape");
-    sheets.paper = paper == "letter" ? Paper::Letter : Paper::A4;
+    if (!paper || (turn != "portrait" && turn != "landscape"))
+      throw UsageError("vertikon-cards: бумага \"" + text + "\" не из " + PaperList());
+    sheets.paper = *paper;
     sheets.landscape = turn == "landscape";
   }
+}
+
+// --scan reads the scan its files hold: of the other options only --crops and --data.
+void RefuseBesideScan(const ToolOptions& options, const std::string& otherOption) {
+  if (options.scanPaths.empty() || otherOption.empty()) return;
+  throw UsageError("vertikon-cards: параметр " + otherOption +
+                   " не сочетается с --scan: карточки берутся по QR-кодам со скана");
 }
 
 // --class and --data; false for any other option.
@@ -299,6 +323,15 @@ void RefuseClassWithoutSheets(const ToolOptions& options) {
 
 bool WritesFromCards(const ToolOptions& options) {
   return !options.sheetsPath.empty() || !options.moodlePath.empty() || !options.giftPath.empty();
+}
+
+std::string ToolList() {
+  std::string list;
+  for (int kind = 1; kind <= kKindCount; ++kind)
+    list += std::to_string(kind) + (kind < kKindCount ? " " : "\n");
+  for (const std::string_view maximum : kMaxNumberTexts)
+    list += std::string(maximum) + (maximum == kMaxNumberTexts.back() ? "\n" : " ");
+  return list;
 }
 
 std::string ToolUsage() {
@@ -357,6 +390,7 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   bool answersGiven = false;
   std::string sheetOptionGiven;
   std::string otherThanMarking;  // the first option given that --mark does not take
+  std::string otherThanScan;     // and --scan
   std::string runOption;         // the first option given of a run's cards
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
@@ -369,10 +403,24 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
     if (runOption.empty() && IsRunOption(option)) runOption = option;
     const bool takenByMarking = option == "--mark" || option == "--data";
     if (!help && !takenByMarking && otherThanMarking.empty()) otherThanMarking = option;
+    if (!help && option != "--scan" && option != "--crops" && option != "--data" &&
+        otherThanScan.empty())
+      otherThanScan = option;
     if (help) {
       options.help = true;
+    } else if (option == "--list") {
+      options.list = true;
     } else if (option == "--mark") {
       options.markPath = FileNameValue(option, value());
+    } else if (option == "--scan") {
+      // Every file up to the next option.
+      const std::size_t before = options.scanPaths.size();
+      while (i + 1 < arguments.size() && !arguments[i + 1].starts_with("--"))
+        options.scanPaths.push_back(FileNameValue(option, arguments[++i]));
+      if (options.scanPaths.size() == before)
+        throw UsageError("vertikon-cards: у параметра --scan нет файлов");
+    } else if (option == "--crops") {
+      options.cropsPath = FileNameValue(option, value());
     } else if (option == "--moodle") {
       options.moodlePath = FileNameValue(option, value());
     } else if (option == "--moodle-separate") {
@@ -448,6 +496,10 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   }
   RefuseBesideMarking(options, otherThanMarking);
   if (!options.markPath.empty()) return options;
+  RefuseBesideScan(options, otherThanScan);
+  if (!options.cropsPath.empty() && options.scanPaths.empty())
+    throw UsageError("vertikon-cards: параметр --crops действует только вместе с --scan");
+  if (!options.scanPaths.empty()) return options;
   if (options.slots && answersGiven)
     throw UsageError(
         "vertikon-cards: параметр --answers не сочетается с --slots: ответов нет, таблица "

@@ -24,6 +24,7 @@ struct ToolOptions {
   std::string answersPath = "-";
   bool slots = false;
   bool help = false;
+  bool list = false;  // --list: the kinds and the maxima, for scripts
   // --series: the run it names, and the first card to keep (first above is then the
   // series' own first card).
   std::optional<Series> series;
@@ -49,6 +50,10 @@ struct ToolOptions {
   // --data: the journal that records the work. "": none.
   std::string classPath;
   std::string dataPath;
+  // --scan: the files of a scan of the returned sheets, read in place of a run (with --data,
+  // the journal that names the students); --crops: the folder for each answer's picture.
+  std::vector<std::string> scanPaths;
+  std::string cropsPath;
   bool lastGiven = false;
   // --follow-up: the work of the journal (--data) whose follow-up cards are made, and
   // --review: «и повторение» on them; --series of a follow-up card's code: that card.
@@ -70,6 +75,9 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments);
 // the question bank's files.
 bool WritesFromCards(const ToolOptions& options);
 
+// The text of --list: the kinds' numbers on one line, the maxima on the next, each
+// separated by a space.
+std::string ToolList();
 // The text of --help.
 std::string ToolUsage();
 

@@ -40,6 +40,8 @@ auto RefusingMisfits(Draw draw) {
 
 }  // namespace
 
+void EnsureToolGuiApplication() { EnsureGuiApplication(); }
+
 void CheckSheetsFit(const SheetOptions& options) {
   EnsureGuiApplication();
   RefusingMisfits([&options] { CheckSheetsPdfFitsAnyCards(options); });
@@ -74,7 +76,11 @@ std::string ToolSheetsPdf(const ToolSheets& sheets) {
     document.cardNotes.push_back(QString::fromStdString(note));
   for (const std::string& code : sheets.cardCodes)
     document.cardCodes.push_back(QString::fromStdString(code));
-  return RefusingMisfits([&document] { return SheetsPdf(document); });
+  QString smallTextNote;
+  std::string pdf = RefusingMisfits([&] { return SheetsPdf(document, &smallTextNote); });
+  if (!smallTextNote.isEmpty())
+    std::fprintf(stderr, "vertikon-cards: %s\n", qPrintable(smallTextNote));
+  return pdf;
 }
 
 }  // namespace vertikon

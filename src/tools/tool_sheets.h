@@ -28,12 +28,16 @@ struct ToolSheets {
   std::vector<std::string> cardCodes;
 };
 
-// "Вертикон: сложение, до 100, карточки 1–30", the PDF's title.
+// "Вертикон: Сложение, числа до 100, карточки 1–30", the PDF's title.
 std::string ToolSheetsTitle(const ToolSheets& sheets);
 
 // The PDF's bytes, drawn on the offscreen platform: no display is needed. Throws
-// UsageError when the cards do not fit at the chosen font size.
+// UsageError when the cards do not fit at the chosen font size; a text small for
+// handwriting is said on standard error.
 std::string ToolSheetsPdf(const ToolSheets& sheets);
+
+// The Gui application that the PDF and the scans need, on the offscreen platform.
+void EnsureToolGuiApplication();
 
 // Refuses (UsageError), before the run, sheet options under which no card can fit.
 void CheckSheetsFit(const SheetOptions& options);

@@ -17,4 +17,6 @@ std::string ToolSheetsTitle(const ToolSheets&) { RefuseSheets(); }
 
 void CheckSheetsFit(const SheetOptions&) { RefuseSheets(); }
 
+void EnsureToolGuiApplication() { RefuseSheets(); }
+
 }  // namespace vertikon

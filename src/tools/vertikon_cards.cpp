@@ -1,7 +1,8 @@
 // vertikon-cards: the generation run without a window, into memory panes, out in the
 // format that each file's name asks for: the RTF document the window saves for a name
 // ending in .rtf, the panes' text otherwise. The sheets PDF and the question bank's files
-// are made from the run's cards. With --mark it makes no run and marks a class's answers.
+// are made from the run's cards. With --mark it makes no run and marks a class's answers;
+// with --scan it reads the cards of a scan of the returned sheets.
 
 #include <array>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include "tool_follow_up.h"
 #include "tool_marking.h"
 #include "tool_options.h"
+#include "tool_scan.h"
 #include "tool_sheets.h"
 
 namespace {
@@ -345,14 +347,23 @@ int Mark(const std::string& path, const std::string& dataPath) {
   return unread == 0 ? 0 : 1;
 }
 
+// Exit code 1 when a page had no card or anything else was found that is not a card read.
+int Scan(const ToolOptions& options) {
+  const ToolScan scan = ReadToolScan(options.scanPaths, options.cropsPath, options.dataPath);
+  std::cout << scan.csv;
+  FlushStandardOutput();
+  std::cerr << scan.problems;
+  return scan.problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   IgnoreBrokenPipes();
   try {
     ToolOptions options = ParseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.help) {
-      std::cout << ToolUsage();
+    if (options.help || options.list) {
+      std::cout << (options.help ? ToolUsage() : ToolList());
       FlushStandardOutput();
       return 0;
     }
@@ -360,6 +371,7 @@ int main(int argc, char** argv) {
     if (!options.schoolJournal.empty()) return InitSchoolJournal(options.schoolJournal);
     if (options.gradeKind != 0)
       return PrintGradeResults(options.gradeKind, options.grade, options.dataPath);
+    if (!options.scanPaths.empty()) return Scan(options);
     RefuseOneFileForAny(options);
     if (options.FollowsUp()) {
       if (!options.sheetsPath.empty()) CheckSheetsFit(options.sheetOptions);

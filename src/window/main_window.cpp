@@ -376,6 +376,7 @@ void TForm1::FormCreate() {
   settingsPath_ = SettingsFilePath();
   parameters_ = ReadParameters(settingsPath_);
   sheetOptions_ = ReadSheetOptions(settingsPath_);
+  SayUnreadSettings();
   SetCaption(Label6, QStringLiteral("Описание"));
   StartStatusBlink();
   StatusBar1->SetSimpleText(kStartStatus);
@@ -395,7 +396,21 @@ void TForm1::FormCreate() {
   RichEdit1->Enable();
 }
 
-void TForm1::FormClose() { WriteParameters(settingsPath_, parameters_, &sheetOptions_); }
+// Said as the window opens, over it: closing would only refuse the write.
+void TForm1::SayUnreadSettings() {
+  const std::string failure = SettingsReadFailure(settingsPath_);
+  settingsUnread_ = !failure.empty();
+  if (!settingsUnread_) return;
+  const QString message = QString::fromStdString(failure) +
+                          QStringLiteral(
+                              ". Программа начинает с обычных настроек и при закрытии "
+                              "не сохранит их.");
+  QTimer::singleShot(0, this, [this, message] { ReportError(this, message); });
+}
+
+void TForm1::FormClose() {
+  if (!settingsUnread_) WriteParameters(settingsPath_, parameters_, &sheetOptions_);
+}
 
 void TForm1::closeEvent(QCloseEvent* event) {
   // A failed write is reported and the window closes all the same: the file was replaced

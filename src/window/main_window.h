@@ -129,6 +129,7 @@ class TForm1 : public QWidget {
   // The handlers, public so that tests can raise them as the events would.
   void FormCreate();
   void FormClose();
+  void SayUnreadSettings();
   void FormResize();
   void Timer1Timer();
   void BitBtn1Click();
@@ -183,6 +184,8 @@ class TForm1 : public QWidget {
   CardModel model_{random_};
   Parameters parameters_;
   QString settingsPath_;
+  // A settings file that could not be read at the start is said then and never written.
+  bool settingsUnread_ = false;
   std::optional<std::uint64_t> runSeed_;
   SheetOptions sheetOptions_;
   std::optional<RunRecord> lastRun_;  // the last run that ended: the sheets and the marking

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -22,6 +23,7 @@
 #include "error_report.h"
 #include "journal_source.h"
 #include "results_tab.h"
+#include "scan_dialog.h"
 #include "settings_file.h"
 #include "slot_names.h"
 #include "student_tab.h"
@@ -153,6 +155,13 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
   codeRow->addWidget(codeLabel);
   codeRow->addWidget(CodeField, 1);
   codeRow->addWidget(CodeMessage, 2);
+  OpenScan = new QPushButton(QStringLiteral("Открыть скан…"));
+  // Enter in the code field opens the card, not the scan.
+  OpenScan->setAutoDefault(false);
+  connect(OpenScan, &QPushButton::clicked, this, [this] {
+    Guarded(this, [this] { OpenScanWindow(this, journal_ ? &*journal_ : nullptr); });
+  });
+  codeRow->addWidget(OpenScan);
   layout->addLayout(codeRow);
 
   CardHeader = new QLabel;

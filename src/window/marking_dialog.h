@@ -30,6 +30,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
@@ -52,6 +53,7 @@ class MarkingDialog : public QDialog {
   // the card
   QLineEdit* CodeField;
   QLabel* CodeMessage;
+  QPushButton* OpenScan;  // «Открыть скан…»: the scan window
   QLabel* CardHeader;
   // Which work the card is marked for, shown when several works hold it: one series
   // handed out to several classes. The latest work first.

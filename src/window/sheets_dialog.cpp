@@ -1,5 +1,7 @@
 #include "sheets_dialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -66,7 +68,8 @@ SheetsDialog::SheetsDialog(SheetsRun run, SheetOptions& options, QWidget* parent
       run_(std::move(run)),
       options_(options),
       saveDialogs_(saveDialogs),
-      choosePrinter_(std::move(choosePrinter)) {
+      choosePrinter_(std::move(choosePrinter)),
+      previewMeasure_(MeasureOn(previewPrinter_)) {
   setWindowTitle(Utf8(kSheetsDialogTitle));
   BuildControls();
   OpenJournal();
@@ -125,7 +128,9 @@ void SheetsDialog::SchoolJournalClick() {
 void SheetsDialog::BuildControls() {
   Preview = new QPrintPreviewWidget(&previewPrinter_, this);
   connect(Preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-    Guarded(this, [&] { PaintSheetsOn(*printer, document_, kPreviewSheetLimit); });
+    Guarded(this, [&] {
+      PaintSheetsOn(*printer, document_, preview_.layout, kPreviewSheetLimit, firstPreviewed_);
+    });
   });
   connect(Preview, &QPrintPreviewWidget::previewChanged, this, [this] { ShowSheetNumber(); });
 
@@ -138,14 +143,8 @@ void SheetsDialog::BuildControls() {
   connect(ZoomIn, &QPushButton::clicked, this, [this] { Preview->zoomIn(); });
   connect(ZoomOut, &QPushButton::clicked, this, [this] { Preview->zoomOut(); });
   connect(FitWidth, &QPushButton::clicked, this, [this] { Preview->fitToWidth(); });
-  connect(PreviousSheet, &QPushButton::clicked, this, [this] {
-    Preview->setCurrentPage(Preview->currentPage() - 1);
-    ShowSheetNumber();
-  });
-  connect(NextSheet, &QPushButton::clicked, this, [this] {
-    Preview->setCurrentPage(Preview->currentPage() + 1);
-    ShowSheetNumber();
-  });
+  connect(PreviousSheet, &QPushButton::clicked, this, [this] { ShowSheet(ShownSheet() - 1); });
+  connect(NextSheet, &QPushButton::clicked, this, [this] { ShowSheet(ShownSheet() + 1); });
 
   CardsPerSheet = new QComboBox(this);
   for (const int choice : kCardsPerSheetChoices)
@@ -175,7 +174,9 @@ void SheetsDialog::BuildControls() {
   CutLines = new QCheckBox(QStringLiteral("линии разреза"), this);
   MarkingTable = new QCheckBox(QStringLiteral("таблица ответов"), this);
   PaperChoice = new QComboBox(this);
-  PaperChoice->addItems({QStringLiteral("A4"), QStringLiteral("Letter")});
+  for (const PaperFacts& paper : kPapers)
+    PaperChoice->addItem(
+        QString::fromUtf8(paper.name.data(), static_cast<qsizetype>(paper.name.size())));
   Orientation = new QComboBox(this);
   Orientation->addItems({QStringLiteral("книжная"), QStringLiteral("альбомная")});
   FromCard = new QSpinBox(this);
@@ -190,6 +191,8 @@ void SheetsDialog::BuildControls() {
   TakeFittingSize = new QPushButton(this);
   TakeFittingSize->setAutoDefault(false);
   TakeFittingSize->hide();
+  SmallText = new QLabel(this);
+  SmallText->setWordWrap(true);
   SavePdf = new QPushButton(QStringLiteral("Сохранить PDF…"), this);
   PrintSheetsButton = new QPushButton(QStringLiteral("Печать…"), this);
   MoodleExport = new QPushButton(QStringLiteral("Экспорт для Moodle…"), this);
@@ -235,6 +238,7 @@ void SheetsDialog::BuildControls() {
   side->addWidget(AbsentOnly);
   side->addWidget(Message);
   side->addWidget(TakeFittingSize);
+  side->addWidget(SmallText);
   side->addStretch();
   side->addWidget(SavePdf);
   side->addWidget(PrintSheetsButton);
@@ -264,10 +268,8 @@ void SheetsDialog::BuildControls() {
     connect(box, &QSpinBox::valueChanged, this, [this] { Refresh(); });
   connect(SeriesCode, &QLineEdit::textChanged, this, [this] { Refresh(); });
   connect(TakeFittingSize, &QPushButton::clicked, this, [this] {
-    // A size below the choices is what "авто" takes.
-    const int index = FontSize->findData(static_cast<int>(fittingSize_));
-    const bool isChoice = index > 0 && static_cast<int>(fittingSize_) == fittingSize_;
-    FontSize->setCurrentIndex(isChoice ? index : 0);
+    // Where no size of the list fits, "авто" takes the one that does.
+    FontSize->setCurrentIndex(std::max(0, FontSize->findData(fittingChoice_)));
   });
   connect(ClassListButton, &QPushButton::clicked, this, &SheetsDialog::ClassListClick);
   connect(SchoolJournalButton, &QPushButton::clicked, this, &SheetsDialog::SchoolJournalClick);
@@ -297,7 +299,7 @@ void SheetsDialog::ShowOptions() {
   DateLine->setChecked(options_.dateLine);
   ScoreBox->setChecked(options_.scoreBox);
   QrCode->setChecked(options_.qrCode);
-  PaperChoice->setCurrentIndex(options_.paper == Paper::Letter ? 1 : 0);
+  PaperChoice->setCurrentIndex(PaperIndex(options_.paper));
   Orientation->setCurrentIndex(options_.landscape ? 1 : 0);
 }
 
@@ -313,7 +315,7 @@ void SheetsDialog::ReadOptions() {
   options_.scoreBox = ScoreBox->isChecked();
   options_.qrCode = QrCode->isChecked();
   options_.classId = ChosenClass(*ClassChoice);
-  options_.paper = PaperChoice->currentIndex() == 1 ? Paper::Letter : Paper::A4;
+  options_.paper = PaperAt(PaperChoice->currentIndex());
   options_.landscape = Orientation->currentIndex() == 1;
 }
 
@@ -324,15 +326,23 @@ std::vector<Card> SheetsDialog::CardsFor(const Series& series, std::int32_t from
   return SharedSeriesLibrary().Cards(series, from, to);
 }
 
+void SheetsDialog::TakeCards(const Series& series, std::int32_t from, std::int32_t to) {
+  const auto wanted = std::make_tuple(series, from, to);
+  if (cardsOf_ == wanted) return;
+  cardsOf_.reset();
+  document_.cards = CardsFor(series, from, to);
+  cardsOf_ = wanted;
+}
+
 void SheetsDialog::Refresh() {
   ReadOptions();
   ready_ = false;
-  sheetCount_ = 0;
+  bool previewed = false;
   TakeFittingSize->hide();
   document_.options = options_;
   try {
     const Series series = DecodeSeries(SeriesCode->text().toStdString());
-    document_.cards = CardsFor(series, FromCard->value(), ToCard->value());
+    TakeCards(series, FromCard->value(), ToCard->value());
     // The code as the teacher gave it: a sheet printed again carries its classmates' code.
     document_.seriesCode =
         QString::fromStdString(PrintedSeriesCode(SeriesCode->text().toStdString()));
@@ -341,28 +351,55 @@ void SheetsDialog::Refresh() {
                                   series.numberType);
     NameTheCards();
     KeepAbsentCards(series);
-    const SheetsLayout layout = LayOutSheets(document_, MeasureOn(previewPrinter_));
-    fittingSize_ = layout.fittingFontSize;
-    sheetCount_ = layout.SheetCount();
+    preview_ = PreviewOf(document_, previewMeasure_, kPreviewMeasuredSheets);
+    firstPreviewed_ = std::clamp(firstPreviewed_, 0, std::max(0, preview_.layout.SheetCount() - 1));
+    const SheetsLayout& layout = preview_.layout;
+    fittingChoice_ = LargestChoiceUpTo(layout.fittingFontSize);
+    OfferFittingSizes(layout.fittingFontSize);
+    previewed = layout.fits;
+    SmallText->setText(preview_.smallTextNote);
     if (layout.fits) {
       Message->clear();
       ready_ = true;
     } else {
       Message->setText(FitMessage(layout));
-      TakeFittingSize->setText(
-          QStringLiteral("Взять %1 пт").arg(PointSizeText(layout.fittingFontSize)));
+      TakeFittingSize->setText(fittingChoice_ > 0
+                                   ? QStringLiteral("Взять %1 пт").arg(fittingChoice_)
+                                   : QStringLiteral("Взять «авто»"));
       TakeFittingSize->show();
     }
   } catch (const std::exception& error) {
+    SmallText->clear();
+    cardsOf_.reset();
     document_.cards.clear();
     document_.pupilNames.clear();
+    preview_ = {};
     Message->setText(UserMessageOf(error));
   }
   SavePdf->setEnabled(ready_);
   PrintSheetsButton->setEnabled(ready_);
   // The export takes the cards whatever their size on paper.
   MoodleExport->setEnabled(!document_.cards.empty());
-  Preview->updatePreview();
+  ShowPreview(previewed);
+}
+
+void SheetsDialog::OfferFittingSizes(double fittingSize) {
+  const QSignalBlocker blocker(FontSize);
+  const int chosen = FontSize->currentData().toInt();
+  FontSize->clear();
+  FontSize->addItem(QStringLiteral("авто"), 0);
+  for (const int choice : kFontSizeChoices)
+    if (choice <= fittingSize || choice == chosen)
+      FontSize->addItem(QString::number(choice), choice);
+  FontSize->setCurrentIndex(std::max(0, FontSize->findData(chosen)));
+}
+
+void SheetsDialog::ShowPreview(bool shown) {
+  // Before it is shown: a preview shown for the first time draws itself.
+  if (shown) Preview->updatePreview();
+  for (QWidget* widget : std::initializer_list<QWidget*>{Preview, ZoomOut, ZoomIn, FitWidth,
+                                                         PreviousSheet, SheetNumber, NextSheet})
+    widget->setVisible(shown);
 }
 
 void SheetsDialog::NameTheCards() {
@@ -415,6 +452,7 @@ void SheetsDialog::KeepAbsentCards(const Series& series) {
     throw ClassCardsError("В работе класса по этой серии нет отсутствовавших учеников.");
   const std::int32_t first = absent.begin()->first, last = absent.rbegin()->first;
   const std::vector<Card> cards = CardsFor(series, first, last);
+  cardsOf_.reset();  // the range's cards are drawn again once the absent ones are not wanted
   document_.cards.clear();
   document_.pupilNames.clear();
   for (const auto& [card, name] : absent) {
@@ -434,12 +472,29 @@ void SheetsDialog::RecordWork() {
                    options_.classId, assignments);
 }
 
+int SheetsDialog::ShownSheet() const { return firstPreviewed_ + Preview->currentPage(); }
+
+void SheetsDialog::ShowSheet(int sheet) {
+  if (sheet < 1 || sheet > preview_.layout.SheetCount()) return;
+  const int page = sheet - firstPreviewed_;
+  if (page < 1 || page > Preview->pageCount()) {
+    // Forward the sheet comes first, backward last.
+    firstPreviewed_ = page < 1 ? std::max(0, sheet - kPreviewSheetLimit) : sheet - 1;
+    Preview->updatePreview();
+  }
+  Preview->setCurrentPage(sheet - firstPreviewed_);
+  ShowSheetNumber();
+}
+
 void SheetsDialog::ShowSheetNumber() {
-  QString text =
-      QStringLiteral("лист %1 из %2").arg(Preview->currentPage()).arg(Preview->pageCount());
-  if (sheetCount_ > Preview->pageCount())
-    text += QStringLiteral(" (показаны первые; всего листов %1)").arg(sheetCount_);
-  SheetNumber->setText(text);
+  SheetNumber->setText(
+      QStringLiteral("лист %1 из %2").arg(ShownSheet()).arg(preview_.layout.SheetCount()));
+}
+
+SaveDialogs& SheetsDialog::Dialogs() {
+  if (saveDialogs_) return *saveDialogs_;
+  if (!pdfDialog_) pdfDialog_.emplace(this);
+  return *pdfDialog_;
 }
 
 std::string SheetsDialog::ProposedStem() const {
@@ -460,7 +515,7 @@ std::string SheetsDialog::ProposedName() const {
 void SheetsDialog::SavePdfClick() {
   Guarded(this, [this] {
     if (!ready_) return;
-    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : pdfDialog_;
+    SaveDialogs& dialogs = Dialogs();
     const auto path = dialogs.AskForFile(kSheetsSaveTitle, ProposedName(), kSheetsPdfFileType);
     if (!path) return;
     // The work is the file's last step: a journal that refuses it leaves no file.
@@ -480,7 +535,7 @@ void SheetsDialog::MoodleExportClick() {
     exported.numberType = series.numberType;
     exported.cards = document_.cards;
     exported.separateExamples = MoodleSeparate->isChecked();
-    SaveDialogs& dialogs = saveDialogs_ ? *saveDialogs_ : pdfDialog_;
+    SaveDialogs& dialogs = Dialogs();
     ExportForMoodle(dialogs, ProposedStem(), exported);
   });
 }

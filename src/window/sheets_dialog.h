@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "card.h"
@@ -21,6 +22,7 @@
 #include "series_code.h"
 #include "sheet_options.h"
 #include "sheets_painter.h"
+#include "sheets_preview.h"
 
 class QCheckBox;
 class QComboBox;
@@ -43,9 +45,11 @@ struct SheetsRun {
 inline constexpr char kSheetsDialogTitle[] = "Листы для класса";
 inline constexpr char kSheetsSaveTitle[] = "Сохранение листов";
 inline constexpr char kSheetsNameSuffix[] = "_листы";
-// The preview shows the first sheets only: a whole run of 9999 cards would take seconds
-// and hundreds of megabytes at every change; the PDF and the print job hold them all.
-inline constexpr int kPreviewSheetLimit = 60;
+// The preview is sized by the cards of the first sheets only, and holds a few sheets at a
+// time, those around the one shown: a whole run of 9999 cards would take seconds and hundreds
+// of megabytes at every change; the PDF and the print job hold them all.
+inline constexpr int kPreviewMeasuredSheets = 60;
+inline constexpr int kPreviewSheetLimit = 4;
 
 class ClassListDialog;
 // Shows «Список класса» and waits for it to close (exec); tests answer it instead.
@@ -95,6 +99,7 @@ class SheetsDialog : public QDialog {
   QLineEdit* SeriesCode;
   QLabel* Message;
   QPushButton* TakeFittingSize;
+  QLabel* SmallText;  // that the cards' text is small for handwriting
   QPushButton* SavePdf;
   QPushButton* PrintSheetsButton;
   QPushButton* MoodleExport;
@@ -125,8 +130,18 @@ class SheetsDialog : public QDialog {
   void ShowOptions();
   void ReadOptions();
   void Refresh();
+  // The preview and its tools shown when there are sheets to show, hidden beside an error.
+  void ShowPreview(bool shown);
+  // «авто» and the sizes of the list that fit, and the size chosen when it does not.
+  void OfferFittingSizes(double fittingSize);
   void ShowSheetNumber();
+  // The sheet shown (1 for the first), and another one shown, the preview's sheets moved
+  // to hold it where they do not.
+  int ShownSheet() const;
+  void ShowSheet(int sheet);
   std::vector<Card> CardsFor(const Series& series, std::int32_t from, std::int32_t to) const;
+  // The document's cards, drawn or sliced again only when the series or the range changed.
+  void TakeCards(const Series& series, std::int32_t from, std::int32_t to);
   void OpenJournal();
   void FillClasses();
   // The class's names on the document's cards; the missing cards said and offered.
@@ -135,23 +150,28 @@ class SheetsDialog : public QDialog {
   void KeepAbsentCards(const Series& series);
   // As the sheets are saved or printed: who had which card. Throws JournalError.
   void RecordWork();
+  SaveDialogs& Dialogs();
 
   SheetsRun run_;
   SheetOptions& options_;
   SaveDialogs* saveDialogs_;
   ChoosePrinter choosePrinter_;
-  FileSaveDialogs pdfDialog_{this};
+  std::optional<FileSaveDialogs> pdfDialog_;  // made when first asked: it is slow to make
   QPrinter previewPrinter_{QPrinter::HighResolution};
   QPrinter printer_{QPrinter::HighResolution};
   SheetsDocument document_;
+  // The series and range of the document's cards, once there are cards.
+  std::optional<std::tuple<Series, std::int32_t, std::int32_t>> cardsOf_;
+  TextMeasure previewMeasure_;  // of the preview's printer, kept for every refresh
+  SheetsPreview preview_;
+  int firstPreviewed_ = 0;  // the index of the preview's first sheet
   RunClassList runClassList_;
   std::function<void(QDialog&)> runSchoolJournal_;  // replaces exec (tests)
   std::optional<Journal> journal_;
   QString journalError_;                // why the journal could not be opened
   std::optional<ClassCardsPlan> plan_;  // of the chosen class over the range
   bool ready_ = false;                  // the document can be saved and printed
-  double fittingSize_ = 0;
-  int sheetCount_ = 0;
+  int fittingChoice_ = 0;  // the largest size of the list that fits; 0: none, «авто»
 };
 
 }  // namespace vertikon

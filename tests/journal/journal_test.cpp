@@ -792,6 +792,24 @@ TEST_F(JournalTest, WorksAreFoundByCardByIdAndAmongTheLatestWhateverFormTheirCod
   EXPECT_TRUE(journal.LatestWorks(0).empty());
 }
 
+// Where a card was read from a scan: kept from one opening to the next, replaced by a later
+// reading, none for a card never scanned; text that looks like SQL stays text.
+TEST_F(JournalTest, ACardsPlaceOnAScanIsKeptWithItsResults) {
+  FillAClass();
+  Journal journal = Journal::Open(Path());
+  const std::vector<StoredAssignment> cards = journal.AssignmentsOf(workId_);
+  ASSERT_GE(cards.size(), 2u);
+  const ScanPlace first{QStringLiteral("/сканы/5А'); DROP TABLE results; --.pdf"), 3,
+                        QStringLiteral("2.77 0 0 2.77 120.5 -40.25")};
+  journal.SaveScanPlace(cards[0].id, first);
+  EXPECT_EQ(Journal::Open(Path()).ScanPlaceOf(cards[0].id), first);
+  const ScanPlace again{QStringLiteral("второй.png"), 1, QStringLiteral("0 4.16 -4.16 0 900 10")};
+  journal.SaveScanPlace(cards[0].id, again);
+  EXPECT_EQ(journal.ScanPlaceOf(cards[0].id), again);
+  EXPECT_EQ(journal.ScanPlaceOf(cards[1].id), std::nullopt);
+  EXPECT_THROW(journal.SaveScanPlace(987654, again), JournalError);
+}
+
 TEST(JournalPathTest, TheEnvironmentChoosesTheFileElseTheDataFolder) {
   qputenv("VERTIKON_DATA", "/somewhere/else.sqlite");
   EXPECT_EQ(DefaultJournalPath().toStdString(), "/somewhere/else.sqlite");

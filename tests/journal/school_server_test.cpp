@@ -315,7 +315,7 @@ TEST_F(SchoolJournalUseTest, ASharedClassIsMarkedByBothTeachersAndTheGradeCounts
                             classId,
                             {{journal.StudentsOf(classId).at(0).id, card}}});
     std::vector<ItemResult> items;
-    for (int item = 1; item <= kItemsPerCard; ++item)
+    for (int item = 1; item <= kSlotCount; ++item)
       items.push_back({item, {}, mark, QDateTime::fromMSecsSinceEpoch(1'798'000'000'000, Qt::UTC)});
     const std::int64_t assignment = journal.AssignmentsOf(workId).at(0).id;
     journal.SaveResults(assignment, items);

@@ -16,6 +16,7 @@
 #include "follow_up.h"
 #include "made_scan.h"
 #include "qr_code.h"
+#include "qr_finder.h"
 #include "scan_journal.h"
 #include "series_code.h"
 
@@ -43,6 +44,7 @@ SheetsDocument DocumentOf(std::int32_t from, std::int32_t to, int perSheet,
 // card's crop of its item, and no answer's middle inside another crop.
 void ExpectEveryAnswerInItsCrop(const ScanReading& reading,
                                 const std::vector<std::vector<WrittenAnswer>>& answersByPage,
+                                const Series& series = kSeries, bool layoutOfItsOwn = true,
                                 bool followUps = false) {
   std::multiset<std::int32_t> expected;
   for (const auto& answers : answersByPage)
@@ -57,9 +59,9 @@ void ExpectEveryAnswerInItsCrop(const ScanReading& reading,
       ASSERT_TRUE(card.reference.followUp);
       EXPECT_EQ(card.card, FollowUpCard(*card.reference.followUp));
     } else {
-      EXPECT_EQ(card.reference.seriesCode, EncodeSeries(kSeries));
+      EXPECT_EQ(card.reference.seriesCode, EncodeSeries(series));
     }
-    EXPECT_TRUE(card.layoutOfItsOwn);
+    EXPECT_EQ(card.layoutOfItsOwn, layoutOfItsOwn);
     const auto& answers = answersByPage[static_cast<std::size_t>(card.page - 1)];
     for (std::size_t item = 0; item < kSlotCount; ++item) {
       const QPolygonF& blank = card.blanks[item];
@@ -125,6 +127,39 @@ INSTANTIATE_TEST_SUITE_P(
                                "-blur 0x0.7", ".jpg"}),
     [](const ::testing::TestParamInfo<ScanCase>& param) { return std::string(param.param.name); });
 
+// The codes of every grid read by the library as by ZXingReader: from the sheets at 150 dpi,
+// blurred by a pixel, every card's code, with its corners on the code's square.
+TEST(FindQrCodes, EveryGridsCodesReadFromABlurred150DpiPage) {
+  testing::EnsureApplication();
+  const testing::TempFolder folder;
+  // Every grid upright, and the narrowest cells: eight on a turned sheet.
+  for (const int perSheet : kCardsPerSheetChoices)
+    for (const bool landscape : {false, true}) {
+      if (landscape && perSheet != 8) continue;
+      SCOPED_TRACE(std::to_string(perSheet) + (landscape ? " a turned sheet" : " a sheet"));
+      SheetsDocument document = DocumentOf(9990, 9989 + perSheet, perSheet, landscape);
+      const std::string pdf = folder / "sheets.pdf";
+      testing::WriteFile(pdf, SheetsPdf(document));
+      const std::string png = folder / "page";
+      ASSERT_EQ(std::system(("pdftoppm -r 150 -png -singlefile '" + pdf + "' '" + png +
+                             "' && convert '" + png + ".png' -blur 0x1 '" + png + ".png'")
+                                .c_str()),
+                0);
+      const QImage page =
+          QImage(QString::fromStdString(png + ".png")).convertToFormat(QImage::Format_Grayscale8);
+      std::set<std::int32_t> cards;
+      for (const FoundCode& code : FindQrCodes(page))
+        cards.insert(ParseCardReference(code.text).card);
+      std::set<std::int32_t> expected;
+      for (const Card& card : document.cards) expected.insert(card.number);
+      EXPECT_EQ(cards, expected);
+      const std::string reader =
+          testing::RunCommand("ZXingReader -1 -format QRCode '" + png + ".png'");
+      EXPECT_EQ(static_cast<int>(std::count(reader.begin(), reader.end(), '\n')), perSheet)
+          << reader;
+    }
+}
+
 // Follow-up cards, a line longer for their cases' note, each found by its own code and every
 // answer in its own crop.
 TEST(ReadScan, FollowUpCardsByTheirOwnCodes) {
@@ -148,7 +183,7 @@ TEST(ReadScan, FollowUpCardsByTheirOwnCodes) {
   testing::SaveAs(sheets.front(), file, "");
   const ScanReading reading = ReadScan({QString::fromStdString(file)});
   EXPECT_EQ(ProblemLines(reading).toStdString(), "");
-  ExpectEveryAnswerInItsCrop(reading, {sheets.front().answers}, true);
+  ExpectEveryAnswerInItsCrop(reading, {sheets.front().answers}, kSeries, true, true);
 }
 
 // A follow-up card scanned is held by the follow-up work that has its code, not by the work
@@ -220,6 +255,46 @@ TEST(ReadScan, ShuffledPagesOfAPdfAndABlankPage) {
   EXPECT_EQ(pageOf, expected);
   ExpectEveryAnswerInItsCrop(reading,
                              {order[0]->answers, {}, order[2]->answers, order[3]->answers});
+}
+
+// The cards printed before carry "VK1:<series>:<card>" in a code of 12 mm and no layout:
+// they are read by the sheets' defaults, which find their answers where the cards' widths do
+// not decide the size.
+TEST(ReadScan, ACardOfTheFirstCodeIsReadByTheSheetsDefaults) {
+  testing::EnsureApplication();
+  const testing::TempFolder folder;
+  const Series series{kAddition, 100, 1, 5, kDrawsVersion, NumberType::Integers};
+  SheetsDocument document;
+  document.cards = ReplayCards(series, 1, 6);
+  document.seriesCode = QString::fromStdString(EncodeSeries(series));
+  document.maxNumber = series.maxNumber;
+  document.options.markingTable = false;
+  constexpr int kDpi = 200;
+  std::vector<MadePage> pages = testing::AnsweredSheets(document, kDpi, folder);
+  ASSERT_EQ(pages.size(), 1U);
+  {
+    QPainter painter(&pages.front().image);
+    const double scale = kDpi / 72.0;
+    const std::vector<QRectF> cells = CellsOf(document.options);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const QRectF inner =
+          cells[i].adjusted(kCellPadding, kCellPadding, -kCellPadding, -kCellPadding);
+      const double side = QrSideOf(document.options);
+      const double oldSide = 12 * kMillimetre;
+      painter.fillRect(
+          QRectF((inner.bottomRight() - QPointF(side, side)) * scale, QSizeF(side, side) * scale),
+          Qt::white);
+      DrawQrCode(painter, (inner.bottomRight() - QPointF(oldSide, oldSide)) * scale,
+                 oldSide * scale, QrMatrixOf(QrPayload(series, document.cards[i].number)));
+    }
+  }
+  const std::string file = folder / "first.png";
+  testing::SaveAs(pages.front(), file, "-blur 0x0.7");
+  const ScanReading reading = ReadScan({QString::fromStdString(file)});
+  EXPECT_EQ(ProblemLines(reading).toStdString(), "");
+  ASSERT_EQ(reading.cards.size(), 6U);
+  EXPECT_EQ(reading.cards.front().reference.layout, "");
+  ExpectEveryAnswerInItsCrop(reading, {pages.front().answers}, series, false);
 }
 
 // Two cards cut apart and laid on one page, each turned its own way.

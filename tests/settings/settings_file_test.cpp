@@ -247,8 +247,18 @@ TEST_P(NotASettingsFile, GivesTheDefaultsAndIsNeverReplaced) {
     message = error.what();
   }
   EXPECT_EQ(message, "Не удалось прочитать файл \"" + file.string() + "\": " + GetParam().reason);
+  EXPECT_EQ(SettingsReadFailure(path), message);  // what the window says at its start
   EXPECT_EQ(fs::symlink_status(file).type(), type);
   EXPECT_EQ(testing::FilesUnder(folder.path().toStdString()), before);
+}
+
+TEST(SettingsReadFailure, NoneForAFileThatReadsOrForNoFile) {
+  const QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("vertikon.INI"));
+  EXPECT_EQ(SettingsReadFailure(path), "");
+  WriteParameters(path, kChanged);
+  EXPECT_EQ(SettingsReadFailure(path), "");
+  EXPECT_EQ(SettingsReadFailure(folder.path()), "");  // a folder: refused by the write itself
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, NotASettingsFile, ::testing::ValuesIn(kNotASettingsFile),

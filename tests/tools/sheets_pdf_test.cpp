@@ -615,6 +615,31 @@ TEST_F(SheetsPdfTest, TheMarkingTableRepeatsItsHeaderOnEverySheet) {
   ExpectRoomToWrite(reading, {});
 }
 
+// A text below 10 pt is said on standard error with the most cards a sheet that give 10 pt;
+// the sheets are written all the same.
+TEST_F(SheetsPdfTest, AnAutoSizeSmallForHandwritingIsSaid) {
+  const fs::path pdf = dir / "sheets.pdf";
+  const std::string note = "vertikon-cards: Шрифт ";
+  const std::pair<const char*, const char*> cases[] = {
+      {"--per-sheet 8",
+       "vertikon-cards: Шрифт 7 пт мелок для письма от руки; шрифт не меньше 10 пт будет при 4 "
+       "карточках на листе.\n"},
+      {"--per-sheet 8 --paper letter",
+       "vertikon-cards: Шрифт 6 пт мелок для письма от руки; шрифт не меньше 10 пт будет при 4 "
+       "карточках на листе.\n"},
+      {"--per-sheet 4", ""},
+  };
+  for (const auto& [options, said] : cases) {
+    SCOPED_TRACE(options);
+    const Outcome outcome = Run("--kind 7 --max 1000000 --last 30 --seed 5 " +
+                                std::string(options) + " --sheets " + pdf.string());
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    const std::size_t at = outcome.err.find(note);
+    EXPECT_EQ(at == std::string::npos ? "" : outcome.err.substr(at), said) << outcome.err;
+    EXPECT_TRUE(fs::exists(pdf));
+  }
+}
+
 // The widest answers, multiplied decimals: the table stays at 10 pt and turns its sheets,
 // and where even a turned sheet is too narrow it goes in two blocks of six answers.
 TEST_F(SheetsPdfTest, AMarkingTableTooWideTurnsItsSheetsThenSplitsInTwoBlocks) {
@@ -657,8 +682,8 @@ TEST_F(SheetsPdfTest, TheTitleNamesKindMaximumAndCards) {
   const std::string command =
       "pdfinfo '" + pdf.string() + "' >'" + (dir / "info.txt").string() + "'";
   for (const auto& [numbers, title] : {
-           std::pair{"integers", "Вертикон: сложение, до 1000, карточки 1–30"},
-           std::pair{"decimals", "Вертикон: сложение, десятичные дроби, до 1000, карточки 1–30"},
+           std::pair{"integers", "Вертикон: Сложение, числа до 1 000, карточки 1–30"},
+           std::pair{"decimals", "Вертикон: Сложение, десятичные дроби до 1 000, карточки 1–30"},
        }) {
     ASSERT_EQ(Run("--kind 1 --max 1000 --first 1 --last 30 --numbers " + std::string(numbers) +
                   " --sheets " + pdf.string())
@@ -751,19 +776,19 @@ TEST_F(SheetsPdfTest, BadSheetOptionsAreRefusedInOneLine) {
        "vertikon-cards: карточка 9 раньше первой карточки серии (10)", ""},
       // No card fits eight to a sheet at 28 pt, whatever its examples.
       {"--kind 7 --max 1000000 --per-sheet 8 --font-size 28 --sheets " + pdf,
-       "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом не "
-       "больше 7 пт.",
+       "vertikon-cards: Карточки не помещаются в клетки ни шрифтом 28 пт, ни другим размером из "
+       "списка; помещаются шрифтом не больше 7 пт: его берёт «авто» (auto).",
        ""},
       {"--kind 7 --max 100 --last 9999 --per-sheet 4 --font-size 28 --paper a4,landscape "
        "--sheets " +
            pdf,
-       "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом не "
-       "больше 10 пт.",
+       "vertikon-cards: Карточки не помещаются в клетки ни шрифтом 28 пт, ни другим размером из "
+       "списка; помещаются шрифтом не больше 10 пт: его берёт «авто» (auto).",
        ""},
-      // These cards are too wide at 28 pt, where cards of their height would fit.
+      // These cards are too wide at 28 pt, where cards of their height would fit: the size
+      // named is the largest of the list below the 27,5 pt that fit.
       {"--kind 6 --max 1000000 --seed 1 --last 50 --per-sheet 1 --font-size 28 --sheets " + pdf,
-       "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом 27,5 "
-       "пт.",
+       "vertikon-cards: Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом 24 пт.",
        EncodeSeries({6, 1000000, 1, 1})},
   };
   for (const Case& c : cases) {
@@ -1097,7 +1122,7 @@ TEST_F(ClassSheetsTest, DataRecordsTheClassAndWhoHadWhichCard) {
     ASSERT_EQ(works.size(), 1u);
     const Work& work = works.back().work;
     EXPECT_EQ(work.seriesCode.toStdString(), CodeOf(outcome));
-    EXPECT_EQ(work.title.toStdString(), "Вертикон: сложение, до 100, карточки 3–9");
+    EXPECT_EQ(work.title.toStdString(), "Вертикон: Сложение, числа до 100, карточки 3–9");
     EXPECT_EQ(work.date, QDate::currentDate());
     EXPECT_EQ(work.classId, classes[0].id);
     std::vector<Assignment> expected;

@@ -280,7 +280,7 @@ TEST_F(ToolJournalTest, GradeResultsCountTheMarkedCardsOfTheGradesClasses) {
     Journal opened = Journal::Open(QString::fromStdString(journal.string()));
     const std::vector<StoredAssignment> cards = opened.AssignmentsOf(opened.Works().at(0).id);
     std::vector<ItemResult> wrong;
-    for (int item = 1; item <= kItemsPerCard; ++item)
+    for (int item = 1; item <= kSlotCount; ++item)
       wrong.push_back({item, {}, StoredMark::Wrong, QDateTime::currentDateTimeUtc()});
     opened.SaveResults(cards.at(0).id, wrong);
   }

@@ -36,7 +36,7 @@ TEST(GradeResultsDialogTest, ShowsTheGradeOfTheWorkShownAndAnotherOneChosen) {
                                    classId,
                                    {{journal.StudentsOf(classId).at(0).id, 1}}});
     std::vector<ItemResult> items;
-    for (int item = 1; item <= kItemsPerCard; ++item)
+    for (int item = 1; item <= kSlotCount; ++item)
       items.push_back({item, {}, mark, QDateTime::currentDateTimeUtc()});
     journal.SaveResults(journal.AssignmentsOf(lastWork).at(0).id, items);
   }

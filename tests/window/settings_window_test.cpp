@@ -13,6 +13,9 @@ namespace {
 
 using SettingsFileTest = WindowTest;
 
+constexpr char kSettingsNotSaved[] =
+    ". Программа начинает с обычных настроек и при закрытии не сохранит их.";
+
 TEST_F(SettingsFileTest, FirstStartWithoutAFileWritesTheFourSectionsInOrder) {
   TForm1& w = Window();
   EXPECT_EQ(w.CurrentParameters(), Parameters{});
@@ -198,10 +201,33 @@ TEST_F(SettingsFileTest, AFifoInThePlaceOfTheFileIsNeitherWaitedForNorReplaced) 
     GTEST_SKIP() << unavailable;
   TForm1& w = Window();
   EXPECT_EQ(w.CurrentParameters(), Parameters{});
+  // Said as the window opens; the close says nothing more.
+  const std::vector<std::string> said{"Не удалось прочитать файл \"" + fifo +
+                                      "\": это именованный канал, а не обычный файл" +
+                                      kSettingsNotSaved};
+  EXPECT_EQ(errors_, said);
   w.close();
-  EXPECT_EQ(errors_, (std::vector<std::string>{"Не удалось прочитать файл \"" + fifo +
-                                               "\": это именованный канал, а не обычный файл"}));
+  EXPECT_EQ(errors_, said);
   EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+  EXPECT_FALSE(w.isVisible());
+}
+
+// A file too large to read is said as the window opens, with the settings that will not be
+// saved, and is left as it is.
+TEST_F(SettingsFileTest, AFileTooLargeToReadIsSaidAtTheStartAndKept) {
+  const std::string keys = "[MaxNumber]\nMNumber=3\n";
+  const std::string before = ";" + std::string(kSettingsFileLimit, 'x') + "\n" + keys;
+  WriteSettings(before);
+  TForm1& w = Window();
+  const std::vector<std::string> said{"Не удалось прочитать файл \"" +
+                                      SettingsPath().toStdString() + "\": файл слишком велик" +
+                                      kSettingsNotSaved};
+  EXPECT_EQ(errors_, said);
+  EXPECT_EQ(w.CurrentParameters(), Parameters{});
+  w.SpinEdit1->setText(QStringLiteral("9"));
+  w.close();
+  EXPECT_EQ(errors_, said);
+  EXPECT_TRUE(ReadSettings() == before);  // 4 MiB: no printing
   EXPECT_FALSE(w.isVisible());
 }
 

@@ -135,7 +135,7 @@ TEST_F(SheetsDialogTest, SheetsOfDecimalCardsCarryTheirNumberTypeInCodeNameAndTi
   EXPECT_NE(text.find(example.substr(3, example.size() - 4)), std::string::npos) << example << "\n"
                                                                                  << text;
   EXPECT_NE(testing::RunCommand("pdfinfo '" + pdf + "'")
-                .find("Вертикон: умножение, десятичные дроби, до 1000, карточки 1–8"),
+                .find("Вертикон: Умножение, десятичные дроби до 1 000, карточки 1–8"),
             std::string::npos);
 }
 
@@ -183,7 +183,7 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   EXPECT_NE(text.find("Дата"), std::string::npos);
   EXPECT_EQ(text.find("Верно:"), std::string::npos);
   EXPECT_NE(testing::RunCommand("pdfinfo '" + pdf + "'")
-                .find("Вертикон: умножение, до 1000, карточки 3–5"),
+                .find("Вертикон: Умножение, числа до 1 000, карточки 3–5"),
             std::string::npos);
 
   // Another code makes other cards and leaves the panes alone; a typo is refused.
@@ -205,9 +205,11 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   again.SeriesCode->setText(QString::fromStdString(code));
   EXPECT_TRUE(again.SavePdf->isEnabled());
 
-  // A size that does not fit is refused with the size that does.
+  // A size chosen where it fits is refused in smaller cells with the size that does.
+  again.CardsPerSheet->setCurrentIndex(again.CardsPerSheet->findText(QStringLiteral("1")));
   again.FontSize->setCurrentIndex(again.FontSize->findText(QStringLiteral("28")));
   again.CardsPerSheet->setCurrentIndex(again.CardsPerSheet->findText(QStringLiteral("8")));
+  EXPECT_EQ(again.FontSize->currentText().toStdString(), "28");
   EXPECT_FALSE(again.SavePdf->isEnabled());
   EXPECT_NE(again.Message->text().toStdString().find("не помещаются"), std::string::npos);
   QTest::mouseClick(again.TakeFittingSize, Qt::LeftButton);
@@ -325,7 +327,8 @@ TEST_F(SheetsDialogTest, AClassGetsACardEachWithItsNamesAndTheSavedSheetsAreAWor
   const std::vector<StoredWork> works = journal.Works();
   ASSERT_EQ(works.size(), 1u);
   EXPECT_EQ(works[0].work.seriesCode, d.SeriesCode->text());
-  EXPECT_EQ(works[0].work.title.toStdString(), "Вертикон: умножение, до 1000, карточки 1–10");
+  EXPECT_EQ(works[0].work.title.toStdString(),
+            "Вертикон: Умножение, числа до 1 000, карточки 1–10");
   EXPECT_EQ(works[0].work.date, QDate::currentDate());
   EXPECT_EQ(works[0].work.classId, classes[0].id);
   std::vector<Assignment> expected;
@@ -455,6 +458,8 @@ TEST_F(SheetsDialogTest, TheSameSheetsAgainAreOneWorkAndACardReprintedBearsItsSt
   EXPECT_EQ(PdfText(pdf).find(names[4]), std::string::npos);
   EXPECT_EQ(workOf(), first);
   d.AbsentOnly->setChecked(false);
+  EXPECT_EQ(d.Document().cards.size(),
+            static_cast<std::size_t>(d.ToCard->value() - d.FromCard->value() + 1));
 
   // The class changed since the dialog planned its cards: the work is refused, and with it
   // the file and the printing.
@@ -588,6 +593,166 @@ TEST(SheetsDialogCode, ACodePrintedBeforeIsPrintedAsItStands) {
   EXPECT_EQ(dialog.Message->text().toStdString(),
             "Код серии \"https://example.org/17\" не принят: это не код этой программы, а адрес "
             "в интернете или текст QR-кода другой программы.");
+}
+
+}  // namespace
+}  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+std::string PagesLine(const std::string& pdf) {
+  const testing::TempFolder folder;
+  testing::WriteFile(folder / "sheets.pdf", pdf);
+  const std::string info = testing::RunCommand("pdfinfo '" + (folder / "sheets.pdf") + "'");
+  const std::size_t at = info.find("Pages:");
+  return at == std::string::npos ? info : info.substr(at, info.find('\n', at) - at);
+}
+
+// Beside an error the preview and its tools are hidden, not a blank sheet; they come back
+// with the sheets.
+TEST(SheetsDialogPreview, NoSheetIsShownBesideAnError) {
+  SheetOptions options;
+  SheetsDialog dialog(SheetsRun{Series{3, 100, 1, 7}, 1, 8}, options, nullptr);
+  const QString code = dialog.SeriesCode->text();
+  const auto shown = [&] {
+    return dialog.Preview->isVisibleTo(&dialog) && dialog.SheetNumber->isVisibleTo(&dialog) &&
+           dialog.NextSheet->isVisibleTo(&dialog);
+  };
+  ASSERT_TRUE(shown());
+  EXPECT_GT(dialog.Preview->pageCount(), 0);
+  const std::pair<const char*, std::function<void()>> errors[] = {
+      {"a mistyped code", [&] { dialog.SeriesCode->setText(code.left(code.size() - 1)); }},
+      {"the range the wrong way round", [&] { dialog.FromCard->setValue(9); }},
+      {"a size that no longer fits",
+       [&] {
+         dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findText("1"));
+         dialog.FontSize->setCurrentIndex(dialog.FontSize->findText("28"));
+         dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findText("8"));
+       }},
+  };
+  for (const auto& [what, makeError] : errors) {
+    SCOPED_TRACE(what);
+    makeError();
+    EXPECT_FALSE(dialog.Message->text().isEmpty());
+    EXPECT_FALSE(shown());
+    dialog.SeriesCode->setText(code);
+    dialog.FromCard->setValue(1);
+    dialog.FontSize->setCurrentIndex(0);
+    EXPECT_TRUE(dialog.Message->text().isEmpty()) << dialog.Message->text().toStdString();
+    EXPECT_TRUE(shown());
+    EXPECT_GT(dialog.Preview->pageCount(), 0);
+  }
+}
+
+// The preview holds a few sheets at a time; the arrows go through every sheet of the PDF.
+TEST(SheetsDialogPreview, TheArrowsGoThroughEverySheetAFewAtATime) {
+  SheetOptions options;
+  options.cardsPerSheet = 1;
+  SheetsDialog dialog(SheetsRun{Series{3, 100, 1, 7}, 1, 30}, options, nullptr);
+  const std::string pages = PagesLine(SheetsPdf(dialog.Document()));
+  const int total = std::stoi(pages.substr(pages.find_last_of(' ') + 1));
+  ASSERT_GT(total, 30) << pages;  // the cards, then the marking table
+  const auto number = [&](int sheet) {
+    return "лист " + std::to_string(sheet) + " из " + std::to_string(total);
+  };
+  EXPECT_EQ(dialog.SheetNumber->text().toStdString(), number(1));
+  EXPECT_EQ(dialog.Preview->pageCount(), kPreviewSheetLimit);
+  for (int sheet = 2; sheet <= total + 1; ++sheet) {
+    dialog.NextSheet->click();
+    const int expected = std::min(sheet, total);
+    ASSERT_EQ(dialog.SheetNumber->text().toStdString(), number(expected));
+    EXPECT_LE(dialog.Preview->pageCount(), kPreviewSheetLimit);
+  }
+  for (int sheet = total - 1; sheet >= 0; --sheet) {
+    dialog.PreviousSheet->click();
+    ASSERT_EQ(dialog.SheetNumber->text().toStdString(), number(std::max(sheet, 1)));
+  }
+  // An option changed keeps the sheet shown.
+  for (int i = 0; i < 11; ++i) dialog.NextSheet->click();
+  dialog.CutLines->setChecked(false);
+  EXPECT_EQ(dialog.SheetNumber->text().toStdString(), number(12));
+}
+
+}  // namespace
+}  // namespace vertikon
+
+namespace vertikon {
+namespace {
+
+std::vector<std::string> Items(const QComboBox& box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box.count(); ++i) items.push_back(box.itemText(i).toStdString());
+  return items;
+}
+
+// For every paper and number of cards a sheet: the list offers «авто» and the sizes that fit,
+// and a text below 10 pt is said with the most cards a sheet that give 10 pt.
+TEST(SheetsDialogSizes, OffersTheSizesThatFitAndSaysWhereTheTextIsSmall) {
+  SheetOptions options;
+  SheetsDialog dialog(SheetsRun{Series{7, 1000000, 1, 5}, 1, 30}, options, nullptr);
+  QPrinter printer(QPrinter::HighResolution);
+  const TextMeasure measure = MeasureOn(printer);
+  const auto autoSizeAt = [&](int perSheet) {
+    SheetsDocument document = dialog.Document();
+    document.options.cardsPerSheet = perSheet;
+    document.options.fontSize = 0;
+    return LayOutSheets(document, measure).fittingFontSize;
+  };
+  for (const char* paper : {"A4", "Letter"})
+    for (const int perSheet : kCardsPerSheetChoices) {
+      SCOPED_TRACE(std::string(paper) + ", " + std::to_string(perSheet) + " a sheet");
+      dialog.PaperChoice->setCurrentIndex(dialog.PaperChoice->findText(paper));
+      dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findData(perSheet));
+      const double fitting = autoSizeAt(perSheet);
+      std::vector<std::string> offered{"авто"};
+      for (const int choice : kFontSizeChoices)
+        if (choice <= fitting) offered.push_back(std::to_string(choice));
+      EXPECT_EQ(Items(*dialog.FontSize), offered);
+      const std::string note = dialog.SmallText->text().toStdString();
+      if (fitting >= 10) {
+        EXPECT_EQ(note, "");
+        continue;
+      }
+      const std::string small =
+          "Шрифт " + PointSizeText(fitting).toStdString() + " пт мелок для письма от руки";
+      ASSERT_EQ(note.substr(0, small.size()), small) << note;
+      int most = 0;
+      for (const int fewer : kCardsPerSheetChoices)
+        if (fewer < perSheet && autoSizeAt(fewer) >= 10) most = fewer;
+      const std::string ending = most == 0
+                                     ? "."
+                                     : "; шрифт не меньше 10 пт будет при " + std::to_string(most) +
+                                           (most == 1 ? " карточке" : " карточках") + " на листе.";
+      EXPECT_EQ(note.substr(small.size()), ending);
+    }
+}
+
+// A size that no longer fits stays chosen and is refused with the largest size of the list
+// that does, or with «авто» where none does.
+TEST(SheetsDialogSizes, ARefusalNamesASizeTheListOffers) {
+  SheetOptions options;
+  options.cardsPerSheet = 1;
+  options.fontSize = 28;
+  SheetsDialog dialog(SheetsRun{Series{7, 1000000, 1, 5}, 1, 30}, options, nullptr);
+  ASSERT_TRUE(dialog.Message->text().isEmpty()) << dialog.Message->text().toStdString();
+  const std::pair<int, std::string> cases[] = {
+      {2, "Карточки не помещаются в клетки шрифтом 28 пт; помещаются шрифтом 14 пт."},
+      {8,
+       "Карточки не помещаются в клетки ни шрифтом 28 пт, ни другим размером из списка; "
+       "помещаются шрифтом 7 пт: его берёт «авто» (auto)."},
+  };
+  for (const auto& [perSheet, message] : cases) {
+    SCOPED_TRACE(perSheet);
+    dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findData(perSheet));
+    EXPECT_EQ(dialog.FontSize->currentText().toStdString(), "28");
+    EXPECT_EQ(dialog.Message->text().toStdString(), message);
+    dialog.TakeFittingSize->click();
+    EXPECT_TRUE(dialog.Message->text().isEmpty()) << dialog.Message->text().toStdString();
+    EXPECT_EQ(dialog.FontSize->currentText().toStdString(), perSheet == 2 ? "14" : "авто");
+    dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findData(1));
+    dialog.FontSize->setCurrentIndex(dialog.FontSize->findText("28"));
+  }
 }
 
 }  // namespace
