@@ -992,18 +992,38 @@ void Journal::SaveResults(std::int64_t assignmentId, const std::vector<ItemResul
   });
 }
 
-std::vector<StoredResult> Journal::ResultsOf(std::int64_t workId) const {
-  QSqlQuery query = connection_->Run(
-      "SELECT r.assignment_id, r.item, r.answer, r.mark, r.marked_at FROM results r"
-      " JOIN assignments a ON a.id = r.assignment_id WHERE a.work_id = ?"
-      " ORDER BY a.id, r.item",
-      {Id(workId)});
+namespace {
+
+// Rows of assignment, item, answer, mark and time.
+std::vector<StoredResult> ResultsOfRows(QSqlQuery& query) {
   std::vector<StoredResult> results;
   while (query.next())
     results.push_back({query.value(0).toLongLong(),
                        {query.value(1).toInt(), query.value(2).toString(),
                         static_cast<StoredMark>(query.value(3).toInt()),
                         QDateTime::fromString(query.value(4).toString(), Qt::ISODateWithMs)}});
+  return results;
+}
+
+}  // namespace
+
+std::vector<StoredResult> Journal::ResultsOf(std::int64_t workId) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT r.assignment_id, r.item, r.answer, r.mark, r.marked_at FROM results r"
+      " JOIN assignments a ON a.id = r.assignment_id WHERE a.work_id = ?"
+      " ORDER BY a.id, r.item",
+      {Id(workId)});
+  std::vector<StoredResult> results = ResultsOfRows(query);
+  connection_->Finished(query);
+  return results;
+}
+
+std::vector<StoredResult> Journal::ResultsOfCard(std::int64_t assignmentId) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT assignment_id, item, answer, mark, marked_at FROM results"
+      " WHERE assignment_id = ? ORDER BY item",
+      {Id(assignmentId)});
+  std::vector<StoredResult> results = ResultsOfRows(query);
   connection_->Finished(query);
   return results;
 }

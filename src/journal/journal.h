@@ -231,6 +231,9 @@ class Journal {
   }
   // Every saved item of the work's cards, by card (assignment) and item.
   std::vector<StoredResult> ResultsOf(std::int64_t workId) const;
+  // Every saved item of one card, by item: what marking the card needs, without the rest of
+  // its work (on a school's server each row read is a check of the teacher's rights).
+  std::vector<StoredResult> ResultsOfCard(std::int64_t assignmentId) const;
 
   // A student who missed the work: their card is no mark of theirs.
   void MarkAbsent(std::int64_t assignmentId, bool absent);

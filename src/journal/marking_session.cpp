@@ -104,7 +104,7 @@ void MarkingSession::LoadSaved() {
   if (!holding_) return;
   std::vector<StoredResult> stored;
   try {
-    stored = journal_->ResultsOf(holding_->workId);
+    stored = journal_->ResultsOfCard(holding_->assignmentId);
   } catch (const JournalError& error) {
     problem_ = Qt8("Журнал недоступен: ") + QString::fromUtf8(error.what());
     return;
