@@ -96,8 +96,13 @@ constexpr const char* kScanPlaces[] = {
     " place TEXT NOT NULL)",
 };
 
+// The cards of a student found without reading every work's.
+constexpr const char* kStudentsCards[] = {
+    "CREATE INDEX assignments_of_student ON assignments(student_id)",
+};
+
 constexpr std::span<const char* const> kMigrations[] = {
-    kClassesAndWorks, kResults, kSeriesKeysAndAbsence, kFollowUps, kScanPlaces};
+    kClassesAndWorks, kResults, kSeriesKeysAndAbsence, kFollowUps, kScanPlaces, kStudentsCards};
 static_assert(std::size(kMigrations) == kJournalVersion);
 
 static_assert(ChecksTheItemsOfACard(kResults[0]));

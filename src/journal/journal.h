@@ -33,7 +33,7 @@ class JournalError : public UserError {
 };
 
 // The schema version of the files this program writes (PRAGMA user_version).
-inline constexpr int kJournalVersion = 5;
+inline constexpr int kJournalVersion = 6;
 
 // The mark of this program's journals (PRAGMA application_id): "VRKN".
 inline constexpr qint64 kJournalApplicationId = 0x56524B4E;
