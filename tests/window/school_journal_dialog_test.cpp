@@ -98,6 +98,8 @@ TEST_F(SchoolJournalDialogTest, ChoosesTheSchoolsJournalKeepsNoPasswordAndGoesBa
                       QStringLiteral("SELECT made_by FROM classes"))
                 .output,
             "anna");
+  // The follow-up dialog, given the journal by the path it shows, opens the same one.
+  EXPECT_EQ(OpenJournalShownAs(OpenCurrentJournal().Path()).Classes().size(), 1u);
   {
     MarkingDialog marking;
     ASSERT_TRUE(marking.HasJournal());
