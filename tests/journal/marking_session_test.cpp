@@ -41,7 +41,9 @@ class MarkingSessionTest : public testing::Test {
   }
   static std::vector<QString> RightAnswers(std::int32_t number) {
     std::vector<QString> answers;
-    for (const CardExample& example : ReplayCards(kSeries, number, number)[0].examples)
+    // The replayed cards held here: a loop over a temporary's element would outlive it.
+    const std::vector<vertikon::Card> cards = ReplayCards(kSeries, number, number);
+    for (const CardExample& example : cards[0].examples)
       answers.push_back(QString::fromStdString(AnswerText(example)));
     return answers;
   }
