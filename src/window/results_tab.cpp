@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "analysis_pdf.h"
@@ -219,6 +220,7 @@ WorkResults ResultsTab::TallyOf(const StoredWork& shown, std::vector<Card>& card
     ResultsMessage->setText(QString::fromUtf8(error.what()));
   }
   const std::vector<StoredAssignment> assignments = journal_->AssignmentsOf(shown.id);
+  const std::vector<std::int64_t> absent = journal_->AbsentOf(shown.id);
   cards.reserve(assignments.size());
   std::vector<WorkCard> workCards;
   for (std::size_t i = 0; i < assignments.size(); ++i) {
@@ -227,6 +229,7 @@ WorkResults ResultsTab::TallyOf(const StoredWork& shown, std::vector<Card>& card
     const auto name = names.find(assignment.studentId);
     card.student = (name != names.end() ? name->second : QStringLiteral("—")).toStdString();
     card.cardNumber = assignment.card;
+    card.absent = std::find(absent.begin(), absent.end(), assignment.id) != absent.end();
     if (i < followUpCodes.size()) {
       if (std::optional<Card> drawn = FollowUpCardOf(followUpCodes[i])) {
         cards.push_back(std::move(*drawn));
@@ -273,13 +276,11 @@ void ResultsTab::ShowTable() {
       ResultsTable->setItem(
           row, 2 + item,
           new QTableWidgetItem(Qt8(ItemSymbol(student.items[static_cast<std::size_t>(item)]))));
-    if (student.marked) {
+    if (student.marked)
       ResultsTable->setItem(
           row, 2 + kSlotCount,
           new QTableWidgetItem(QStringLiteral("%1/%2").arg(student.score).arg(kSlotCount)));
-      ResultsTable->setItem(row, 3 + kSlotCount,
-                            new QTableWidgetItem(QString::number(student.mark)));
-    }
+    ResultsTable->setItem(row, 3 + kSlotCount, new QTableWidgetItem(Qt8(MarkCell(student))));
   }
   ResultsTable->resizeColumnsToContents();
   ResultsTable->setUpdatesEnabled(true);
