@@ -15,6 +15,7 @@
 #include "save_dialog.h"
 #include "settings_file.h"
 #include "sheets_painter.h"
+#include "work_records.h"
 
 namespace vertikon {
 
@@ -104,6 +105,7 @@ void FollowUpDialog::SaveSheetsClick() {
       Journal journal = Journal::Open(journalPath_);
       RecordFollowUp(journal, work, QDate::currentDate());
     });
+    TellWorkRecorded();
     Message->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path) +
                      QStringLiteral("; работа записана в журнал"));
   });

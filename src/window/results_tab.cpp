@@ -20,6 +20,7 @@
 #include "marking_pdf.h"
 #include "marking_session.h"
 #include "operation_kinds.h"
+#include "work_records.h"
 
 namespace vertikon {
 
@@ -75,6 +76,7 @@ ResultsTab::ResultsTab(SeriesCards& seriesCards, const MarkScale& scale, SaveDia
                        QWidget* parent)
     : QWidget(parent), seriesCards_(seriesCards), scale_(scale), saveDialogs_(saveDialogs) {
   BuildControls();
+  HearWorkRecords(this, [this] { Guarded(this, [this] { FillWorkChoice(); }); });
 }
 
 ResultsTab::~ResultsTab() = default;
@@ -150,7 +152,11 @@ void ResultsTab::FillWorkChoice() {
   } catch (const JournalError& error) {
     ResultsMessage->setText(QString::fromUtf8(error.what()));
   }
-  if (WorkChoice->count() == 0) ResultsMessage->setText(QStringLiteral("В журнале нет работ"));
+  const QString noWorks = QStringLiteral("В журнале нет работ");
+  if (WorkChoice->count() == 0)
+    ResultsMessage->setText(noWorks);
+  else if (ResultsMessage->text() == noWorks)
+    ResultsMessage->clear();
   if (chosen != 0) ChooseWork(chosen);
 }
 

@@ -45,7 +45,7 @@ class ResultsTab : public QWidget {
   ~ResultsTab() override;
 
   // The journal whose works are shown; nullptr when there is none. The list of works is
-  // read again from it.
+  // read again from it, and again whenever a window records a work (TellWorkRecorded).
   void SetJournal(const Journal* journal);
 
   QComboBox* WorkChoice;
