@@ -94,7 +94,7 @@ std::vector<QString> FillYears(Journal& journal, int years) {
                                 QDate(2026, 9, 1).addDays(w), 1);
         for (const StoredAssignment& card : journal.AssignmentsOf(workId)) {
           std::vector<ItemResult> items;
-          for (int item = 1; item <= kItemsPerCard; ++item)
+          for (int item = 1; item <= kSlotCount; ++item)
             items.push_back({item, QString::number(item * 7),
                              item % 5 == 0 ? StoredMark::Wrong : StoredMark::Right, at});
           journal.SaveResults(card.id, items);

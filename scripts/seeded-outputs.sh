@@ -16,16 +16,16 @@ expected=${2:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The kinds are the tool's own: its refusal of kind 0 names their range.
-kinds=$("$tool" --kind 0 2>&1 | sed -n 's/.*вне диапазона 1\.\.\([0-9][0-9]*\)$/\1/p' || true)
-if [ -z "$kinds" ]; then
-  echo "$tool names no range of kinds"
+# The kinds and the maxima are the tool's own.
+{ read -r kinds && read -r maxima; } < <("$tool" --list) || true
+if [ -z "${kinds:-}" ] || [ -z "${maxima:-}" ]; then
+  echo "$tool lists no kinds and maxima"
   exit 1
 fi
 
 hashes() {
-  for kind in $(seq 1 "$kinds"); do
-    for max in 100 1000 10000 100000 1000000; do
+  for kind in $kinds; do
+    for max in $maxima; do
       for range in "1 300" "9700 9999"; do
         set -- $range
         run=(--kind "$kind" --max "$max" --first "$1" --last "$2" --seed 7 "${numbers[@]}")

@@ -14,10 +14,8 @@
 //   generation_run  one press of Generate, cards and answers into two panes
 
 #include <array>
-#include <concepts>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,8 +100,10 @@ inline std::int32_t DigitTextValue(std::int64_t digits) {
   return static_cast<std::int32_t>(digits);
 }
 
+// Inlined always (a compiler without the hint ignores it): in a loop of tries on a copied
+// source the state of the source then stays in registers from one draw to the next.
 template <typename Source>
-std::int32_t RandomWithDigits(Source& source, std::int32_t n) {
+[[gnu::always_inline]] inline std::int32_t RandomWithDigits(Source& source, std::int32_t n) {
   // An n below 1 means an empty digit text, which fails to convert like any other.
   if (n < 1) throw ConversionError("");
   for (;;) {
@@ -151,6 +151,20 @@ class Draws {
   }
   // The source itself, for the decimal rule sets, which draw through it directly.
   RandomSource& Underlying() { return random_.Source(); }
+  // draw(source) on the run's source as its own type, for a loop of many tries: the seeded
+  // source's state is copied in and out, so that the loop keeps it at hand throughout. The
+  // draws are those the source itself would make.
+  template <typename Draw>
+  auto WithSource(Draw draw) {
+    SeededRandom* seeded = random_.Seeded();
+    if (seeded == nullptr) return draw(random_.Source());
+    struct WriteBack {
+      SeededRandom& source;
+      SeededRandom local;
+      ~WriteBack() { source = local; }
+    } state{*seeded, *seeded};
+    return draw(state.local);
+  }
 
   // lo + Random(hi - lo + 1): uniform over lo..hi.
   std::int32_t Uniform(std::int32_t lo, std::int32_t hi) { return lo + Random(hi - lo + 1); }

@@ -126,6 +126,21 @@ std::optional<Thousandths> QuotientThousandths(Decimal a, Decimal b) {
   return Thousandths{kThousandthsPerUnit * numerator / denominator, true};
 }
 
+// Thousandths cut toward zero to 0..3 places; by constants, since a card evaluates every
+// example through here.
+std::int64_t CutTo(std::int64_t thousandths, int places) {
+  switch (places) {
+    case 0:
+      return thousandths / 1000 * 1000;
+    case 1:
+      return thousandths / 100 * 100;
+    case 2:
+      return thousandths / 10 * 10;
+    default:
+      return thousandths;
+  }
+}
+
 std::optional<Decimal> ExactValue(const Outcome& outcome) {
   return outcome.exact ? std::optional(outcome.value) : std::nullopt;
 }
@@ -149,8 +164,7 @@ Outcome Apply(Operation operation, Decimal a, Decimal b, int places) {
       break;
   }
   if (!result) return {};
-  const std::int64_t unit = TenTo(kMaxPlaces - places);
-  const std::int64_t cut = result->value / unit * unit;
+  const std::int64_t cut = CutTo(result->value, places);
   return {Decimal{cut}, result->exact && cut == result->value};
 }
 

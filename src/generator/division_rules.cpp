@@ -120,13 +120,19 @@ Division TrailingZerosQuotient(const RuleContext& context) {
 // Slot 11: for MaxNumber 10000 and more the quotient holds two adjacent zeros.
 Division DoubleZeroQuotient(const RuleContext& context) {
   const std::int32_t divisorDigits = Lookup(kDoubleZeroDivisorDigits, context);
+  const std::int32_t quotientDigits = context.MaxDigits() - divisorDigits;
   const bool wantsDoubleZero = context.MaxDigits() >= 5;
-  return ExactDivisionDraw(
-      context, [&] { return context.draws.RandomWithDigits(divisorDigits); },
-      context.MaxDigits() - divisorDigits,
-      [&](const Division& division) {
-        return division.divisor >= 2 && (!wantsDoubleZero || ContainsDoubleZero(division.quotient));
-      });
+  const DividendRange fits(context);
+  // About 3,000 tries a card at MaxNumber 10000: the loop draws on the source directly.
+  return context.draws.WithSource([&](auto& source) {
+    for (;;) {
+      const std::int32_t divisor = RandomWithDigits(source, divisorDigits);
+      const Division division{divisor, RandomWithDigits(source, quotientDigits)};
+      if (divisor >= 2 && (!wantsDoubleZero || ContainsDoubleZero(division.quotient)) &&
+          fits.Holds(division))
+        return division;
+    }
+  });
 }
 
 // Slot 12: division by a power of ten. A drawn quotient 1 becomes 10^m, which makes the

@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <span>
+#include <string_view>
 #include <system_error>
 
 #include "file_access.h"
@@ -98,6 +99,8 @@ constexpr const char* kScanPlaces[] = {
 constexpr std::span<const char* const> kMigrations[] = {
     kClassesAndWorks, kResults, kSeriesKeysAndAbsence, kFollowUps, kScanPlaces};
 static_assert(std::size(kMigrations) == kJournalVersion);
+
+static_assert(ChecksTheItemsOfACard(kResults[0]));
 
 // SQLite's primary result codes that a user can do something about.
 enum SqliteCode {
@@ -889,7 +892,7 @@ std::optional<Holding> Journal::WorkHolding(const QString& seriesCode, std::int3
 void Journal::SaveResults(std::int64_t assignmentId, const std::vector<ItemResult>& results) {
   connection_->Change([&] {
     for (const ItemResult& result : results) {
-      if (result.item < 1 || result.item > kItemsPerCard)
+      if (result.item < 1 || result.item > kSlotCount)
         connection_->Fail(QStringLiteral("на карточке нет примера %1").arg(result.item));
       connection_->Run(
           "INSERT INTO results (assignment_id, item, answer, mark, marked_at)"

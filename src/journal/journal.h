@@ -18,9 +18,11 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "class_list.h"
+#include "operation_kinds.h"
 #include "user_error.h"
 
 namespace vertikon {
@@ -107,7 +109,18 @@ struct Holding {
 
 enum class StoredMark { Unanswered = 0, Right = 1, Wrong = 2 };
 
-inline constexpr int kItemsPerCard = 12;
+// Whether a schema's results hold items 1..kSlotCount: a migration is never rewritten once
+// it has run, so its CHECK keeps the number it was written with, and is held to the slots of
+// a card where it is written.
+constexpr bool ChecksTheItemsOfACard(std::string_view sql) {
+  constexpr std::string_view kCheck = "CHECK (item BETWEEN 1 AND ";
+  const std::size_t at = sql.find(kCheck);
+  if (at == std::string_view::npos) return false;
+  int last = 0;
+  for (std::size_t i = at + kCheck.size(); i < sql.size() && sql[i] >= '0' && sql[i] <= '9'; ++i)
+    last = last * 10 + (sql[i] - '0');
+  return last == kSlotCount;
+}
 
 // The mark of one item (1..12) of a card.
 struct ItemResult {

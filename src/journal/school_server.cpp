@@ -144,6 +144,7 @@ constexpr const char* kResults[] = {
     " WITH CHECK (vertikon_sees_assignment(assignment_id))",
     "CREATE POLICY head_results ON results FOR SELECT TO vertikon_head USING (true)",
 };
+static_assert(ChecksTheItemsOfACard(kResults[0]));
 
 // A work's series by its key, the indices that find a card's or a class's works, and the
 // students marked absent on a work.

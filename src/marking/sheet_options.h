@@ -5,11 +5,47 @@
 // each other: the sheets are what a class writes on and the marking reads back.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace vertikon {
 
+// The papers, in the order the sheets dialog offers them; a paper's index in kPapers is
+// also the number the settings file stores for it.
 enum class Paper { A4, Letter };
+
+struct PaperFacts {
+  Paper paper;
+  std::string_view name;      // the dialog's: "A4"
+  std::string_view toolName;  // the command line's: "a4"
+};
+
+inline constexpr std::array<PaperFacts, 2> kPapers = {{
+    {Paper::A4, "A4", "a4"},
+    {Paper::Letter, "Letter", "letter"},
+}};
+
+constexpr int PaperIndex(Paper paper) {
+  for (std::size_t i = 0; i < kPapers.size(); ++i)
+    if (kPapers[i].paper == paper) return static_cast<int>(i);
+  return 0;
+}
+
+// The paper at an index; A4 for an index outside the list.
+constexpr Paper PaperAt(int index) {
+  return index >= 0 && index < static_cast<int>(kPapers.size())
+             ? kPapers[static_cast<std::size_t>(index)].paper
+             : Paper::A4;
+}
+
+// The paper of a command line's name, none for another text.
+constexpr std::optional<Paper> PaperNamed(std::string_view toolName) {
+  for (const PaperFacts& facts : kPapers)
+    if (facts.toolName == toolName) return facts.paper;
+  return std::nullopt;
+}
 
 struct SheetOptions {
   int cardsPerSheet = 6;  // one of kCardsPerSheetChoices

@@ -65,7 +65,7 @@ struct SheetsDocument {
   std::vector<Card> cards;
   SheetOptions options;
   QString seriesCode;
-  QString title;  // "Вертикон: сложение, до 1000, карточки 1–30"
+  QString title;  // "Вертикон: Сложение, числа до 1 000, карточки 1–30"
   std::int32_t maxNumber = 100;
   // The pupils' names, one for each card ("" for a card no pupil has), or none at all: the
   // name lines then stay blank and the marking table has no column «Ученик».

@@ -21,6 +21,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "card_notation.h"
 #include "card_reference.h"
 #include "layout_code.h"
 #include "operation_kinds.h"
@@ -391,16 +392,8 @@ class SheetPainter {
 
 QString SheetsTitle(int kind, std::int32_t maxNumber, std::int32_t first, std::int32_t last,
                     NumberType numberType) {
-  const KindFacts* facts = FactsOf(kind);
-  const QString name = facts
-                           ? QString::fromUtf8(facts->nameInSentence.data(),
-                                               static_cast<qsizetype>(facts->nameInSentence.size()))
-                           : QString::number(kind);
-  const QString decimals =
-      numberType == NumberType::DecimalFractions ? QStringLiteral(", десятичные дроби") : QString();
-  return QStringLiteral("Вертикон: %1%2, до %3, карточки %4–%5")
-      .arg(name, decimals)
-      .arg(maxNumber)
+  return QStringLiteral("Вертикон: %1, карточки %2–%3")
+      .arg(QString::fromStdString(KindAndMaximum(kind, maxNumber, numberType)))
       .arg(first)
       .arg(last);
 }

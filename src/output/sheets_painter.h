@@ -20,8 +20,8 @@ class QPaintDevice;
 
 namespace vertikon {
 
-// "Вертикон: " + the kind in small letters (and ", десятичные дроби" for decimal cards) +
-// ", до " + maximum + ", карточки first–last".
+// "Вертикон: " + the kind and maximum in words (KindAndMaximum) + ", карточки first–last":
+// "Вертикон: Умножение, числа до 1 000, карточки 1–30".
 QString SheetsTitle(int kind, std::int32_t maxNumber, std::int32_t first, std::int32_t last,
                     NumberType numberType = NumberType::Integers);
 

@@ -217,14 +217,24 @@ void WriteIniFile(const QString& path, const IniText& ini) {
 
 namespace {
 
-struct ParameterKey {
+// A key of the settings file bound to a member of what it is read into; the member is
+// written as a whole number (a flag as 0 or 1).
+template <typename Settings, typename Field>
+struct IniKey {
   std::string_view section;
   std::string_view key;
-  std::int32_t Parameters::*field;
+  Field Settings::*field;
+
+  std::int32_t Read(const IniText& ini, std::int32_t fallback) const {
+    return ini.ReadInteger(section, key, fallback);
+  }
+  void Write(IniText& ini, const Settings& settings) const {
+    ini.WriteInteger(section, key, static_cast<std::int32_t>(settings.*field));
+  }
 };
 
 // In the order the keys are written, which is the order of a new file's sections.
-constexpr ParameterKey kParameterKeys[] = {
+constexpr IniKey<Parameters, std::int32_t> kParameterKeys[] = {
     {"MaxNumber", "MNumber", &Parameters::MaxNumberIndex},
     {"BegNumber", "BNumber", &Parameters::BegNumber},
     {"EndNumber", "ENumber", &Parameters::EndNumber},
@@ -235,8 +245,7 @@ constexpr ParameterKey kParameterKeys[] = {
 
 Parameters ParametersOf(const IniText& ini) {
   Parameters parameters;
-  for (const ParameterKey& k : kParameterKeys)
-    parameters.*k.field = ini.ReadInteger(k.section, k.key, 1);
+  for (const auto& k : kParameterKeys) parameters.*k.field = k.Read(ini, 1);
   return parameters;
 }
 
@@ -268,8 +277,7 @@ std::string SettingsReadFailure(const QString& path) {
 void WriteParameters(const QString& path, const Parameters& parameters,
                      const SheetOptions* sheets) {
   IniText ini = ReadForChange(path);
-  for (const ParameterKey& k : kParameterKeys)
-    ini.WriteInteger(k.section, k.key, parameters.*k.field);
+  for (const auto& k : kParameterKeys) k.Write(ini, parameters);
   if (sheets != nullptr) WriteSheetOptions(ini, *sheets);
   WriteIniFile(path, ini);
 }
@@ -278,63 +286,59 @@ namespace {
 
 constexpr std::string_view kSheetsSection = "Sheets";
 
-struct SheetFlag {
-  std::string_view key;
-  bool SheetOptions::*field;
+constexpr IniKey<SheetOptions, bool> kSheetFlags[] = {
+    {kSheetsSection, "AnswerBlanks", &SheetOptions::answerBlanks},
+    {kSheetsSection, "NameLine", &SheetOptions::nameLine},
+    {kSheetsSection, "CutLines", &SheetOptions::cutLines},
+    {kSheetsSection, "MarkingTable", &SheetOptions::markingTable},
+    {kSheetsSection, "Landscape", &SheetOptions::landscape},
+    {kSheetsSection, "TitleLine", &SheetOptions::titleLine},
+    {kSheetsSection, "DateLine", &SheetOptions::dateLine},
+    {kSheetsSection, "ScoreBox", &SheetOptions::scoreBox},
+    {kSheetsSection, "QrCode", &SheetOptions::qrCode},
 };
-
-constexpr SheetFlag kSheetFlags[] = {
-    {"AnswerBlanks", &SheetOptions::answerBlanks},
-    {"NameLine", &SheetOptions::nameLine},
-    {"CutLines", &SheetOptions::cutLines},
-    {"MarkingTable", &SheetOptions::markingTable},
-    {"Landscape", &SheetOptions::landscape},
-    {"TitleLine", &SheetOptions::titleLine},
-    {"DateLine", &SheetOptions::dateLine},
-    {"ScoreBox", &SheetOptions::scoreBox},
-    {"QrCode", &SheetOptions::qrCode},
-};
+constexpr IniKey<SheetOptions, int> kPerSheet = {kSheetsSection, "PerSheet",
+                                                 &SheetOptions::cardsPerSheet};
+constexpr IniKey<SheetOptions, int> kFontSize = {kSheetsSection, "FontSize",
+                                                 &SheetOptions::fontSize};
+constexpr IniKey<SheetOptions, std::int64_t> kClass = {kSheetsSection, "Class",
+                                                       &SheetOptions::classId};
+constexpr std::string_view kPaperKey = "Paper";
 
 }  // namespace
 
 SheetOptions ReadSheetOptions(const IniText& ini) {
   SheetOptions sheets;
   const SheetOptions defaults;
-  const std::int32_t perSheet = ini.ReadInteger(kSheetsSection, "PerSheet", defaults.cardsPerSheet);
+  const std::int32_t perSheet = kPerSheet.Read(ini, defaults.cardsPerSheet);
   if (IsCardsPerSheetChoice(perSheet)) sheets.cardsPerSheet = perSheet;
-  const std::int32_t fontSize = ini.ReadInteger(kSheetsSection, "FontSize", defaults.fontSize);
+  const std::int32_t fontSize = kFontSize.Read(ini, defaults.fontSize);
   if (fontSize == 0 || IsFontSizeChoice(fontSize)) sheets.fontSize = fontSize;
-  for (const SheetFlag& flag : kSheetFlags) {
-    const std::int32_t value = ini.ReadInteger(kSheetsSection, flag.key, defaults.*flag.field);
+  for (const auto& flag : kSheetFlags) {
+    const std::int32_t value = flag.Read(ini, defaults.*flag.field);
     if (value == 0 || value == 1) sheets.*flag.field = value == 1;
   }
-  sheets.paper = ini.ReadInteger(kSheetsSection, "Paper", 0) == 1 ? Paper::Letter : Paper::A4;
-  sheets.classId = std::max(0, ini.ReadInteger(kSheetsSection, "Class", 0));
+  sheets.paper = PaperAt(ini.ReadInteger(kSheetsSection, kPaperKey, PaperIndex(defaults.paper)));
+  sheets.classId = std::max(0, kClass.Read(ini, 0));
   return sheets;
 }
 
 void WriteSheetOptions(IniText& ini, const SheetOptions& sheets) {
-  ini.WriteInteger(kSheetsSection, "PerSheet", sheets.cardsPerSheet);
-  ini.WriteInteger(kSheetsSection, "FontSize", sheets.fontSize);
-  for (const SheetFlag& flag : kSheetFlags)
-    ini.WriteInteger(kSheetsSection, flag.key, sheets.*flag.field ? 1 : 0);
-  ini.WriteInteger(kSheetsSection, "Paper", sheets.paper == Paper::Letter ? 1 : 0);
-  ini.WriteInteger(kSheetsSection, "Class", static_cast<std::int32_t>(sheets.classId));
+  kPerSheet.Write(ini, sheets);
+  kFontSize.Write(ini, sheets);
+  for (const auto& flag : kSheetFlags) flag.Write(ini, sheets);
+  ini.WriteInteger(kSheetsSection, kPaperKey, PaperIndex(sheets.paper));
+  kClass.Write(ini, sheets);
 }
 
 namespace {
 
 constexpr std::string_view kMarkingSection = "Marking";
 
-struct ScaleKey {
-  std::string_view key;
-  int MarkScale::*field;
-};
-
-constexpr ScaleKey kScaleKeys[] = {
-    {"Five", &MarkScale::lowestForFive},
-    {"Four", &MarkScale::lowestForFour},
-    {"Three", &MarkScale::lowestForThree},
+constexpr IniKey<MarkScale, int> kScaleKeys[] = {
+    {kMarkingSection, "Five", &MarkScale::lowestForFive},
+    {kMarkingSection, "Four", &MarkScale::lowestForFour},
+    {kMarkingSection, "Three", &MarkScale::lowestForThree},
 };
 
 }  // namespace
@@ -342,13 +346,12 @@ constexpr ScaleKey kScaleKeys[] = {
 MarkScale ReadMarkScale(const IniText& ini) {
   const MarkScale defaults;
   MarkScale scale;
-  for (const ScaleKey& k : kScaleKeys)
-    scale.*k.field = ini.ReadInteger(kMarkingSection, k.key, defaults.*k.field);
+  for (const auto& k : kScaleKeys) scale.*k.field = k.Read(ini, defaults.*k.field);
   return ScaleProblem(scale) ? defaults : scale;
 }
 
 void WriteMarkScale(IniText& ini, const MarkScale& scale) {
-  for (const ScaleKey& k : kScaleKeys) ini.WriteInteger(kMarkingSection, k.key, scale.*k.field);
+  for (const auto& k : kScaleKeys) k.Write(ini, scale);
 }
 
 MarkScale ReadMarkScale(const QString& path) { return ReadMarkScale(ReadIniFile(path)); }

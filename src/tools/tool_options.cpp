@@ -83,6 +83,7 @@ constexpr std::string_view kUsageSheetFlags =
     "                 (postgresql://... или service=...): таблицы, роли vertikon_teacher\n"
     "                 и vertikon_head и их права; выполняет администратор базы один раз\n"
     "                 и после обновления программы; без других параметров\n"
+    "  --list         виды действия и максимальные числа, по строке чисел, без прогона\n"
     "  --help         эта справка\n";
 
 constexpr std::size_t kUsageIndent = 17;  // where the explanations of the options start
@@ -118,6 +119,18 @@ std::string ChoicesList(std::span<const int> choices, std::string_view lastSepar
     if (i > 0) list += i + 1 == choices.size() ? lastSeparator : ", ";
     list += std::to_string(choices[i]);
   }
+  return list;
+}
+
+// "a4, letter, a4,landscape, letter,landscape": what --paper takes.
+std::string PaperList() {
+  std::string list;
+  for (const std::string_view turn : {"", ",landscape"})
+    for (const PaperFacts& paper : kPapers) {
+      if (!list.empty()) list += ", ";
+      list += paper.toolName;
+      list += turn;
+    }
   return list;
 }
 
@@ -245,12 +258,11 @@ void ParseSheetOption(SheetOptions& sheets, const std::string& option, Value val
   } else if (option == "--paper") {
     const std::string& text = value();
     const std::size_t comma = text.find(',');
-    const std::string paper = text.substr(0, comma);
+    const std::optional<Paper> paper = PaperNamed(text.substr(0, comma));
     const std::string turn = comma == std::string::npos ? "portrait" : text.substr(comma + 1);
-    if ((paper != "a4" && paper != "letter") || (turn != "portrait" && turn != "landscape"))
-      throw UsageError("vertikon-cards: бумага \"" + text +
-                       "\" не из a4, letter, a4,landscape, letter,landscape");
-    sheets.paper = paper == "letter" ? Paper::Letter : Paper::A4;
+    if (!paper || (turn != "portrait" && turn != "landscape"))
+      throw UsageError("vertikon-cards: бумага \"" + text + "\" не из " + PaperList());
+    sheets.paper = *paper;
     sheets.landscape = turn == "landscape";
   }
 }
@@ -309,6 +321,15 @@ bool WritesFromCards(const ToolOptions& options) {
   return !options.sheetsPath.empty() || !options.moodlePath.empty() || !options.giftPath.empty();
 }
 
+std::string ToolList() {
+  std::string list;
+  for (int kind = 1; kind <= kKindCount; ++kind)
+    list += std::to_string(kind) + (kind < kKindCount ? " " : "\n");
+  for (const std::string_view maximum : kMaxNumberTexts)
+    list += std::string(maximum) + (maximum == kMaxNumberTexts.back() ? "\n" : " ");
+  return list;
+}
+
 std::string ToolUsage() {
   std::string usage(kUsageHead);
   usage += KindOptionUsage();
@@ -359,6 +380,8 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
       otherThanScan = option;
     if (help) {
       options.help = true;
+    } else if (option == "--list") {
+      options.list = true;
     } else if (option == "--mark") {
       options.markPath = FileNameValue(option, value());
     } else if (option == "--scan") {

@@ -24,6 +24,7 @@ struct ToolOptions {
   std::string answersPath = "-";
   bool slots = false;
   bool help = false;
+  bool list = false;  // --list: the kinds and the maxima, for scripts
   // --series: the run it names, and the first card to keep (first above is then the
   // series' own first card).
   std::optional<Series> series;
@@ -70,6 +71,9 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments);
 // the question bank's files.
 bool WritesFromCards(const ToolOptions& options);
 
+// The text of --list: the kinds' numbers on one line, the maxima on the next, each
+// separated by a space.
+std::string ToolList();
 // The text of --help.
 std::string ToolUsage();
 

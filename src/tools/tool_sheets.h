@@ -28,7 +28,7 @@ struct ToolSheets {
   std::vector<std::string> cardCodes;
 };
 
-// "Вертикон: сложение, до 100, карточки 1–30", the PDF's title.
+// "Вертикон: Сложение, числа до 100, карточки 1–30", the PDF's title.
 std::string ToolSheetsTitle(const ToolSheets& sheets);
 
 // The PDF's bytes, drawn on the offscreen platform: no display is needed. Throws

@@ -362,8 +362,8 @@ int main(int argc, char** argv) {
   IgnoreBrokenPipes();
   try {
     ToolOptions options = ParseToolArguments(std::vector<std::string>(argv + 1, argv + argc));
-    if (options.help) {
-      std::cout << ToolUsage();
+    if (options.help || options.list) {
+      std::cout << (options.help ? ToolUsage() : ToolList());
       FlushStandardOutput();
       return 0;
     }

@@ -157,7 +157,9 @@ void SheetsDialog::BuildControls() {
   CutLines = new QCheckBox(QStringLiteral("линии разреза"), this);
   MarkingTable = new QCheckBox(QStringLiteral("таблица ответов"), this);
   PaperChoice = new QComboBox(this);
-  PaperChoice->addItems({QStringLiteral("A4"), QStringLiteral("Letter")});
+  for (const PaperFacts& paper : kPapers)
+    PaperChoice->addItem(
+        QString::fromUtf8(paper.name.data(), static_cast<qsizetype>(paper.name.size())));
   Orientation = new QComboBox(this);
   Orientation->addItems({QStringLiteral("книжная"), QStringLiteral("альбомная")});
   FromCard = new QSpinBox(this);
@@ -278,7 +280,7 @@ void SheetsDialog::ShowOptions() {
   DateLine->setChecked(options_.dateLine);
   ScoreBox->setChecked(options_.scoreBox);
   QrCode->setChecked(options_.qrCode);
-  PaperChoice->setCurrentIndex(options_.paper == Paper::Letter ? 1 : 0);
+  PaperChoice->setCurrentIndex(PaperIndex(options_.paper));
   Orientation->setCurrentIndex(options_.landscape ? 1 : 0);
 }
 
@@ -294,7 +296,7 @@ void SheetsDialog::ReadOptions() {
   options_.scoreBox = ScoreBox->isChecked();
   options_.qrCode = QrCode->isChecked();
   options_.classId = ChosenClass(*ClassChoice);
-  options_.paper = PaperChoice->currentIndex() == 1 ? Paper::Letter : Paper::A4;
+  options_.paper = PaperAt(PaperChoice->currentIndex());
   options_.landscape = Orientation->currentIndex() == 1;
 }
 

@@ -66,12 +66,8 @@ TEST(AllOperationsRules, ReplaysCardFiveOfMaximum100DrawByDraw) {
 }
 
 TEST(AllOperationsRules, PrintsCardFiveWithBoldTimesAndDivideSignsOnly) {
-  ScriptedRandom random;
-  DrawScript draws(random);
-  draws.Order({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-  ScriptCardFiveOfMaximum100(draws);
-  const testing::ScriptedRun run = testing::RunScriptedCard(random, kAllOperations, 5);
-  EXPECT_EQ(run.drawsLeft, 0U);
+  const testing::ScriptedRun run = testing::RunScriptedCard(
+      kAllOperations, 5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, ScriptCardFiveOfMaximum100);
 
   const std::vector<std::string> expectedLines = {
       "Вариант 7.5.",   "1) (+6) + (+47);",
@@ -97,13 +93,9 @@ TEST(AllOperationsRules, PrintsCardFiveWithBoldTimesAndDivideSignsOnly) {
   for (std::size_t line = 2; line <= 6; ++line)
     EXPECT_EQ(paragraphs[line].runs, (std::vector<TextRun>{{expectedLines[line], kRegular}}))
         << "line " << line;
-  for (std::size_t line = 7; line <= 12; ++line) {
-    const std::vector<TextRun>& runs = paragraphs[line].runs;
-    ASSERT_EQ(runs.size(), 3U) << "line " << line;
-    EXPECT_EQ(runs[1], (TextRun{line <= 9 ? " \u00B7 " : " : ", kBold})) << "line " << line;
-    EXPECT_EQ(runs[0].style, kRegular) << "line " << line;
-    EXPECT_EQ(runs[2].style, kRegular) << "line " << line;
-  }
+  for (std::size_t line = 7; line <= 12; ++line)
+    testing::ExpectBoldSignBetweenRegularRuns(paragraphs[line],
+                                              line <= 9 ? kTimesSign : kDivideSign, line);
 }
 
 std::int64_t ResultOf(const FilledCard& c, int slot) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
@@ -158,6 +159,30 @@ TEST_F(CardModelTest, CountAbsMatchesCountsBothSignsInAllCells) {
   EXPECT_EQ(model.CountAbsMatches(0), 24 - 5);  // every other cell is cleared
   model.ClearOperands();
   EXPECT_EQ(model.CountAbsMatches(37), 0);
+}
+
+// Cells beyond 32 bits share their low halves with small values: only the whole value counts.
+TEST(SlotPairsCount, CountsWholeMagnitudesOnly) {
+  constexpr std::int64_t k2To32 = std::int64_t{1} << 32;
+  SlotPairs table;
+  table[1] = {Decimal{5000}, Decimal{-5000}};
+  table[2] = {Decimal{k2To32 + 5000}, Decimal{-k2To32 - 5000}};
+  table[3] = {Decimal{-k2To32}, Decimal{k2To32 - 5000}};
+  table[4] = {Decimal{std::numeric_limits<std::int32_t>::max()},
+              Decimal{-std::int64_t{std::numeric_limits<std::int32_t>::max()}}};
+  const struct {
+    const char* name;
+    std::int64_t v;
+    std::int32_t count;
+  } cases[] = {
+      {"both signs of a small value", -5000, 2},
+      {"zero: the cleared cells, not -2^32", 0, 24 - 8},
+      {"beyond 32 bits", k2To32 + 5000, 2},
+      {"2^32 itself", k2To32, 1},
+      {"the largest 32-bit value", std::numeric_limits<std::int32_t>::max(), 2},
+      {"none", 7000, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(table.CountAbsMatches(Decimal{c.v}), c.count) << c.name;
 }
 
 struct EvaluationCase {

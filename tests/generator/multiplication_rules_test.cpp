@@ -67,12 +67,8 @@ TEST(MultiplicationRules, ReplaysCardOneOfMaximum100DrawByDraw) {
 }
 
 TEST(MultiplicationRules, PrintsCardOneWithBoldTimesSigns) {
-  ScriptedRandom random;
-  DrawScript draws(random);
-  draws.Order({7, 2, 11, 5, 9, 12, 1, 4, 10, 8, 3, 6});
-  ScriptCardOneOfMaximum100(draws);
-  const testing::ScriptedRun run = testing::RunScriptedCard(random, kMultiplication, 1);
-  EXPECT_EQ(run.drawsLeft, 0U);
+  const testing::ScriptedRun run = testing::RunScriptedCard(
+      kMultiplication, 1, {7, 2, 11, 5, 9, 12, 1, 4, 10, 8, 3, 6}, ScriptCardOneOfMaximum100);
 
   const std::vector<std::string> expectedLines = {
       "Вариант 4.1.",      "1) (-15) · (-6);",
@@ -96,13 +92,8 @@ TEST(MultiplicationRules, PrintsCardOneWithBoldTimesSigns) {
   EXPECT_EQ(
       paragraphs[1].runs,
       (std::vector<TextRun>{{"1) (-15)", kBoldItalic}, {" \u00B7 ", kBold}, {"(-6);", kRegular}}));
-  for (std::size_t line = 2; line <= 12; ++line) {
-    const std::vector<TextRun>& runs = paragraphs[line].runs;
-    ASSERT_EQ(runs.size(), 3U) << "line " << line;
-    EXPECT_EQ(runs[0].style, kRegular) << "line " << line;
-    EXPECT_EQ(runs[1], (TextRun{" \u00B7 ", kBold})) << "line " << line;
-    EXPECT_EQ(runs[2].style, kRegular) << "line " << line;
-  }
+  for (std::size_t line = 2; line <= 12; ++line)
+    testing::ExpectBoldSignBetweenRegularRuns(paragraphs[line], kTimesSign, line);
 }
 
 bool IsUniformDigitTimesPowerOfTen(std::int64_t v) {

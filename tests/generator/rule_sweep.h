@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "card_model.h"
+#include "draw_script.h"
 #include "generation_run.h"
 #include "memory_pane.h"
 #include "operand_cells.h"
@@ -148,16 +150,20 @@ inline void ExpectSignsRepeatEveryFourCardsButOneSlotsEveryEight(RuleSet ruleSet
   }
 }
 
-// One card of a kind, maximum 100, through the whole run with its draws scripted: what the
-// panes hold afterwards, and whether the script was drawn to its end.
+// One card of a kind, maximum 100, through the whole run, its print order and then its
+// draws scripted: what the panes hold afterwards. The script must be drawn to its end.
 struct ScriptedRun {
   std::vector<std::string> cardLines;
   std::vector<std::string> answerLines;
   std::vector<Paragraph> paragraphs;
-  std::size_t drawsLeft;
 };
 
-inline ScriptedRun RunScriptedCard(ScriptedRandom& random, OperationKind kind, std::int32_t card) {
+inline ScriptedRun RunScriptedCard(OperationKind kind, std::int32_t card,
+                                   std::initializer_list<int> order, void (*script)(DrawScript&)) {
+  ScriptedRandom random;
+  DrawScript draws(random);
+  draws.Order(order);
+  script(draws);
   CardModel model(random);
   MemoryPane cards, answers;
   MemoryProgress progress;
@@ -167,7 +173,18 @@ inline ScriptedRun RunScriptedCard(ScriptedRandom& random, OperationKind kind, s
   parameters.maxNumberText = "100";
   parameters.seed = 0;
   GenerationRun(parameters, model, cards, answers, progress);
-  return {cards.Lines(), answers.Lines(), cards.Paragraphs(), random.Remaining()};
+  EXPECT_EQ(random.Remaining(), 0U) << "draws left in the script";
+  return {cards.Lines(), answers.Lines(), cards.Paragraphs()};
+}
+
+// An example line of a product or a quotient after the first: the head and the tail regular,
+// the sign bold between them.
+inline void ExpectBoldSignBetweenRegularRuns(const Paragraph& line, std::string_view sign,
+                                             std::size_t at) {
+  ASSERT_EQ(line.runs.size(), 3U) << "line " << at;
+  EXPECT_EQ(line.runs[0].style, kRegular) << "line " << at;
+  EXPECT_EQ(line.runs[1], (TextRun{std::string(sign), kBold})) << "line " << at;
+  EXPECT_EQ(line.runs[2].style, kRegular) << "line " << at;
 }
 
 }  // namespace vertikon::testing

@@ -51,7 +51,7 @@ TEST(PrintSheets, PrintsThePagesOfThePdf) {
   EXPECT_EQ(text("printed.pdf"), text("saved.pdf"));
   EXPECT_NE(text("printed.pdf").find("Вариант 5.8."), std::string::npos);
   EXPECT_NE(testing::RunCommand("pdfinfo '" + (folder / "printed.pdf") + "'")
-                .find("Вертикон: деление, до 1000, карточки 1–8"),
+                .find("Вертикон: Деление, числа до 1 000, карточки 1–8"),
             std::string::npos);
 }
 

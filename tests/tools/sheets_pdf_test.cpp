@@ -682,8 +682,8 @@ TEST_F(SheetsPdfTest, TheTitleNamesKindMaximumAndCards) {
   const std::string command =
       "pdfinfo '" + pdf.string() + "' >'" + (dir / "info.txt").string() + "'";
   for (const auto& [numbers, title] : {
-           std::pair{"integers", "Вертикон: сложение, до 1000, карточки 1–30"},
-           std::pair{"decimals", "Вертикон: сложение, десятичные дроби, до 1000, карточки 1–30"},
+           std::pair{"integers", "Вертикон: Сложение, числа до 1 000, карточки 1–30"},
+           std::pair{"decimals", "Вертикон: Сложение, десятичные дроби до 1 000, карточки 1–30"},
        }) {
     ASSERT_EQ(Run("--kind 1 --max 1000 --first 1 --last 30 --numbers " + std::string(numbers) +
                   " --sheets " + pdf.string())
@@ -1122,7 +1122,7 @@ TEST_F(ClassSheetsTest, DataRecordsTheClassAndWhoHadWhichCard) {
     ASSERT_EQ(works.size(), 1u);
     const Work& work = works.back().work;
     EXPECT_EQ(work.seriesCode.toStdString(), CodeOf(outcome));
-    EXPECT_EQ(work.title.toStdString(), "Вертикон: сложение, до 100, карточки 3–9");
+    EXPECT_EQ(work.title.toStdString(), "Вертикон: Сложение, числа до 100, карточки 3–9");
     EXPECT_EQ(work.date, QDate::currentDate());
     EXPECT_EQ(work.classId, classes[0].id);
     std::vector<Assignment> expected;

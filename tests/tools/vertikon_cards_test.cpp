@@ -492,6 +492,19 @@ TEST(ToolUsage, ListsEveryKindAndEveryMaximum) {
     EXPECT_NE(usage.find(line), std::string::npos) << usage;
 }
 
+// --list gives scripts the kinds and the maxima without a run: the tables, not a message.
+TEST_F(VertikonCardsTest, ListGivesTheKindsAndTheMaximaOfTheTables) {
+  std::string kinds, maxima;
+  for (int kind = 1; kind <= kKindCount; ++kind)
+    kinds += (kinds.empty() ? "" : " ") + std::to_string(kind);
+  for (const std::string_view maximum : kMaxNumberTexts)
+    maxima += (maxima.empty() ? "" : " ") + std::string(maximum);
+  const Outcome outcome = Run("--list");
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out, kinds + "\n" + maxima + "\n");
+  EXPECT_EQ(outcome.err, "");
+}
+
 // The manual page lists the kinds and the maxima of the tables, words split over lines as
 // the page wraps them.
 TEST(ManualPage, ListsEveryKindAndEveryMaximum) {

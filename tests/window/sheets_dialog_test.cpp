@@ -137,7 +137,7 @@ TEST_F(SheetsDialogTest, SheetsOfDecimalCardsCarryTheirNumberTypeInCodeNameAndTi
   EXPECT_NE(text.find(example.substr(3, example.size() - 4)), std::string::npos) << example << "\n"
                                                                                  << text;
   EXPECT_NE(testing::RunCommand("pdfinfo '" + pdf + "'")
-                .find("Вертикон: умножение, десятичные дроби, до 1000, карточки 1–8"),
+                .find("Вертикон: Умножение, десятичные дроби до 1 000, карточки 1–8"),
             std::string::npos);
 }
 
@@ -185,7 +185,7 @@ TEST_F(SheetsDialogTest, ShowsTheRunsCardsSavesTheSheetsPrintsOneJobAndKeepsTheO
   EXPECT_NE(text.find("Дата"), std::string::npos);
   EXPECT_EQ(text.find("Верно:"), std::string::npos);
   EXPECT_NE(testing::RunCommand("pdfinfo '" + pdf + "'")
-                .find("Вертикон: умножение, до 1000, карточки 3–5"),
+                .find("Вертикон: Умножение, числа до 1 000, карточки 3–5"),
             std::string::npos);
 
   // Another code makes other cards and leaves the panes alone; a typo is refused.
@@ -329,7 +329,8 @@ TEST_F(SheetsDialogTest, AClassGetsACardEachWithItsNamesAndTheSavedSheetsAreAWor
   const std::vector<StoredWork> works = journal.Works();
   ASSERT_EQ(works.size(), 1u);
   EXPECT_EQ(works[0].work.seriesCode, d.SeriesCode->text());
-  EXPECT_EQ(works[0].work.title.toStdString(), "Вертикон: умножение, до 1000, карточки 1–10");
+  EXPECT_EQ(works[0].work.title.toStdString(),
+            "Вертикон: Умножение, числа до 1 000, карточки 1–10");
   EXPECT_EQ(works[0].work.date, QDate::currentDate());
   EXPECT_EQ(works[0].work.classId, classes[0].id);
   std::vector<Assignment> expected;
