@@ -20,6 +20,7 @@
 #include "marking_pdf.h"
 #include "marking_session.h"
 #include "operation_kinds.h"
+#include "scan_dialog.h"
 #include "work_records.h"
 
 namespace vertikon {
@@ -114,8 +115,10 @@ void ResultsTab::BuildControls() {
   ResultsMessage->setWordWrap(true);
   SaveAnalysis = new QPushButton(QStringLiteral("Разбор PDF…"));
   FollowUpButton = new QPushButton(QStringLiteral("Работа над ошибками…"));
+  ScanButton = new QPushButton(QStringLiteral("Скан…"));
+  ScanButton->setToolTip(QStringLiteral("Ответы выбранного ученика со скана, рядом с верными"));
   for (QPushButton* button :
-       {SaveCsv, SaveCasesCsv, SavePdf, PrintResults, SaveAnalysis, FollowUpButton}) {
+       {SaveCsv, SaveCasesCsv, SavePdf, PrintResults, SaveAnalysis, FollowUpButton, ScanButton}) {
     buttons->addWidget(button);
     // Enter belongs to the code and answer fields, never to a button.
     button->setAutoDefault(false);
@@ -124,6 +127,8 @@ void ResultsTab::BuildControls() {
   layout->addLayout(buttons);
   connect(FollowUpButton, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { OpenFollowUp(); }); });
+  connect(ScanButton, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { ShowScanOf(ResultsTable->currentRow()); }); });
   connect(WorkChoice, &QComboBox::activated, this,
           [this] { Guarded(this, [this] { ShowResults(ShownWork()); }); });
   connect(SaveCsv, &QPushButton::clicked, this, &ResultsTab::SaveCsvClick);
@@ -182,6 +187,8 @@ void ResultsTab::ShowResults(std::int64_t workId) {
   ResultsMessage->clear();
   resultCards_.clear();
   results_ = TallyOf(*shown, resultCards_);
+  shownWork_ = shown;
+  shownCards_ = journal_->AssignmentsOf(workId);
   const QString className = ClassNameOf(*journal_, shown->work, workId);
   if (!className.isEmpty())
     results_.title = (className + QStringLiteral(" — ")).toStdString() + results_.title;
@@ -312,6 +319,36 @@ void ResultsTab::SaveResultsAs(const std::string& name, const FileType& format,
     WriteFileAtomically(*path, write(results_));
     ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
   });
+}
+
+QDialog* ResultsTab::ShowScanOf(int row) {
+  if (!journal_ || !shownWork_ || row < 0 || row >= static_cast<int>(shownCards_.size())) {
+    ResultsMessage->setText(QStringLiteral("Выберите ученика в таблице"));
+    return nullptr;
+  }
+  const StoredAssignment& card = shownCards_[static_cast<std::size_t>(row)];
+  const std::optional<ScanPlace> place = journal_->ScanPlaceOf(card.id);
+  if (!place) {
+    ResultsMessage->setText(QStringLiteral("Эта карточка проверена не по скану"));
+    return nullptr;
+  }
+  try {
+    return ShowCardScan(this, *place, ReferenceOf(*shownWork_, row, card.card));
+  } catch (const ScanFileError& error) {
+    ResultsMessage->setText(QString::fromUtf8(error.what()));
+  } catch (const SeriesCodeError& error) {
+    ResultsMessage->setText(QString::fromUtf8(error.what()));
+  }
+  return nullptr;
+}
+
+// The card of the row as its code names it: a follow-up card by its own code.
+CardReference ResultsTab::ReferenceOf(const StoredWork& work, int row, std::int32_t card) const {
+  const std::vector<QString> codes = journal_->FollowUpCodesOf(work.id);
+  if (row < static_cast<int>(codes.size()))
+    return ParseCardReference(codes[static_cast<std::size_t>(row)].toStdString());
+  const std::string code = work.work.seriesCode.toStdString();
+  return {DecodeSeries(code), code, card, {}, std::nullopt};
 }
 
 FollowUpDialog* ResultsTab::OpenFollowUp() {

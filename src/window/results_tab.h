@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "card.h"
+#include "card_reference.h"
 #include "journal.h"
 #include "marking_session.h"  // ItemMarkOf: the mark of an item as the journal keeps it
 #include "print_channel.h"
@@ -23,6 +24,7 @@
 #include "work_results.h"
 
 class QComboBox;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -58,6 +60,7 @@ class ResultsTab : public QWidget {
   QLabel* ResultsMessage;
   QPushButton* SaveAnalysis;  // «Разбор»: the worst cases, each with an example worked out
   QPushButton* FollowUpButton;  // «Работа над ошибками…» of the work shown
+  QPushButton* ScanButton;  // «Скан…»: the answers of the student chosen, from their scan
 
   // Replaces the print dialog (tests).
   void SetChoosePrinter(ChoosePrinter choose) { choosePrinter_ = std::move(choose); }
@@ -75,6 +78,9 @@ class ResultsTab : public QWidget {
   void SavePdfClick();
   void PrintClick();
   void SaveAnalysisClick();
+  // The answers of the table's row, cut again from the scan they were marked from, beside
+  // their keys; nullptr (and the message says why) when there is none to show.
+  QDialog* ShowScanOf(int row);
   // The follow-up dialog of the work shown; nullptr when none is shown.
   FollowUpDialog* OpenFollowUp();
 
@@ -84,6 +90,7 @@ class ResultsTab : public QWidget {
   void ShowTable();
   WorkResults TallyOf(const StoredWork& shown, std::vector<Card>& cards);
   std::optional<Card> FollowUpCardOf(const QString& code);
+  CardReference ReferenceOf(const StoredWork& work, int row, std::int32_t card) const;
   void SaveResultsAs(const std::string& name, const FileType& format,
                      std::string (*write)(const WorkResults&));
 
@@ -97,7 +104,9 @@ class ResultsTab : public QWidget {
   WorkResults results_;
   // What the files' proposed names say of the work shown: «6Б деление 26.12.2026».
   std::string fileNamePart_;
-  std::vector<Card> resultCards_;  // the cards of the work shown, kept for results_
+  std::vector<Card> resultCards_;             // the cards of the work shown, kept for results_
+  std::vector<StoredAssignment> shownCards_;  // of the work shown, a row each
+  std::optional<StoredWork> shownWork_;
   // For a follow-up work: its cases beside those of the work it follows.
   std::vector<std::string> comparedCases_;
 };

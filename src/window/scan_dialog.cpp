@@ -52,15 +52,7 @@ QString CardTitle(const ScannedCard& card, const std::optional<Holding>& holding
 
 // Where the card lies in the scan: its page and the map from its cell to the page's image.
 ScanPlace PlaceOf(const ScannedCard& card) {
-  const QTransform& map = card.cellToImage;
-  const QString place = QStringLiteral("%1 %2 %3 %4 %5 %6")
-                            .arg(map.m11())
-                            .arg(map.m12())
-                            .arg(map.m21())
-                            .arg(map.m22())
-                            .arg(map.dx())
-                            .arg(map.dy());
-  return {card.file, card.pageInFile, place};
+  return {card.file, card.pageInFile, PlaceText(card.cellToImage, card.reference.layout)};
 }
 
 }  // namespace
@@ -336,6 +328,35 @@ ScanDialog* OpenScanWindow(QWidget* parent, Journal* journal, QStringList files)
   QApplication::restoreOverrideCursor();
   auto* dialog = new ScanDialog(parent, journal, std::move(reading));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+  return dialog;
+}
+
+QDialog* ShowCardScan(QWidget* parent, const ScanPlace& place, const CardReference& reference) {
+  const ScannedCard card = ReadCardAgain(place.file, place.page, reference, place.place);
+  auto* dialog = new QDialog(parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(QStringLiteral("Скан: карточка %1").arg(reference.card));
+  auto* layout = new QVBoxLayout(dialog);
+  auto* where = new QLabel(QStringLiteral("%1, страница %2").arg(place.file).arg(place.page));
+  where->setWordWrap(true);
+  layout->addWidget(where);
+  auto* rows = new QWidget;
+  auto* grid = new QGridLayout(rows);
+  for (int item = 1; item <= kSlotCount; ++item) {
+    auto* key = new QLabel(QStringLiteral("%1) ").arg(item) + KeyOf(card.card, item));
+    key->setAccessibleName(QStringLiteral("Верный ответ %1").arg(item));
+    auto* crop = new QLabel;
+    crop->setAccessibleName(QStringLiteral("Ответ %1 со скана").arg(item));
+    crop->setPixmap(Shown(card.crops[static_cast<std::size_t>(item - 1)]));
+    grid->addWidget(key, item - 1, 0);
+    grid->addWidget(crop, item - 1, 1);
+  }
+  auto* area = new QScrollArea;
+  area->setWidget(rows);
+  area->setWidgetResizable(true);
+  layout->addWidget(area, 1);
+  dialog->resize(720, 640);
   dialog->show();
   return dialog;
 }

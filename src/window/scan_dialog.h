@@ -89,4 +89,9 @@ class ScanDialog : public QDialog {
 // Throws ScanFileError for a file that is no scan.
 ScanDialog* OpenScanWindow(QWidget* parent, Journal* journal, QStringList files = {});
 
+// The 12 answers of a card marked from a scan, each beside its key, cut again from the page
+// of the file where its place in the journal says it lay, in a window of its own that
+// deletes itself when closed. Throws ScanFileError when the file or its page is gone.
+QDialog* ShowCardScan(QWidget* parent, const ScanPlace& place, const CardReference& reference);
+
 }  // namespace vertikon

@@ -12,12 +12,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
 
 #include "card_notation.h"
 #include "marking_dialog.h"
+#include "results_tab.h"
 #include "scan/made_scan.h"
 #include "series_code.h"
 #include "tick_proposals.h"
@@ -111,12 +113,15 @@ TEST_F(ScanDialogTest, PerCardTheTwelveAnswersBesideTheirKeysTicksSavedToTheWork
   for (int item = 1; item <= kSlotCount; ++item)
     expected[item] = item == 3 ? StoredMark::Wrong : StoredMark::Right;
   EXPECT_EQ(SavedOf(1), expected);
-  // The card's place in the scan, kept with its results: the file, the page and its map.
+  // The card's place in the scan, kept with its results: the file, the page, its map and
+  // the layout its code carries.
   const std::optional<ScanPlace> place = journal_->ScanPlaceOf(assignmentOf_[1]);
   ASSERT_TRUE(place);
   EXPECT_EQ(place->file, scan_);
   EXPECT_EQ(place->page, 1);
-  EXPECT_EQ(place->place.split(QLatin1Char(' ')).size(), 6);
+  const QStringList parts = place->place.split(QLatin1Char(' '));
+  ASSERT_EQ(parts.size(), 7);
+  EXPECT_EQ(parts[6].toStdString(), dialog->Reading().cards[0].reference.layout);
   EXPECT_EQ(journal_->ScanPlaceOf(assignmentOf_[2]), std::nullopt);
   // Untick: right.
   dialog->CardWrong[2]->click();
@@ -206,6 +211,59 @@ TEST_F(ScanDialogTest, AReadersProposalsAreShownAndSavedOnlyWhenConfirmed) {
   dialog->CardRestRight->click();
   EXPECT_EQ(SavedOf(1), proposed);
   dialog->close();
+}
+
+// A card marked from the scan, shown again later from the results: its answers cut again
+// from the file where it was, the same crops as when it was marked, each beside its key; a
+// card marked otherwise, or a scan gone since, is said in words.
+TEST_F(ScanDialogTest, TheResultsShowTheAnswersOfACardMarkedFromItsScanAgain) {
+  const ScanReading first = ReadScan({scan_});
+  ScanDialog* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  dialog->CardRestRight->click();
+  dialog->close();
+  SeriesCards cards;
+  MarkScale scale;
+  ResultsTab results(cards, scale, nullptr);
+  results.SetJournal(&*journal_);
+  results.ShowResults(workId_);
+  ASSERT_EQ(results.ResultsTable->rowCount(), 3);
+
+  QDialog* shown = results.ShowScanOf(0);
+  ASSERT_NE(shown, nullptr) << results.ResultsMessage->text().toStdString();
+  const ScannedCard again = ReadCardAgain(scan_, 1, first.cards[0].reference,
+                                          journal_->ScanPlaceOf(assignmentOf_[1])->place);
+  for (int item = 1; item <= kSlotCount; ++item) {
+    const auto row = static_cast<std::size_t>(item - 1);
+    EXPECT_EQ(again.crops[row], first.cards[0].crops[row]) << "item " << item;
+    QLabel* key = nullptr;
+    QLabel* crop = nullptr;
+    for (QLabel* label : shown->findChildren<QLabel*>()) {
+      if (label->accessibleName() == QStringLiteral("Верный ответ %1").arg(item)) key = label;
+      if (label->accessibleName() == QStringLiteral("Ответ %1 со скана").arg(item)) crop = label;
+    }
+    ASSERT_TRUE(key && crop) << item;
+    EXPECT_TRUE(key->text().contains("<b>" + KeyText(1, item) + "</b>")) << item;
+    EXPECT_FALSE(crop->pixmap().isNull()) << item;
+  }
+  shown->close();
+
+  const struct {
+    const char* name;
+    int row;
+    const char* message;
+  } refused[] = {
+      {"a card marked otherwise", 1, "Эта карточка проверена не по скану"},
+      {"no row chosen", -1, "Выберите ученика в таблице"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(results.ShowScanOf(c.row), nullptr) << c.name;
+    EXPECT_EQ(results.ResultsMessage->text(), QString::fromUtf8(c.message)) << c.name;
+  }
+  ASSERT_TRUE(QFile::rename(scan_, scan_ + QStringLiteral(".moved")));
+  EXPECT_EQ(results.ShowScanOf(0), nullptr);
+  EXPECT_TRUE(results.ResultsMessage->text().contains(QStringLiteral("нет такого файла")))
+      << results.ResultsMessage->text().toStdString();
 }
 
 TEST(MarkingDialogScan, TheCardTabOpensAScan) {
