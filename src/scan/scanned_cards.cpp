@@ -366,6 +366,28 @@ ScannedCard ReadCardAgain(const QString& file, int pageInFile, CardReference ref
                           .toStdString());
 }
 
+ScannedCard TypedCard(const ScanProblem& problem, const QString& code) {
+  ScannedCard typed;
+  typed.reference = ParseCardReference(code.trimmed().toStdString());
+  typed.page = problem.page;
+  typed.file = problem.file;
+  typed.pageInFile = problem.pageInFile;
+  const Card card = SharedSeriesLibrary().CardOf(typed.reference.series, typed.reference.card);
+  typed.card = typed.reference.followUp ? FollowUpCard(*typed.reference.followUp, card) : card;
+  typed.layoutOfItsOwn = false;
+  typed.thumbnail = problem.thumbnail;
+  typed.placed = false;
+  return typed;
+}
+
+QImage PageImage(const QString& file, int pageInFile, const ScanSettings& settings) {
+  ScanPages pages({file}, settings.pdfDpi);
+  while (std::optional<ScanPage> page = pages.Next())
+    if (page->pageInFile == pageInFile) return std::move(page->image);
+  throw ScanFileError(
+      QStringLiteral("В скане «%1» нет страницы %2.").arg(file).arg(pageInFile).toStdString());
+}
+
 QString ProblemLines(const ScanReading& reading) {
   QString lines;
   for (const ScanProblem& problem : reading.problems)

@@ -37,6 +37,9 @@ struct ScannedCard {
   std::array<QPolygonF, kSlotCount> blanks;
   std::array<QImage, kSlotCount> crops;
   QImage thumbnail;  // of the card's cell, small
+  // false: a card whose code did not read, named by the teacher; its place on the page is
+  // not known, so it has no crops, and the page is shown whole instead.
+  bool placed = true;
 };
 
 enum class ScanProblemKind {
@@ -113,6 +116,13 @@ std::optional<CardPlace> ReadPlaceText(const QString& text);
 // Russian, when the file or its page is gone or no longer holds the card.
 ScannedCard ReadCardAgain(const QString& file, int pageInFile, CardReference reference,
                           const QString& place, const ScanSettings& settings = {});
+
+// A card whose code did not read, named by the code the teacher typed, on the page of the
+// problem: its keys, and no crops. Throws SeriesCodeError for a code that names no card.
+ScannedCard TypedCard(const ScanProblem& problem, const QString& code);
+
+// The page of the file, to be shown whole. Throws ScanFileError when it is gone.
+QImage PageImage(const QString& file, int pageInFile, const ScanSettings& settings = {});
 
 // «Страница 3: ...» for every problem, one a line.
 QString ProblemLines(const ScanReading& reading);

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -25,6 +26,7 @@ namespace vertikon {
 namespace {
 
 constexpr int kCropWidth = 360;  // pixels on screen, at most
+constexpr int kPageWidth = 560;  // a page shown whole, for a card whose code did not read
 
 QPixmap Shown(const QImage& crop) {
   if (crop.isNull()) return {};
@@ -114,6 +116,13 @@ void ScanDialog::BuildCardView(QWidget* tab) {
   CardStudent = new QLabel;
   CardStudent->setStyleSheet(QStringLiteral("font-weight: bold;"));
   right->addWidget(CardStudent);
+  CardPage = new QLabel;
+  CardPage->setAccessibleName(QStringLiteral("Страница скана"));
+  pageArea_ = new QScrollArea;
+  pageArea_->setWidget(CardPage);
+  pageArea_->setWidgetResizable(true);
+  right->addWidget(pageArea_, 1);
+  pageArea_->setVisible(false);
   auto* grid = new QGridLayout;
   for (int i = 0; i < kSlotCount; ++i) {
     const auto row = static_cast<std::size_t>(i);
@@ -162,29 +171,11 @@ void ScanDialog::BuildItemView(QWidget* tab) {
   choiceRow->addWidget(ItemChoice);
   choiceRow->addStretch(1);
   layout->addLayout(choiceRow);
-  auto* column = new QVBoxLayout;
-  for (std::size_t i = 0; i < reading_.cards.size(); ++i) {
-    auto* title = new QLabel(CardTitle(reading_.cards[i], holdings_[i]));
-    ItemKeys.push_back(new QLabel);
-    ItemCrops.push_back(new QLabel);
-    ItemWrong.push_back(new QCheckBox(QStringLiteral("неверно")));
-    ItemWrong.back()->setAccessibleName(
-        QStringLiteral("Карточка %1 неверно").arg(reading_.cards[i].reference.card));
-    auto* row = new QHBoxLayout;
-    auto* keyAndCrop = new QVBoxLayout;
-    keyAndCrop->addWidget(title);
-    keyAndCrop->addWidget(ItemKeys.back());
-    keyAndCrop->addWidget(ItemCrops.back());
-    row->addLayout(keyAndCrop, 1);
-    row->addWidget(ItemWrong.back());
-    column->addLayout(row);
-    connect(ItemWrong.back(), &QCheckBox::toggled, this, [this, i](bool wrong) {
-      if (!showing_) SaveMark(i, ItemChoice->value(), wrong);
-    });
-  }
-  column->addStretch(1);
+  itemRows_ = new QVBoxLayout;
+  for (std::size_t i = 0; i < reading_.cards.size(); ++i) AddItemRow(i);
+  itemRows_->addStretch(1);
   auto* inner = new QWidget;
-  inner->setLayout(column);
+  inner->setLayout(itemRows_);
   ItemColumn = new QScrollArea;
   ItemColumn->setWidget(inner);
   ItemColumn->setWidgetResizable(true);
@@ -201,6 +192,30 @@ void ScanDialog::BuildItemView(QWidget* tab) {
   connect(ItemChoice, &QSpinBox::valueChanged, this, [this](int item) { ShowItem(item); });
 }
 
+// The card's row in the column of one item, before the column's closing stretch.
+void ScanDialog::AddItemRow(std::size_t i) {
+  {
+    auto* title = new QLabel(CardTitle(reading_.cards[i], holdings_[i]));
+    ItemKeys.push_back(new QLabel);
+    ItemCrops.push_back(new QLabel);
+    ItemWrong.push_back(new QCheckBox(QStringLiteral("неверно")));
+    ItemWrong.back()->setAccessibleName(
+        QStringLiteral("Карточка %1 неверно").arg(reading_.cards[i].reference.card));
+    auto* row = new QHBoxLayout;
+    auto* keyAndCrop = new QVBoxLayout;
+    keyAndCrop->addWidget(title);
+    keyAndCrop->addWidget(ItemKeys.back());
+    keyAndCrop->addWidget(ItemCrops.back());
+    row->addLayout(keyAndCrop, 1);
+    row->addWidget(ItemWrong.back());
+    const int stretch = itemRows_->count() > static_cast<int>(i) ? itemRows_->count() - 1 : -1;
+    itemRows_->insertLayout(stretch, row);
+    connect(ItemWrong.back(), &QCheckBox::toggled, this, [this, i](bool wrong) {
+      if (!showing_) SaveMark(i, ItemChoice->value(), wrong);
+    });
+  }
+}
+
 void ScanDialog::BuildProblems(QWidget* tab) {
   auto* layout = new QVBoxLayout(tab);
   Problems = new QListWidget;
@@ -213,6 +228,78 @@ void ScanDialog::BuildProblems(QWidget* tab) {
     Problems->addItem(item);
   }
   layout->addWidget(Problems);
+  auto* typedRow = new QHBoxLayout;
+  auto* typedLabel = new QLabel(QStringLiteral("Код карточки:"));
+  TypedCode = new QLineEdit;
+  TypedCode->setAccessibleName(QStringLiteral("Код карточки"));
+  TypedCode->setToolTip(
+      QStringLiteral("Код серии и номер карточки через пробел, для страницы, выбранной в списке"));
+  typedLabel->setBuddy(TypedCode);
+  TakeCode = new QPushButton(QStringLiteral("Проверить эту карточку"));
+  TakeCode->setAutoDefault(false);
+  TypedMessage = new QLabel;
+  TypedMessage->setWordWrap(true);
+  typedRow->addWidget(typedLabel);
+  typedRow->addWidget(TypedCode, 1);
+  typedRow->addWidget(TakeCode);
+  layout->addLayout(typedRow);
+  layout->addWidget(TypedMessage);
+  connect(TakeCode, &QPushButton::clicked, this, [this] { TakeTypedCode(); });
+  connect(TypedCode, &QLineEdit::returnPressed, this, [this] { TakeTypedCode(); });
+}
+
+// The card of the page chosen in the list, by the code the teacher read off it: listed with
+// the others, its keys beside the page shown whole, its ticks saved to its work.
+void ScanDialog::TakeTypedCode() {
+  const int row = Problems->currentRow();
+  if (row < 0 || row >= static_cast<int>(reading_.problems.size())) {
+    TypedMessage->setText(QStringLiteral("Выберите в списке страницу этой карточки"));
+    return;
+  }
+  const ScanProblem problem = reading_.problems[static_cast<std::size_t>(row)];
+  ScannedCard typed;
+  try {
+    typed = TypedCard(problem, TypedCode->text());
+  } catch (const SeriesCodeError& error) {
+    TypedMessage->setText(QString::fromUtf8(error.what()));
+    return;
+  }
+  for (const ScannedCard& card : reading_.cards)
+    if (card.reference.seriesCode == typed.reference.seriesCode &&
+        card.reference.card == typed.reference.card) {
+      TypedMessage->setText(QStringLiteral("Карточка %1 уже есть в скане (страница %2)")
+                                .arg(card.reference.card)
+                                .arg(card.page));
+      return;
+    }
+  std::optional<Holding> holding;
+  if (journal_) try {
+      holding = typed.reference.followUp
+                    ? std::optional<Holding>{}
+                    : journal_->WorkHolding(QString::fromStdString(typed.reference.seriesCode),
+                                            typed.reference.card);
+      if (typed.reference.followUp) {
+        const std::vector<Holding> found =
+            journal_->FollowUpHoldings(QString::fromStdString(typed.reference.seriesCode));
+        if (!found.empty()) holding = found.front();
+      }
+    } catch (const JournalError& error) {
+      TypedMessage->setText(QString::fromUtf8(error.what()));
+      return;
+    }
+  const std::size_t index = reading_.cards.size();
+  reading_.cards.push_back(std::move(typed));
+  holdings_.push_back(holding);
+  CardList->addItem(CardTitle(reading_.cards[index], holding));
+  AddItemRow(index);
+  LoadSaved();
+  TypedMessage->setText(
+      QStringLiteral("Карточка %1 добавлена: отметьте её ответы на вкладке «По карточкам»")
+          .arg(reading_.cards[index].reference.card));
+  TypedCode->clear();
+  ShowItem(ItemChoice->value());
+  Views->setCurrentIndex(0);
+  ShowCard(static_cast<int>(index));
 }
 
 void ScanDialog::LoadSaved() {
@@ -260,6 +347,18 @@ void ScanDialog::ShowCard(int index) {
     CardWrong[row]->setEnabled(any);
     CardWrong[row]->setChecked(any && IsWrong(static_cast<std::size_t>(index), item));
   }
+  const bool typed = any && !reading_.cards[static_cast<std::size_t>(index)].placed;
+  if (typed) {
+    const ScannedCard& card = reading_.cards[static_cast<std::size_t>(index)];
+    try {
+      CardPage->setPixmap(
+          QPixmap::fromImage(PageImage(card.file, card.pageInFile)
+                                 .scaledToWidth(kPageWidth, Qt::SmoothTransformation)));
+    } catch (const ScanFileError& error) {
+      CardPage->setText(QString::fromUtf8(error.what()));
+    }
+  }
+  pageArea_->setVisible(typed);
   CardStudent->setText(any ? CardTitle(reading_.cards[static_cast<std::size_t>(index)],
                                        holdings_[static_cast<std::size_t>(index)])
                            : QStringLiteral("На скане не найдено ни одной карточки"));
@@ -289,7 +388,7 @@ bool ScanDialog::SaveMark(std::size_t card, int item, bool wrong) {
   const QDateTime now = QDateTime::currentDateTimeUtc();
   try {
     journal_->SaveResults(holding->assignmentId, {{item, QString(), mark, now}});
-    if (!placeSaved_.contains(card)) {
+    if (reading_.cards[card].placed && !placeSaved_.contains(card)) {
       journal_->SaveScanPlace(holding->assignmentId, PlaceOf(reading_.cards[card]));
       placeSaved_.insert(card);
     }

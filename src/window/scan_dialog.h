@@ -19,11 +19,13 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace vertikon {
 
@@ -53,8 +55,12 @@ class ScanDialog : public QDialog {
   std::vector<QLabel*> ItemCrops;
   std::vector<QCheckBox*> ItemWrong;
   QPushButton* ItemRestRight;
-  // what was not read
+  // what was not read; the code of an unread card typed for the problem chosen
   QListWidget* Problems;
+  QLineEdit* TypedCode;
+  QPushButton* TakeCode;
+  QLabel* TypedMessage;
+  QLabel* CardPage;  // the page whole, for a card whose code was typed
 
   const ScanReading& Reading() const { return reading_; }
   // A reader of handwriting whose proposals tick the answers not saved yet, shown until the
@@ -65,6 +71,8 @@ class ScanDialog : public QDialog {
   void BuildCardView(QWidget* tab);
   void BuildItemView(QWidget* tab);
   void BuildProblems(QWidget* tab);
+  void AddItemRow(std::size_t card);
+  void TakeTypedCode();
   void LoadSaved();
   void ShowCard(int index);
   void ShowItem(int item);
@@ -80,6 +88,8 @@ class ScanDialog : public QDialog {
   std::map<std::pair<std::size_t, int>, StoredMark> saved_;
   std::set<std::size_t> placeSaved_;  // the cards whose place in the scan is in the journal
   TickProposer* proposer_ = nullptr;
+  QVBoxLayout* itemRows_ = nullptr;
+  QScrollArea* pageArea_ = nullptr;  // CardPage's
   int shownCard_ = -1;
   bool showing_ = false;  // the ticks are being set from what is saved: nothing to save
 };

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -181,6 +182,72 @@ TEST_F(ScanDialogTest, WhatWasNotReadIsListedWithItsPicture) {
             QStringLiteral("Страница 2: не прочитан ни один код карточки"));
   for (int row = 0; row < 2; ++row) EXPECT_FALSE(dialog->Problems->item(row)->icon().isNull());
   EXPECT_EQ(dialog->Views->tabText(2), QStringLiteral("Не прочитано (2)"));
+  dialog->close();
+}
+
+// The page where no code read: the teacher types the card's code and marks it by its keys
+// beside the page shown whole, into the work that holds it; a code that names no card or a
+// card already found is refused in words.
+TEST_F(ScanDialogTest, TheCodeOfAnUnreadCardTypedForItsPageIsMarkedByItsKeys) {
+  const std::int64_t classId = journal_->SaveClass(
+      QStringLiteral("5Г"), {{QStringLiteral("Гусев"), QStringLiteral("Егор"), {}}});
+  const std::int64_t otherWork =
+      journal_->RecordWork(Work{QString::fromStdString(EncodeSeries(kSeries)),
+                                QStringLiteral("Умножение"),
+                                QDate(2027, 2, 2),
+                                classId,
+                                {{journal_->StudentsOf(classId)[0].id, 9}}});
+  ScanDialog* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->Problems->count(), 2);
+  const QString code = QString::fromStdString(EncodeSeries(kSeries));
+  const struct {
+    const char* name;
+    int row;
+    QString typed;
+    const char* message;  // the beginning
+  } refused[] = {
+      {"no page chosen", -1, code + " 9", "Выберите в списке страницу"},
+      {"a card already found", 1, code + " 2", "Карточка 2 уже есть в скане"},
+      {"no card's code", 1, QStringLiteral("абв"), "В «абв» нет номера карточки"},
+  };
+  for (const auto& c : refused) {
+    dialog->Problems->setCurrentRow(c.row);
+    dialog->TypedCode->setText(c.typed);
+    dialog->TakeCode->click();
+    EXPECT_TRUE(dialog->TypedMessage->text().startsWith(QString::fromUtf8(c.message)))
+        << c.name << ": " << dialog->TypedMessage->text().toStdString();
+    EXPECT_EQ(dialog->CardList->count(), 4) << c.name;
+  }
+  dialog->Problems->setCurrentRow(1);  // the blank page
+  dialog->TypedCode->setText(code + " 9");
+  QTest::keyClick(dialog->TypedCode, Qt::Key_Return);
+  ASSERT_EQ(dialog->CardList->count(), 5);
+  EXPECT_EQ(dialog->CardList->item(4)->text(), QStringLiteral("Карточка 9 (стр. 2) — Гусев Егор"));
+  EXPECT_EQ(dialog->Views->currentIndex(), 0);
+  EXPECT_EQ(dialog->CardList->currentRow(), 4);
+  EXPECT_FALSE(dialog->CardPage->pixmap().isNull()) << "the page shown whole";
+  for (int item = 1; item <= kSlotCount; ++item)
+    EXPECT_TRUE(dialog->CardKeys[static_cast<std::size_t>(item - 1)]->text().contains(
+        "<b>" + KeyText(9, item) + "</b>"))
+        << item;
+  dialog->CardWrong[3]->click();
+  dialog->CardRestRight->click();
+  std::map<int, StoredMark> expected;
+  for (int item = 1; item <= kSlotCount; ++item)
+    expected[item] = item == 4 ? StoredMark::Wrong : StoredMark::Right;
+  std::map<int, StoredMark> saved;
+  for (const StoredResult& result : journal_->ResultsOf(otherWork))
+    saved[result.result.item] = result.result.mark;
+  EXPECT_EQ(saved, expected);
+  EXPECT_EQ(journal_->ScanPlaceOf(journal_->AssignmentsOf(otherWork)[0].id), std::nullopt)
+      << "no place on the page is known";
+  // Item by item too, below the others.
+  dialog->Views->setCurrentIndex(1);
+  dialog->ItemChoice->setValue(4);
+  ASSERT_EQ(dialog->ItemWrong.size(), 5u);
+  EXPECT_TRUE(dialog->ItemWrong[4]->isChecked());
+  EXPECT_TRUE(dialog->ItemKeys[4]->text().contains(KeyText(9, 4)));
   dialog->close();
 }
 
