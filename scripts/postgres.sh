@@ -6,13 +6,14 @@
 #                             folder. The superuser is the role "postgres", reached through
 #                             that socket without a password.
 #   postgres.sh stop FOLDER   stops that server (fast shutdown) and waits for it
+#   postgres.sh start FOLDER  starts that server again after a stop
 # The server runs as the system user postgres (it refuses to run as root); as root FOLDER is
 # given to that user. Without the server's programs it says so and exits 3, for the test to
 # skip.
 set -uo pipefail
 action=${1:-}
 folder=${2:-}
-[ -n "$action" ] && [ -n "$folder" ] || { echo "usage: $0 own|stop FOLDER" >&2; exit 2; }
+[ -n "$action" ] && [ -n "$folder" ] || { echo "usage: $0 own|stop|start FOLDER" >&2; exit 2; }
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 [ -n "$bin" ] && [ -x "$bin/initdb" ] || { echo "postgres.sh: no PostgreSQL server installed (Debian package postgresql-15)"; exit 3; }
 
@@ -34,11 +35,15 @@ own() {
   fi
   as_owner "$bin/initdb" -D "$folder/data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 \
     >"$folder/initdb.log" 2>&1 || { cat "$folder/initdb.log" >&2; exit 1; }
+  start
+  echo "$folder"
+}
+
+start() {
   # A socket only: listen_addresses empty turns TCP off. Row security is on by default.
   as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 30 \
     -o "-c listen_addresses='' -c unix_socket_directories='$folder' -c fsync=off" start \
     >/dev/null || { cat "$folder/server.log" >&2; exit 1; }
-  echo "$folder"
 }
 
 stop() {
@@ -49,5 +54,6 @@ stop() {
 case "$action" in
   own) own ;;
   stop) stop ;;
-  *) echo "usage: $0 own|stop FOLDER" >&2; exit 2 ;;
+  start) start ;;
+  *) echo "usage: $0 own|stop|start FOLDER" >&2; exit 2 ;;
 esac

@@ -96,8 +96,13 @@ constexpr const char* kScanPlaces[] = {
     " place TEXT NOT NULL)",
 };
 
+// The cards of a student found without reading every work's.
+constexpr const char* kStudentsCards[] = {
+    "CREATE INDEX assignments_of_student ON assignments(student_id)",
+};
+
 constexpr std::span<const char* const> kMigrations[] = {
-    kClassesAndWorks, kResults, kSeriesKeysAndAbsence, kFollowUps, kScanPlaces};
+    kClassesAndWorks, kResults, kSeriesKeysAndAbsence, kFollowUps, kScanPlaces, kStudentsCards};
 static_assert(std::size(kMigrations) == kJournalVersion);
 
 static_assert(ChecksTheItemsOfACard(kResults[0]));
@@ -180,6 +185,13 @@ bool IsServerConflict(const QSqlError& error) {
   return state == QLatin1String("40001") || state == QLatin1String("40P01");
 }
 
+// The connection to the server is gone: the server stopped, restarted or cannot be reached.
+bool IsConnectionLoss(const QSqlError& error) {
+  const QString state = error.nativeErrorCode();
+  return state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) ||
+         state.isEmpty();
+}
+
 QString BusyServer() {
   return QStringLiteral(
       "журнал школы занят: другие учителя меняют его в ту же минуту, "
@@ -193,8 +205,7 @@ QString ServerReasonOf(const QSqlError& error) {
     return QStringLiteral("нет прав на это в журнале школы");
   if (state.startsWith(QLatin1String("28")))
     return QStringLiteral("вход на сервер не удался: пользователь или пароль не подходят");
-  if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) ||
-      state.isEmpty())
+  if (IsConnectionLoss(error))
     return QStringLiteral("нет связи с сервером журнала школы (%1)")
         .arg(error.databaseText().trimmed());
   if (state.startsWith(QLatin1String("23")))
@@ -324,24 +335,32 @@ class Journal::Connection {
 
   const QString& Path() const { return path_; }
   bool ReadOnly() const { return readOnly_; }
+  bool OnServer() const { return server_; }
 
   void Open();
 
   // Prepares, binds the values in order and runs; throws JournalError.
   QSqlQuery Run(const char* sql, std::initializer_list<QVariant> values = {}) const {
-    QSqlQuery query(database_);
-    query.setForwardOnly(true);
-    // The server's driver prepares with SQL's PREPARE, which takes no BEGIN or COMMIT: a
-    // statement without values goes as it is.
-    if (server_ && values.size() == 0) {
-      if (!query.exec(QString::fromLatin1(sql))) Fail(query.lastError());
-      return query;
+    // Between changes a school's journal whose connection was lost connects again, and a
+    // statement that met a lost connection is sent once more: alone it changes nothing.
+    // Inside a transaction nothing is sent again: the transaction fails whole.
+    const bool alone = server_ && depth_ == 0;
+    if (alone && lost_) Reconnect();
+    QSqlError error;
+    {
+      QSqlQuery query(database_);
+      if (Exec(query, sql, values, error)) return query;
     }
-    if (!query.prepare(QString::fromLatin1(sql))) Fail(query.lastError());
-    for (const QVariant& value : values) query.addBindValue(NotNull(value));
-    if (!query.exec()) Fail(query.lastError());
-    return query;
+    if (alone && IsConnectionLoss(error)) {
+      Reconnect();
+      QSqlQuery query(database_);
+      if (Exec(query, sql, values, error)) return query;
+    }
+    Fail(error);
   }
+
+  // Whether the server could not be reached at the last try.
+  bool Lost() const { return lost_; }
 
   // The id of the row an INSERT made, on either kind of journal: the server's driver knows
   // no last insert id, both know RETURNING.
@@ -390,6 +409,7 @@ class Journal::Connection {
 
   [[noreturn]] void Fail(const QSqlError& error) const {
     if (!server_) Fail(ReasonOf(error));
+    if (IsConnectionLoss(error)) lost_ = true;
     // Only the outermost transaction can be made again.
     if (IsServerConflict(error) && depth_ == 1) throw ServerConflict{};
     Fail(ServerReasonOf(error));
@@ -414,7 +434,7 @@ class Journal::Connection {
       Action value;
       ~Restore() { action = value; }
     } restore{action_, before};
-    Run(begin);
+    Begin(begin);
     try {
       if constexpr (std::is_void_v<decltype(change())>) {
         change();
@@ -427,6 +447,46 @@ class Journal::Connection {
     } catch (...) {
       QSqlQuery(database_).exec(QStringLiteral("ROLLBACK"));
       throw;
+    }
+  }
+
+  // Prepares, binds the values in order and runs; the error when it fails.
+  bool Exec(QSqlQuery& query, const char* sql, std::initializer_list<QVariant> values,
+            QSqlError& error) const {
+    query.setForwardOnly(true);
+    // The server's driver prepares with SQL's PREPARE, which takes no BEGIN or COMMIT: a
+    // statement without values goes as it is.
+    bool done = false;
+    if (server_ && values.size() == 0) {
+      done = query.exec(QString::fromLatin1(sql));
+    } else if (query.prepare(QString::fromLatin1(sql))) {
+      for (const QVariant& value : values) query.addBindValue(NotNull(value));
+      done = query.exec();
+    }
+    if (!done) error = query.lastError();
+    return done;
+  }
+
+  // A new connection to the server in place of the lost one; throws while it is away.
+  void Reconnect() const {
+    database_.close();
+    if (!database_.open()) {
+      lost_ = true;
+      Fail(database_.lastError());
+    }
+    lost_ = false;
+  }
+
+  // The transaction's first statement, sent again on a new connection when the old one was
+  // lost: nothing of the change was made yet.
+  void Begin(const char* begin) {
+    if (server_ && lost_) Reconnect();
+    try {
+      Run(begin);
+    } catch (const JournalError&) {
+      if (!server_ || !lost_) throw;
+      Reconnect();
+      Run(begin);
     }
   }
 
@@ -513,7 +573,8 @@ class Journal::Connection {
   bool server_ = false;
   bool readOnly_;
   qlonglong busyTimeoutMs_ = 0;
-  QSqlDatabase database_;
+  mutable QSqlDatabase database_;  // opened again when the server's connection is lost
+  mutable bool lost_ = false;      // the server could not be reached at the last try
   Action action_ = Action::Open;
   int depth_ = 0;  // of the changes running now, one inside another
 };
@@ -571,6 +632,8 @@ Journal Journal::OpenOnServer(const QString& address, const QString& password,
 }
 
 bool Journal::ReadOnly() const { return connection_->ReadOnly(); }
+
+bool Journal::ServerAway() const { return connection_->Lost(); }
 
 Journal::Journal(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
 Journal::Journal(Journal&&) noexcept = default;
@@ -650,6 +713,36 @@ void Journal::RemoveClass(std::int64_t classId) {
                          {Id(classId)}),
         QStringLiteral("нет такого класса"));
   });
+}
+
+void Journal::ShareClass(std::int64_t classId, const QString& teacherLogin) {
+  connection_->Change([&] {
+    if (!connection_->OnServer())
+      connection_->Fail(QStringLiteral("делиться классом можно только в журнале школы на сервере"));
+    const QVariant madeBy = connection_->Value(
+        "SELECT made_by FROM classes WHERE id = ? AND removed = 0", {Id(classId)});
+    if (!madeBy.isValid()) connection_->Fail(QStringLiteral("нет такого класса"));
+    if (madeBy.toString() == teacherLogin) return;
+    if (!connection_
+             ->Value("SELECT 1 FROM pg_roles r WHERE r.rolname = ?"
+                     " AND r.rolcanlogin AND pg_has_role(r.oid, 'vertikon_teacher', 'MEMBER')",
+                     {teacherLogin})
+             .isValid())
+      connection_->Fail(QStringLiteral("%1 не учитель этой школы").arg(teacherLogin));
+    connection_->Run(
+        "INSERT INTO class_teachers (class_id, teacher) VALUES (?, ?) ON CONFLICT DO NOTHING",
+        {Id(classId), teacherLogin});
+  });
+}
+
+std::vector<QString> Journal::SharedWith(std::int64_t classId) const {
+  if (!connection_->OnServer()) return {};
+  QSqlQuery query = connection_->Run(
+      "SELECT teacher FROM class_teachers WHERE class_id = ? ORDER BY teacher", {Id(classId)});
+  std::vector<QString> teachers;
+  while (query.next()) teachers.push_back(query.value(0).toString());
+  connection_->Finished(query);
+  return teachers;
 }
 
 std::vector<StoredStudent> Journal::StudentsOf(std::int64_t classId) const {
@@ -904,18 +997,38 @@ void Journal::SaveResults(std::int64_t assignmentId, const std::vector<ItemResul
   });
 }
 
-std::vector<StoredResult> Journal::ResultsOf(std::int64_t workId) const {
-  QSqlQuery query = connection_->Run(
-      "SELECT r.assignment_id, r.item, r.answer, r.mark, r.marked_at FROM results r"
-      " JOIN assignments a ON a.id = r.assignment_id WHERE a.work_id = ?"
-      " ORDER BY a.id, r.item",
-      {Id(workId)});
+namespace {
+
+// Rows of assignment, item, answer, mark and time.
+std::vector<StoredResult> ResultsOfRows(QSqlQuery& query) {
   std::vector<StoredResult> results;
   while (query.next())
     results.push_back({query.value(0).toLongLong(),
                        {query.value(1).toInt(), query.value(2).toString(),
                         static_cast<StoredMark>(query.value(3).toInt()),
                         QDateTime::fromString(query.value(4).toString(), Qt::ISODateWithMs)}});
+  return results;
+}
+
+}  // namespace
+
+std::vector<StoredResult> Journal::ResultsOf(std::int64_t workId) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT r.assignment_id, r.item, r.answer, r.mark, r.marked_at FROM results r"
+      " JOIN assignments a ON a.id = r.assignment_id WHERE a.work_id = ?"
+      " ORDER BY a.id, r.item",
+      {Id(workId)});
+  std::vector<StoredResult> results = ResultsOfRows(query);
+  connection_->Finished(query);
+  return results;
+}
+
+std::vector<StoredResult> Journal::ResultsOfCard(std::int64_t assignmentId) const {
+  QSqlQuery query = connection_->Run(
+      "SELECT assignment_id, item, answer, mark, marked_at FROM results"
+      " WHERE assignment_id = ? ORDER BY item",
+      {Id(assignmentId)});
+  std::vector<StoredResult> results = ResultsOfRows(query);
   connection_->Finished(query);
   return results;
 }

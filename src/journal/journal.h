@@ -33,7 +33,7 @@ class JournalError : public UserError {
 };
 
 // The schema version of the files this program writes (PRAGMA user_version).
-inline constexpr int kJournalVersion = 5;
+inline constexpr int kJournalVersion = 6;
 
 // The mark of this program's journals (PRAGMA application_id): "VRKN".
 inline constexpr qint64 kJournalApplicationId = 0x56524B4E;
@@ -168,6 +168,9 @@ class Journal {
 
   const QString& Path() const;
   bool ReadOnly() const;
+  // A school's journal whose server could not be reached at the last try (stopped, or the
+  // network down); whatever read or change comes next connects again first.
+  bool ServerAway() const;
 
   // The changes that changes makes through this journal, in one transaction: when it throws,
   // none of them is kept. changes lets every JournalError through.
@@ -180,6 +183,13 @@ class Journal {
   void RenameClass(std::int64_t classId, const QString& name);
   // The class leaves the list of classes; its works and their students stay in the journal.
   void RemoveClass(std::int64_t classId);
+  // A school's journal only: the class shared with another teacher of the school, by their
+  // login; they see and change it and its works as the teacher who made it does. Only the
+  // teacher who made the class shares it; sharing it again changes nothing.
+  void ShareClass(std::int64_t classId, const QString& teacherLogin);
+  // The logins of the teachers the class is shared with, in alphabetical order; none on a
+  // journal file.
+  std::vector<QString> SharedWith(std::int64_t classId) const;
 
   // The class's students in their order.
   std::vector<StoredStudent> StudentsOf(std::int64_t classId) const;
@@ -221,6 +231,9 @@ class Journal {
   }
   // Every saved item of the work's cards, by card (assignment) and item.
   std::vector<StoredResult> ResultsOf(std::int64_t workId) const;
+  // Every saved item of one card, by item: what marking the card needs, without the rest of
+  // its work (on a school's server each row read is a check of the teacher's rights).
+  std::vector<StoredResult> ResultsOfCard(std::int64_t assignmentId) const;
 
   // A student who missed the work: their card is no mark of theirs.
   void MarkAbsent(std::int64_t assignmentId, bool absent);

@@ -118,7 +118,7 @@ void MarkingSession::LoadSaved() {
   if (!holding_) return;
   std::vector<StoredResult> stored;
   try {
-    stored = journal_->ResultsOf(holding_->workId);
+    stored = journal_->ResultsOfCard(holding_->assignmentId);
     const std::vector<std::int64_t> absent = journal_->AbsentOf(holding_->workId);
     absent_ = std::find(absent.begin(), absent.end(), holding_->assignmentId) != absent.end();
   } catch (const JournalError& error) {

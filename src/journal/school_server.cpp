@@ -190,8 +190,40 @@ constexpr const char* kScanPlaces[] = {
     "CREATE POLICY head_scan_places ON scan_places FOR SELECT TO vertikon_head USING (true)",
 };
 
+// The checks of the row policies, one query each in PL/pgSQL, whose plans the server keeps:
+// a SQL function that cannot be inlined (SECURITY DEFINER) is planned again at every row,
+// and the nested ones made reading a work's results some ten times slower. The same
+// answers: the teacher who made the class, or one it is shared with. And the cards of a
+// student found by an index, as in the files.
+constexpr const char* kFasterRowChecks[] = {
+    "CREATE OR REPLACE FUNCTION vertikon_owns_class(class BIGINT) RETURNS BOOLEAN"
+    " LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$"
+    " BEGIN RETURN EXISTS (SELECT 1 FROM public.classes c"
+    "  WHERE c.id = class AND c.made_by = session_user); END $$",
+    "CREATE OR REPLACE FUNCTION vertikon_sees_class(class BIGINT) RETURNS BOOLEAN"
+    " LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$"
+    " BEGIN RETURN EXISTS (SELECT 1 FROM public.classes c"
+    "  WHERE c.id = class AND (c.made_by = session_user OR EXISTS (SELECT 1"
+    "  FROM public.class_teachers t WHERE t.class_id = c.id AND t.teacher = session_user)));"
+    " END $$",
+    "CREATE OR REPLACE FUNCTION vertikon_sees_work(work BIGINT) RETURNS BOOLEAN"
+    " LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$"
+    " BEGIN RETURN EXISTS (SELECT 1 FROM public.works w JOIN public.classes c ON c.id = w.class_id"
+    "  WHERE w.id = work AND (c.made_by = session_user OR EXISTS (SELECT 1"
+    "  FROM public.class_teachers t WHERE t.class_id = c.id AND t.teacher = session_user)));"
+    " END $$",
+    "CREATE OR REPLACE FUNCTION vertikon_sees_assignment(assignment BIGINT) RETURNS BOOLEAN"
+    " LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$"
+    " BEGIN RETURN EXISTS (SELECT 1 FROM public.assignments a"
+    "  JOIN public.works w ON w.id = a.work_id JOIN public.classes c ON c.id = w.class_id"
+    "  WHERE a.id = assignment AND (c.made_by = session_user OR EXISTS (SELECT 1"
+    "  FROM public.class_teachers t WHERE t.class_id = c.id AND t.teacher = session_user)));"
+    " END $$",
+    "CREATE INDEX assignments_of_student ON assignments(student_id)",
+};
+
 constexpr std::span<const char* const> kServerMigrations[] = {
-    kRolesAndClasses, kResults, kSeriesKeysAndAbsence, kFollowUps, kScanPlaces};
+    kRolesAndClasses, kResults, kSeriesKeysAndAbsence, kFollowUps, kScanPlaces, kFasterRowChecks};
 // The same versions as the journal's files: a program refuses a newer one either way.
 static_assert(std::size(kServerMigrations) == kJournalVersion);
 

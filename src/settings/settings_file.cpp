@@ -372,6 +372,16 @@ void WriteWrongOnly(const QString& path, bool wrongOnly) {
   WriteIniFile(path, ini);
 }
 
+QString ReadSchoolJournal(const QString& path) {
+  return QString::fromStdString(ReadIniFile(path).ReadString("Journal", "School").value_or(""));
+}
+
+void WriteSchoolJournal(const QString& path, const QString& address) {
+  IniText ini = ReadForChange(path);
+  ini.WriteString("Journal", "School", address.toStdString());
+  WriteIniFile(path, ini);
+}
+
 QString SettingsFilePath() {
   const QString override = qEnvironmentVariable("VERTIKON_SETTINGS");
   if (!override.isEmpty()) return override;

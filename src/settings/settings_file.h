@@ -31,11 +31,13 @@ class IniText {
                            std::int32_t defaultValue) const;
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
+  // The value as it stands; value holds no line end.
+  std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+
   const std::string& Bytes() const { return bytes_; }
 
  private:
-  std::optional<std::string> ReadString(std::string_view section, std::string_view key) const;
-  void WriteString(std::string_view section, std::string_view key, std::string_view value);
   std::string_view LineEnd() const;
 
   std::string bytes_;
@@ -95,6 +97,12 @@ void WriteMarkScale(const QString& path, const MarkScale& scale);
 bool ReadWrongOnly(const QString& path);
 // Changes that key and nothing else; throws FileWriteError as WriteParameters.
 void WriteWrongOnly(const QString& path, bool wrongOnly);
+
+// The school's journal the window last worked on: its address without a password (the key
+// School of the section [Journal]); empty for the journal file on this computer.
+QString ReadSchoolJournal(const QString& path);
+// Changes that key and nothing else; throws FileWriteError as WriteParameters.
+void WriteSchoolJournal(const QString& path, const QString& address);
 
 // $VERTIKON_SETTINGS when set; otherwise the executable's base name with ".INI" in the
 // user's configuration folder.

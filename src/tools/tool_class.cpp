@@ -4,6 +4,8 @@
 
 // After the options' header, whose "slots" member Qt's keyword would rename.
 #include "class_cards.h"
+#include "journal_results.h"
+#include "operation_kinds.h"
 #include "school_server.h"
 #include "series_code.h"
 
@@ -111,6 +113,16 @@ int InitSchoolJournal(const std::string& address) {
   const int version = vertikon::InitSchoolJournal(text);
   std::cerr << "Журнал школы готов: " << ParseServerAddress(text).Shown().toStdString()
             << ", версия " << version << '\n';
+  return 0;
+}
+
+int PrintGradeResults(int kind, int grade, const std::string& dataPath) {
+  const Journal journal = Journal::Open(QString::fromStdString(dataPath), JournalAccess::ReadOnly);
+  const GradeResults results = GradeResultsOf(journal, kind, grade, ReplayedCards());
+  for (const std::string& line : GradeResultLines(results)) std::cout << line << '\n';
+  std::cerr << "Результаты параллели " << grade << ", " << FactsOf(kind)->nameInSentence
+            << ": классов " << results.classes.size() << ", особых случаев " << results.cases.size()
+            << '\n';
   return 0;
 }
 

@@ -65,4 +65,8 @@ void WriteToolFiles(const std::vector<FileBytes>& files, const std::function<voi
 // date; says so on the standard error. Its exit code.
 int InitSchoolJournal(const std::string& address);
 
+// --grade-results: the grade's special cases of the kind in the journal, as lines on the
+// standard output; what was counted on the standard error. Its exit code.
+int PrintGradeResults(int kind, int grade, const std::string& dataPath);
+
 }  // namespace vertikon

@@ -83,6 +83,10 @@ constexpr std::string_view kUsageSheetFlags =
     "                 (postgresql://... или service=...): таблицы, роли vertikon_teacher\n"
     "                 и vertikon_head и их права; выполняет администратор базы один раз\n"
     "                 и после обновления программы; без других параметров\n"
+    "  --grade-results K G --data FILE  результаты параллели G (классы, чьё\n"
+    "                 название начинается с числа G) по работам вида K: особые\n"
+    "                 случаи всех классов, худшие первыми, и доля каждого класса;\n"
+    "                 строки с полями через \";\" на стандартный вывод\n"
     "  --list         виды действия и максимальные числа, по строке чисел, без прогона\n"
     "  --help         эта справка\n";
 
@@ -345,6 +349,28 @@ std::string ToolUsage() {
   return usage;
 }
 
+namespace {
+
+// --grade-results KIND GRADE --data JOURNAL, alone on the command line.
+ToolOptions GradeResultsOptions(const std::vector<std::string>& arguments) {
+  if (arguments.size() != 5 || arguments[3] != "--data" || arguments[4].empty())
+    throw UsageError(
+        "vertikon-cards: параметр --grade-results принимает вид действия и параллель и "
+        "сочетается только с --data");
+  ToolOptions options;
+  options.gradeKind = ParseNumber<int>(arguments[0], arguments[1]);
+  if (FactsOf(options.gradeKind) == nullptr)
+    throw UsageError("vertikon-cards: вид действия " + arguments[1] + " вне диапазона 1.." +
+                     std::to_string(kKindCount));
+  options.grade = ParseNumber<int>(arguments[0], arguments[2]);
+  if (options.grade < 1 || options.grade > 99)
+    throw UsageError("vertikon-cards: параллель " + arguments[2] + " вне диапазона 1..99");
+  options.dataPath = FileNameValue(arguments[3], arguments[4]);
+  return options;
+}
+
+}  // namespace
+
 ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
   ToolOptions options;
   if (!arguments.empty() && arguments.front() == "--init-school-journal") {
@@ -355,6 +381,8 @@ ToolOptions ParseToolArguments(const std::vector<std::string>& arguments) {
     options.schoolJournal = arguments[1];
     return options;
   }
+  if (!arguments.empty() && arguments.front() == "--grade-results")
+    return GradeResultsOptions(arguments);
   bool lastGiven = false;
   bool firstGiven = false;
   bool runGiven = false;  // --kind, --max, --numbers or --seed

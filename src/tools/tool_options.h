@@ -42,6 +42,10 @@ struct ToolOptions {
   // --init-school-journal: the address of a school's journal on a PostgreSQL server to
   // install or bring up to date, alone on the command line; "": none.
   std::string schoolJournal;
+  // --grade-results KIND GRADE with --data: the special cases of the kind over the classes of
+  // the grade in that journal, printed in place of a run; gradeKind 0: none.
+  int gradeKind = 0;
+  int grade = 0;
   // --class: the sheets go to the students of the file, one card each from --first on;
   // --data: the journal that records the work. "": none.
   std::string classPath;

@@ -369,6 +369,8 @@ int main(int argc, char** argv) {
     }
     if (!options.markPath.empty()) return Mark(options.markPath, options.dataPath);
     if (!options.schoolJournal.empty()) return InitSchoolJournal(options.schoolJournal);
+    if (options.gradeKind != 0)
+      return PrintGradeResults(options.gradeKind, options.grade, options.dataPath);
     if (!options.scanPaths.empty()) return Scan(options);
     RefuseOneFileForAny(options);
     if (options.FollowsUp()) {

@@ -12,6 +12,7 @@
 #include "atomic_file.h"
 #include "class_cards.h"
 #include "error_report.h"
+#include "journal_source.h"
 #include "save_dialog.h"
 #include "settings_file.h"
 #include "sheets_painter.h"
@@ -65,7 +66,7 @@ FollowUpDialog::FollowUpDialog(const QString& journalPath, std::int64_t workId,
   connect(SaveSheets, &QPushButton::clicked, this, &FollowUpDialog::SaveSheetsClick);
 
   try {
-    candidates_ = PlanFollowUpWork(Journal::Open(journalPath_), workId_, false);
+    candidates_ = PlanFollowUpWork(OpenJournalShownAs(journalPath_), workId_, false);
   } catch (const UserError& error) {
     Message->setText(QString::fromUtf8(error.what()));
   }
@@ -87,7 +88,7 @@ FollowUpWork FollowUpDialog::Chosen() const {
   for (int row = 0; row < Students->count(); ++row)
     if (Students->item(row)->checkState() == Qt::Checked)
       ticked.insert(Students->item(row)->data(Qt::UserRole).toLongLong());
-  return PlanFollowUpWork(Journal::Open(journalPath_), workId_, Review->isChecked(), ticked);
+  return PlanFollowUpWork(OpenJournalShownAs(journalPath_), workId_, Review->isChecked(), ticked);
 }
 
 void FollowUpDialog::SaveSheetsClick() {
@@ -102,7 +103,7 @@ void FollowUpDialog::SaveSheetsClick() {
     const auto path = dialogs.AskForFile("Сохранение листов", work.title, kSheetsPdfFileType);
     if (!path) return;
     WriteFilesAtomically({{*path, SheetsPdf(SheetsOf(work))}}, [&] {
-      Journal journal = Journal::Open(journalPath_);
+      Journal journal = OpenJournalShownAs(journalPath_);
       RecordFollowUp(journal, work, QDate::currentDate());
     });
     TellWorkRecorded();

@@ -25,6 +25,7 @@
 #include "generate_choices.h"
 #include "generation_run.h"
 #include "integer_text.h"
+#include "journal_source.h"
 #include "output.h"
 #include "rich_edit_pane.h"
 #include "spin_edit.h"
@@ -563,7 +564,16 @@ void TForm1::BitBtn4Click() {
 
 void TForm1::BitBtn5Click() {
   Guarded(this, [this] {
-    if (markingDialog_ == nullptr) markingDialog_ = new MarkingDialog(this, saveDialogs_);
+    // Another journal chosen since the marking window was made: a window of its own.
+    if (markingDialog_ != nullptr && markingJournal_ != CurrentJournalAddress()) {
+      markingDialog_->close();
+      delete markingDialog_;
+      markingDialog_ = nullptr;
+    }
+    if (markingDialog_ == nullptr) {
+      markingDialog_ = new MarkingDialog(this, saveDialogs_);
+      markingJournal_ = CurrentJournalAddress();
+    }
     // The cards in the panes are the ones most likely to come back for marking.
     if (BitBtn4->isEnabled() && lastRun_) markingDialog_->PrepareSeries(lastRun_->series);
     markingDialog_->show();

@@ -191,6 +191,7 @@ class TForm1 : public QWidget {
   std::optional<RunRecord> lastRun_;  // the last run that ended: the sheets and the marking
   SheetsDialog* sheetsDialog_ = nullptr;
   MarkingDialog* markingDialog_ = nullptr;
+  QString markingJournal_;  // the address its journal was opened from
   AnchorLayout* anchors_ = nullptr;
   bool centred_ = false;
   FileSaveDialogs SaveDialog1{this};  // one dialog for every save: it keeps the last folder

@@ -21,6 +21,7 @@
 #include "card_notation.h"
 #include "card_reference.h"
 #include "error_report.h"
+#include "journal_source.h"
 #include "results_tab.h"
 #include "scan_dialog.h"
 #include "settings_file.h"
@@ -44,6 +45,8 @@ constexpr std::array<int, kSlotCount> kItemKeys = {
 // for what was marked meanwhile), or at once on moving on to the next card, choosing another
 // work, switching the way of marking, showing the results and closing the window.
 constexpr int kTypingPauseMs = 400;
+// How often a school's journal whose server is away is tried again.
+constexpr int kServerRetryMs = 3000;
 
 // A word of a message longer than this (a pasted text quoted in a refusal) is cut in its
 // middle: a label would otherwise be as wide as the word, and the window with it.
@@ -86,6 +89,11 @@ MarkingDialog::MarkingDialog(QWidget* parent, SaveDialogs* saveDialogs) : QDialo
   saveTimer_->setInterval(kTypingPauseMs);
   connect(saveTimer_, &QTimer::timeout, this,
           [this] { Guarded(this, [this] { SaveChangedItems(); }); });
+  serverRetry_ = new QTimer(this);
+  serverRetry_->setSingleShot(true);
+  serverRetry_->setInterval(kServerRetryMs);
+  connect(serverRetry_, &QTimer::timeout, this,
+          [this] { Guarded(this, [this] { TryServerAgain(); }); });
   Tabs = new QTabWidget(this);
   auto* cardTab = new QWidget;
   BuildCardTab(cardTab);
@@ -277,12 +285,12 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
 void MarkingDialog::OpenJournal() {
   QString refusal;
   try {
-    journal_ = Journal::Open(DefaultJournalPath());
+    journal_ = OpenCurrentJournal();
   } catch (const JournalError& error) {
     journal_.reset();
     refusal = QString::fromUtf8(error.what());
     try {
-      journal_ = Journal::Open(DefaultJournalPath(), JournalAccess::ReadOnly);
+      journal_ = OpenCurrentJournal(JournalAccess::ReadOnly);
     } catch (const JournalError&) {
       JournalState->setText(
           ShortWords(QStringLiteral("Журнал недоступен, результаты не сохраняются: ") + refusal));
@@ -429,10 +437,12 @@ void MarkingDialog::FillItems() {
 void MarkingDialog::ShowMarks() {
   const std::optional<Card>& card = session_->ShownCard();
   const bool ticked = session_->Way() == MarkingWay::Ticked;
+  // Nothing is marked that could not be saved: while the server is away, only shown.
+  const bool away = journal_ && journal_->ServerAway();
   for (std::size_t i = 0; i < Answers.size(); ++i) {
     const ItemMark mark = session_->MarkOf(i);
-    Answers[i]->setEnabled(card && !ticked);
-    WrongItems[i]->setEnabled(card && ticked);
+    Answers[i]->setEnabled(card && !ticked && !away);
+    WrongItems[i]->setEnabled(card && ticked && !away);
     WrongItems[i]->setChecked(ticked && session_->IsTickedWrong(i));
     const bool unreadable = mark == ItemMark::Unreadable;
     ItemSigns[i]->setText(unreadable ? QStringLiteral("?")
@@ -483,6 +493,13 @@ void MarkingDialog::ShowJournalState() {
     state = QStringLiteral("Результат этой карточки уже в журнале");
   else if (!session_->ShownCard() || journal_->ReadOnly())
     state = JournalText();
+  if (journal_->ServerAway()) {
+    state = QStringLiteral(
+                "Нет связи с сервером журнала школы: карточка только для просмотра, пока "
+                "связь не вернётся. ") +
+            state;
+    serverRetry_->start();
+  }
   JournalState->setText(ShortWords(state));
   if (session_->SavedAt() && session_->Marking()) Results->ChooseWork(session_->Marking()->workId);
 }
@@ -560,6 +577,21 @@ void MarkingDialog::SaveChangedItems() {
   saveTimer_->stop();
   session_->Save();
   ShowMarks();
+}
+
+// The server tried again by a read; once it answers, what was marked is saved and the card
+// can be marked again.
+void MarkingDialog::TryServerAgain() {
+  if (!journal_ || !journal_->ServerAway()) return;
+  try {
+    journal_->Classes();
+  } catch (const JournalError&) {
+    // still away: said again, and tried again later
+  }
+  if (journal_->ServerAway())
+    ShowMarks();
+  else
+    SaveChangedItems();
 }
 
 void MarkingDialog::FocusCodeField() {

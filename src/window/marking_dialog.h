@@ -109,6 +109,7 @@ class MarkingDialog : public QDialog {
   void WayToggled(bool ticked);
   void MoveOn();
   void SaveChangedItems();
+  void TryServerAgain();
   void FocusCodeField();
   void Scanned(const QString& typed, bool entered);
   void ScaleEdited();
@@ -117,7 +118,8 @@ class MarkingDialog : public QDialog {
   SeriesCards seriesCards_;
   std::optional<MarkingSession> session_;
   QWidget* holdingRow_;
-  QTimer* saveTimer_;  // an answer is saved at the next pause in typing
+  QTimer* saveTimer_;    // an answer is saved at the next pause in typing
+  QTimer* serverRetry_;  // while a school's journal's server is away: tried again
   MarkScale scale_;
   ScannerKeys* scannerKeys_;
 };

@@ -16,6 +16,7 @@
 #include "error_report.h"
 #include "follow_up.h"
 #include "follow_up_dialog.h"
+#include "grade_results_dialog.h"
 #include "marking_csv.h"
 #include "marking_pdf.h"
 #include "marking_session.h"
@@ -65,14 +66,6 @@ QString FileNamePart(const QString& className, const Work& work,
 
 }  // namespace
 
-QString WorkTitle(const Work& work) {
-  QString title = work.title.isEmpty() ? QStringLiteral("Работа") : work.title;
-  if (work.date.isValid()) title += QStringLiteral(", ") + WorkDateText(work.date);
-  // A follow-up work has no series: its cards have codes of their own.
-  if (work.seriesCode.isEmpty()) return title;
-  return title + QStringLiteral(" (") + work.seriesCode + QStringLiteral(")");
-}
-
 ResultsTab::ResultsTab(SeriesCards& seriesCards, const MarkScale& scale, SaveDialogs* saveDialogs,
                        QWidget* parent)
     : QWidget(parent), seriesCards_(seriesCards), scale_(scale), saveDialogs_(saveDialogs) {
@@ -91,6 +84,10 @@ void ResultsTab::BuildControls() {
   workLabel->setBuddy(WorkChoice);
   workRow->addWidget(workLabel);
   workRow->addWidget(WorkChoice, 1);
+  // The grade's picture beside the one work's: the same kind over all classes of the grade.
+  GradeButton = new QPushButton(QStringLiteral("Результаты параллели…"));
+  GradeButton->setAutoDefault(false);
+  workRow->addWidget(GradeButton);
   layout->addLayout(workRow);
   ResultsTable = new QTableWidget;
   ResultsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -129,6 +126,8 @@ void ResultsTab::BuildControls() {
           [this] { Guarded(this, [this] { OpenFollowUp(); }); });
   connect(ScanButton, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { ShowScanOf(ResultsTable->currentRow()); }); });
+  connect(GradeButton, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { OpenGradeResults(); }); });
   connect(WorkChoice, &QComboBox::activated, this,
           [this] { Guarded(this, [this] { ShowResults(ShownWork()); }); });
   connect(SaveCsv, &QPushButton::clicked, this, &ResultsTab::SaveCsvClick);
@@ -215,59 +214,15 @@ void ResultsTab::ShowResults(std::int64_t workId) {
 
 // The work's cards drawn again into cards, which the tally's cards point into.
 WorkResults ResultsTab::TallyOf(const StoredWork& shown, std::vector<Card>& cards) {
-  const Work& work = shown.work;
-  std::map<std::int64_t, QString> names;
-  for (const StoredStudent& student : journal_->StudentsOf(work.classId))
-    names[student.id] = FullName(student.student);
-  std::map<std::int64_t, std::array<std::optional<ItemMark>, kSlotCount>> saved;
-  for (const StoredResult& result : journal_->ResultsOf(shown.id))
-    if (result.result.item >= 1 && result.result.item <= kSlotCount)
-      saved[result.assignmentId][static_cast<std::size_t>(result.result.item - 1)] =
-          ItemMarkOf(result.result.mark);
-
-  const std::vector<QString> followUpCodes = journal_->FollowUpCodesOf(shown.id);
-  std::optional<Series> series;
-  try {
-    if (followUpCodes.empty()) series = DecodeSeries(work.seriesCode.toStdString());
-  } catch (const SeriesCodeError& error) {
-    ResultsMessage->setText(QString::fromUtf8(error.what()));
-  }
-  const std::vector<StoredAssignment> assignments = journal_->AssignmentsOf(shown.id);
-  const std::vector<std::int64_t> absent = journal_->AbsentOf(shown.id);
-  cards.reserve(assignments.size());
-  std::vector<WorkCard> workCards;
-  for (std::size_t i = 0; i < assignments.size(); ++i) {
-    const StoredAssignment& assignment = assignments[i];
-    WorkCard card;
-    const auto name = names.find(assignment.studentId);
-    card.student = (name != names.end() ? name->second : QStringLiteral("—")).toStdString();
-    card.cardNumber = assignment.card;
-    card.absent = std::find(absent.begin(), absent.end(), assignment.id) != absent.end();
-    if (i < followUpCodes.size()) {
-      if (std::optional<Card> drawn = FollowUpCardOf(followUpCodes[i])) {
-        cards.push_back(std::move(*drawn));
-        card.card = &cards.back();
-      }
-    } else if (series && assignment.card >= series->first) {
-      cards.push_back(seriesCards_.CardOf(*series, assignment.card));
-      card.card = &cards.back();
-    }
-    if (const auto found = saved.find(assignment.id); found != saved.end())
-      card.saved = found->second;
-    workCards.push_back(std::move(card));
-  }
-  return TallyWork(WorkTitle(work).toStdString(), workCards, scale_);
-}
-
-// A follow-up card is made of the student's card of the series it follows.
-std::optional<Card> ResultsTab::FollowUpCardOf(const QString& code) {
-  try {
-    const FollowUp followUp = DecodeFollowUp(code.toStdString());
-    return FollowUpCard(followUp, seriesCards_.CardOf(followUp.series, followUp.card));
-  } catch (const SeriesCodeError& error) {
-    ResultsMessage->setText(QString::fromUtf8(error.what()));
-    return std::nullopt;
-  }
+  std::vector<QString> problems;
+  WorkResults results = TallyJournalWork(
+      *journal_, shown,
+      [this](const Series& series, std::int32_t number) {
+        return seriesCards_.CardOf(series, number);
+      },
+      scale_, cards, problems);
+  if (!problems.empty()) ResultsMessage->setText(problems.back());
+  return results;
 }
 
 void ResultsTab::ShowTable() {
@@ -354,6 +309,32 @@ CardReference ResultsTab::ReferenceOf(const StoredWork& work, int row, std::int3
 FollowUpDialog* ResultsTab::OpenFollowUp() {
   if (!journal_ || ShownWork() == 0) return nullptr;
   auto* dialog = new FollowUpDialog(journal_->Path(), ShownWork(), saveDialogs_, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+  return dialog;
+}
+
+GradeResultsDialog* ResultsTab::OpenGradeResults() {
+  if (!journal_) return nullptr;
+  int kind = 1;
+  int grade = 1;
+  if (const std::optional<StoredWork> shown =
+          ShownWork() != 0 ? journal_->WorkOf(ShownWork()) : std::nullopt) {
+    try {
+      kind = DecodeSeries(shown->work.seriesCode.toStdString()).kind;
+    } catch (const SeriesCodeError&) {
+      // a follow-up work: the kind stays the first
+    }
+    for (const StoredClass& stored : journal_->Classes())
+      if (stored.id == shown->work.classId)
+        grade = GradeOfClass(stored.name.toStdString()).value_or(grade);
+  }
+  auto* dialog = new GradeResultsDialog(
+      *journal_,
+      [this](const Series& series, std::int32_t number) {
+        return seriesCards_.CardOf(series, number);
+      },
+      kind, grade, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
   return dialog;

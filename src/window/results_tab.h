@@ -15,6 +15,7 @@
 #include "card.h"
 #include "card_reference.h"
 #include "journal.h"
+#include "journal_results.h"  // WorkTitle
 #include "marking_session.h"  // ItemMarkOf: the mark of an item as the journal keeps it
 #include "print_channel.h"
 #include "save_dialog.h"
@@ -31,12 +32,10 @@ class QTableWidget;
 
 namespace vertikon {
 class FollowUpDialog;
-}
+class GradeResultsDialog;
+}  // namespace vertikon
 
 namespace vertikon {
-
-// "Деление, 26.12.2026 (CODE)".
-QString WorkTitle(const Work& work);
 
 class ResultsTab : public QWidget {
  public:
@@ -61,6 +60,7 @@ class ResultsTab : public QWidget {
   QPushButton* SaveAnalysis;  // «Разбор»: the worst cases, each with an example worked out
   QPushButton* FollowUpButton;  // «Работа над ошибками…» of the work shown
   QPushButton* ScanButton;  // «Скан…»: the answers of the student chosen, from their scan
+  QPushButton* GradeButton;  // «Результаты параллели…» of the work shown's kind and grade
 
   // Replaces the print dialog (tests).
   void SetChoosePrinter(ChoosePrinter choose) { choosePrinter_ = std::move(choose); }
@@ -83,13 +83,14 @@ class ResultsTab : public QWidget {
   QDialog* ShowScanOf(int row);
   // The follow-up dialog of the work shown; nullptr when none is shown.
   FollowUpDialog* OpenFollowUp();
+  // The grade's results, of the kind and grade of the work shown; nullptr without a journal.
+  GradeResultsDialog* OpenGradeResults();
 
  private:
   void BuildControls();
   void FillWorkChoice();
   void ShowTable();
   WorkResults TallyOf(const StoredWork& shown, std::vector<Card>& cards);
-  std::optional<Card> FollowUpCardOf(const QString& code);
   CardReference ReferenceOf(const StoredWork& work, int row, std::int32_t card) const;
   void SaveResultsAs(const std::string& name, const FileType& format,
                      std::string (*write)(const WorkResults&));

@@ -20,7 +20,9 @@
 #include "class_list_dialog.h"
 #include "error_report.h"
 #include "integer_text.h"
+#include "journal_source.h"
 #include "moodle_export.h"
+#include "school_journal_dialog.h"
 #include "series_library.h"
 #include "sheets_printing.h"
 #include "work_records.h"
@@ -79,9 +81,9 @@ SheetsDialog::SheetsDialog(SheetsRun run, SheetOptions& options, QWidget* parent
 
 void SheetsDialog::OpenJournal() {
   try {
-    journal_.emplace(Journal::Open(DefaultJournalPath()));
+    journal_.emplace(OpenCurrentJournal());
   } catch (const JournalError& error) {
-    journalError_ = JournalRefusal(error, DefaultJournalPath()) +
+    journalError_ = JournalRefusal(error, CurrentJournalAddress()) +
                     QStringLiteral(" Листы делаются без классов.");
   }
 }
@@ -105,6 +107,20 @@ void SheetsDialog::ClassListClick() {
     else
       dialog.exec();
     options_.classId = dialog.ChosenClassId();
+    FillClasses();
+    Refresh();
+  });
+}
+
+void SheetsDialog::SchoolJournalClick() {
+  Guarded(this, [this] {
+    SchoolJournalDialog dialog(this);
+    const int result =
+        runSchoolJournal_ ? (runSchoolJournal_(dialog), dialog.result()) : dialog.exec();
+    if (result != QDialog::Accepted) return;
+    journal_.reset();
+    journalError_.clear();
+    OpenJournal();
     FillClasses();
     Refresh();
   });
@@ -145,6 +161,8 @@ void SheetsDialog::BuildControls() {
   ClassChoice = new QComboBox(this);
   ClassListButton = SmallButton(QStringLiteral("Список класса…"),
                                 QStringLiteral("Загрузить или изменить список класса"), this);
+  SchoolJournalButton =
+      SmallButton(QStringLiteral("Журнал школы…"), QStringLiteral("Журнал на сервере школы"), this);
   ClassMessage = new QLabel(this);
   ClassMessage->setWordWrap(true);
   AddCards = new QPushButton(this);
@@ -198,6 +216,7 @@ void SheetsDialog::BuildControls() {
   auto* klass = new QHBoxLayout;
   klass->addWidget(ClassChoice, 1);
   klass->addWidget(ClassListButton);
+  klass->addWidget(SchoolJournalButton);
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Карточек на листе:"), CardsPerSheet);
   form->addRow(QStringLiteral("Размер шрифта:"), FontSize);
@@ -254,6 +273,7 @@ void SheetsDialog::BuildControls() {
     FontSize->setCurrentIndex(std::max(0, FontSize->findData(fittingChoice_)));
   });
   connect(ClassListButton, &QPushButton::clicked, this, &SheetsDialog::ClassListClick);
+  connect(SchoolJournalButton, &QPushButton::clicked, this, &SheetsDialog::SchoolJournalClick);
   // The same series continued past the range's last card, one card for each student.
   connect(AddCards, &QPushButton::clicked, this, [this] {
     if (plan_) ToCard->setValue(plan_->Last());

@@ -86,8 +86,9 @@ class SheetsDialog : public QDialog {
   QCheckBox* QrCode;
   QComboBox* ClassChoice;  // «нет» and the journal's classes
   QPushButton* ClassListButton;
-  QLabel* ClassMessage;   // the journal's refusal, or the cards the class is missing
-  QPushButton* AddCards;  // shown while cards are missing
+  QPushButton* SchoolJournalButton;  // «Журнал школы…»
+  QLabel* ClassMessage;              // the journal's refusal, or the cards the class is missing
+  QPushButton* AddCards;             // shown while cards are missing
   // Only the cards of the class's work of the series whose students were absent, with
   // their names; nothing more is recorded.
   QCheckBox* AbsentOnly;
@@ -109,6 +110,11 @@ class SheetsDialog : public QDialog {
   void PrintClick();
   // «Список класса…»: the dialog over the journal, then the class it stored chosen.
   void ClassListClick();
+  // «Журнал школы…»; once another journal is chosen, its classes are offered.
+  void SchoolJournalClick();
+  void SetRunSchoolJournal(std::function<void(QDialog&)> run) {
+    runSchoolJournal_ = std::move(run);
+  }
   void SetRunClassList(RunClassList run) { runClassList_ = std::move(run); }
   // The journal the dialog works with; none when it could not be opened.
   Journal* JournalOf() { return journal_ ? &*journal_ : nullptr; }
@@ -160,6 +166,7 @@ class SheetsDialog : public QDialog {
   SheetsPreview preview_;
   int firstPreviewed_ = 0;  // the index of the preview's first sheet
   RunClassList runClassList_;
+  std::function<void(QDialog&)> runSchoolJournal_;  // replaces exec (tests)
   std::optional<Journal> journal_;
   QString journalError_;                // why the journal could not be opened
   std::optional<ClassCardsPlan> plan_;  // of the chosen class over the range

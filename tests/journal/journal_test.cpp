@@ -183,6 +183,8 @@ TEST_F(JournalTest, KeepsClassesStudentsWorksAndResultsFromOneOpeningToTheNext) 
       {holding->assignmentId, {12, QString(), StoredMark::Unanswered, first}}};
   EXPECT_EQ(journal.ResultsOf(workId_), results);
   EXPECT_TRUE(journal.ResultsOf(againId).empty());
+  EXPECT_EQ(journal.ResultsOfCard(holding->assignmentId), results);
+  EXPECT_TRUE(journal.ResultsOfCard(journal.AssignmentsOf(againId).at(0).id).empty());
 
   journal.RemoveClass(classId_);
   EXPECT_TRUE(journal.Classes().empty());

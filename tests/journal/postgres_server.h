@@ -34,6 +34,16 @@ class PostgresServer {
   PostgresServer& operator=(const PostgresServer&) = delete;
 
   bool Started() const { return started_; }
+  // The server stopped (a fast shutdown: its clients' connections are cut) and started
+  // again on the same cluster and socket; whether it worked.
+  bool Stop() const {
+    return QProcess::execute(QStringLiteral(VERTIKON_POSTGRES_SCRIPT),
+                             {QStringLiteral("stop"), folder_.path()}) == 0;
+  }
+  bool Start() const {
+    return QProcess::execute(QStringLiteral(VERTIKON_POSTGRES_SCRIPT),
+                             {QStringLiteral("start"), folder_.path()}) == 0;
+  }
   // Why it did not start, for the skip message.
   const QString& Output() const { return output_; }
   // The socket's folder: libpq's host for a Unix socket.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QTemporaryDir>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -15,6 +16,9 @@
 
 #include "journal.h"
 #include "journal/postgres_server.h"
+#include "journal_results.h"
+#include "marking_session.h"
+#include "series_code.h"
 
 namespace vertikon {
 namespace {
@@ -287,6 +291,168 @@ TEST_F(SchoolJournalUseTest, TwoTeachersMarkingOneWorkAtOnceLoseNoItem) {
   ASSERT_EQ(results.size(), 12u);
   for (const StoredResult& result : results)
     EXPECT_EQ(result.result.answer, QStringLiteral("%1").arg(kRounds - 1)) << result.result.item;
+}
+
+// A class shared with a second teacher: they see it and its works and mark them; only the
+// teacher who made it shares it, and only with a teacher. The grade's results count the
+// classes each one sees: a head all of them.
+TEST_F(SchoolJournalUseTest, ASharedClassIsMarkedByBothTeachersAndTheGradeCountsWhatEachSees) {
+  As("postgres", "CREATE ROLE vera LOGIN IN ROLE vertikon_teacher");
+  Journal anna = AsTeacher("anna");
+  Journal boris = AsTeacher("boris");
+  const Series division{kDivision, 1000, 1, 7, kDrawsVersion, NumberType::Integers};
+  const Series addition{kAddition, 1000, 1, 7, kDrawsVersion, NumberType::Integers};
+  // One class of one student with a work of the series on card `card`, every item marked
+  // `mark`; the work's assignment.
+  auto classWithWork = [](Journal& journal, const char* name, const Series& series,
+                          std::int32_t card, StoredMark mark) {
+    const std::int64_t classId = journal.SaveClass(
+        QString::fromUtf8(name), {{QStringLiteral("Ученик"), QString::fromUtf8(name), {}}});
+    const std::int64_t workId =
+        journal.RecordWork({QString::fromStdString(EncodeSeries(series)),
+                            QStringLiteral("работа"),
+                            QDate(2026, 12, 26),
+                            classId,
+                            {{journal.StudentsOf(classId).at(0).id, card}}});
+    std::vector<ItemResult> items;
+    for (int item = 1; item <= kSlotCount; ++item)
+      items.push_back({item, {}, mark, QDateTime::fromMSecsSinceEpoch(1'798'000'000'000, Qt::UTC)});
+    const std::int64_t assignment = journal.AssignmentsOf(workId).at(0).id;
+    journal.SaveResults(assignment, items);
+    return std::pair{classId, assignment};
+  };
+  const auto [annas, annasCard] = classWithWork(anna, "6Б", division, 1, StoredMark::Wrong);
+  classWithWork(boris, "6 А", division, 2, StoredMark::Right);
+  classWithWork(boris, "16", division, 3, StoredMark::Wrong);  // of grade 16, not 6
+  classWithWork(boris, "6В", addition, 4, StoredMark::Wrong);  // another kind
+
+  EXPECT_THROW(boris.StudentsOf(annas).at(0), std::out_of_range);
+  anna.ShareClass(annas, QStringLiteral("boris"));
+  anna.ShareClass(annas, QStringLiteral("boris"));  // twice is once
+  anna.ShareClass(annas, QStringLiteral("anna"));   // her own class already
+  EXPECT_EQ(anna.SharedWith(annas), std::vector<QString>{QStringLiteral("boris")});
+  // Boris marks Anna's card now, and she reads what he saved.
+  boris.SaveResult(annasCard, {5, QStringLiteral("7"), StoredMark::Right,
+                               QDateTime::fromMSecsSinceEpoch(1'798'000'000'500, Qt::UTC)});
+  const std::int64_t annasWork =
+      anna.WorkHolding(QString::fromStdString(EncodeSeries(division)), 1)->workId;
+  EXPECT_EQ(anna.ResultsOf(annasWork).at(4).result.answer, QStringLiteral("7"));
+
+  struct Refusal {
+    const char* name;
+    Journal* journal;
+    const char* teacher;
+    const char* reason;
+  };
+  const Refusal refusals[] = {
+      {"one it was shared with shares it no further", &boris, "vera",
+       "нет прав на это в журнале школы"},
+      {"no login of the school", &anna, "nobody", "nobody не учитель этой школы"},
+      {"a head is no teacher", &anna, "head", "head не учитель этой школы"},
+  };
+  for (const Refusal& row : refusals) {
+    SCOPED_TRACE(row.name);
+    try {
+      row.journal->ShareClass(annas, QString::fromUtf8(row.teacher));
+      ADD_FAILURE() << "shared";
+    } catch (const JournalError& error) {
+      EXPECT_TRUE(QString::fromStdString(error.what()).endsWith(QString::fromUtf8(row.reason)))
+          << error.what();
+    }
+  }
+  EXPECT_EQ(anna.SharedWith(annas), std::vector<QString>{QStringLiteral("boris")});
+  EXPECT_TRUE(AsTeacher("vera").Classes().empty());
+
+  // Anna's card wrong (but item 5, which Boris marked right), Boris's right; a case is
+  // counted once a card, and the signs of a card make some of its cases its own.
+  struct Seen {
+    const char* name;
+    const char* role;
+    std::vector<std::string> classes;
+  };
+  const Seen seen[] = {
+      {"the teacher of 6Б alone", "anna", {"6Б"}},
+      {"the teacher it was shared with", "boris", {"6Б", "6 А"}},
+      {"the head", "head", {"6Б", "6 А"}},
+  };
+  for (const Seen& row : seen) {
+    SCOPED_TRACE(row.name);
+    const GradeResults results = GradeResultsOf(AsTeacher(row.role), kDivision, 6, ReplayedCards());
+    EXPECT_EQ(results.classes, row.classes);
+    ASSERT_FALSE(results.cases.empty());
+    for (const GradeCase& grade : results.cases) {
+      SCOPED_TRACE(grade.total.name);
+      ASSERT_EQ(grade.byClass.size(), row.classes.size());
+      int of = 0;
+      for (const CaseTally& ofClass : grade.byClass) {
+        EXPECT_LE(ofClass.of, 1);
+        of += ofClass.of;
+      }
+      EXPECT_EQ(grade.total.of, of);
+      EXPECT_EQ(grade.total.wrong, grade.byClass[0].wrong);  // none wrong in 6 А
+    }
+    EXPECT_EQ(results.cases.front().total.wrong, 1);
+    EXPECT_EQ(results.cases.back().total.wrong, 0);  // item 5's case, right on both cards
+  }
+}
+
+// The server stopped in the middle of marking: what the session called saved is in the
+// journal, the next save says in Russian that the server is away and is not called saved,
+// and once the server is back the same journal connects again and saves it.
+TEST_F(SchoolJournalUseTest, TheServerStoppedInTheMiddleOfMarkingLosesNothingCalledSaved) {
+  Journal anna = AsTeacher("anna");
+  const Series series{kDivision, 1000, 1, 11, kDrawsVersion, NumberType::Integers};
+  const std::int64_t classId = anna.SaveClass(
+      QStringLiteral("6Б"), {{QStringLiteral("Иванова"), QStringLiteral("Анна"), {}}});
+  anna.RecordWork({QString::fromStdString(EncodeSeries(series)),
+                   QStringLiteral("деление"),
+                   QDate(2026, 12, 26),
+                   classId,
+                   {{anna.StudentsOf(classId).at(0).id, 1}}});
+  auto saved = [] {
+    return As("postgres",
+              "SELECT string_agg(item || '=' || answer, ',' ORDER BY item) FROM results")
+        .output;
+  };
+  MarkingSession session(&anna, SharedSeriesLibrary());
+  session.Open(ParseCardReference(QrPayload(series, 1)));
+  ASSERT_TRUE(session.Marking().has_value());
+  session.SetAnswer(0, QStringLiteral("1"));
+  session.SetAnswer(1, QStringLiteral("2"));
+  ASSERT_TRUE(session.Save()) << session.JournalProblem().toStdString();
+  const std::optional<QDateTime> savedAt = session.SavedAt();
+
+  ASSERT_TRUE(server_->Stop());
+  session.SetAnswer(2, QStringLiteral("3"));
+  EXPECT_FALSE(session.Save());
+  EXPECT_TRUE(
+      session.JournalProblem().contains(QStringLiteral("нет связи с сервером журнала школы")))
+      << session.JournalProblem().toStdString();
+  EXPECT_EQ(session.SavedAt(), savedAt) << "called saved without a commit";
+  EXPECT_TRUE(anna.ServerAway());
+  EXPECT_THROW(anna.Classes(), JournalError);  // and reads say so too
+
+  ASSERT_TRUE(server_->Start());
+  EXPECT_EQ(saved(), "1=1,2=2");
+  EXPECT_TRUE(session.Save()) << session.JournalProblem().toStdString();
+  EXPECT_FALSE(anna.ServerAway());
+  EXPECT_EQ(saved(), "1=1,2=2,3=3");
+}
+
+TEST(SchoolJournalFileTest, AJournalFileSharesNoClass) {
+  QTemporaryDir folder;
+  Journal journal = Journal::Open(folder.filePath(QStringLiteral("journal.sqlite")));
+  const std::int64_t classId = journal.SaveClass(QStringLiteral("6Б"), {});
+  try {
+    journal.ShareClass(classId, QStringLiteral("boris"));
+    ADD_FAILURE() << "shared";
+  } catch (const JournalError& error) {
+    EXPECT_TRUE(
+        QString::fromStdString(error.what())
+            .endsWith(QStringLiteral("делиться классом можно только в журнале школы на сервере")))
+        << error.what();
+  }
+  EXPECT_TRUE(journal.SharedWith(classId).empty());
 }
 
 TEST_F(SchoolJournalUseTest, ASchemaOfAnotherVersionIsLeftToTheAdministrator) {

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,60 @@ TEST_F(ToolJournalTest, ACardReprintedBearsItsStudentsNameAndTheWorkStaysOne) {
       EXPECT_EQ(text.find(kNames[0]), std::string::npos) << text;
     }
     EXPECT_EQ(workOf(), recorded);
+  }
+}
+
+// --grade-results: the cases of a kind over the grade's classes, the worst first, as lines
+// of fields; counted from the marks the journal holds.
+TEST_F(ToolJournalTest, GradeResultsCountTheMarkedCardsOfTheGradesClasses) {
+  const fs::path journal = dir / "journal.sqlite";
+  MakeJournal(journal);  // a work of kind 2 for 6Б
+  {
+    Journal opened = Journal::Open(QString::fromStdString(journal.string()));
+    const std::vector<StoredAssignment> cards = opened.AssignmentsOf(opened.Works().at(0).id);
+    std::vector<ItemResult> wrong;
+    for (int item = 1; item <= kSlotCount; ++item)
+      wrong.push_back({item, {}, StoredMark::Wrong, QDateTime::currentDateTimeUtc()});
+    opened.SaveResults(cards.at(0).id, wrong);
+  }
+  const std::string data = " --data '" + journal.string() + "'";
+  const Outcome counted = Run("--grade-results 2 6" + data);
+  ASSERT_EQ(counted.exitCode, 0) << counted.err;
+  std::istringstream lines(counted.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "Особый случай;Параллель;6Б");
+  int cases = 0;
+  while (std::getline(lines, line)) {
+    ++cases;
+    // one marked card, all of it wrong: each case 1 of 1, in the grade and in 6Б
+    EXPECT_EQ(line.substr(line.find(';')), ";1 из 1;1 из 1") << line;
+  }
+  EXPECT_GT(cases, 1);
+  EXPECT_NE(counted.err.find("Результаты параллели 6, вычитание: классов 1"), std::string::npos)
+      << counted.err;
+
+  struct Call {
+    const char* name;
+    std::string arguments;
+    int exitCode;
+    const char* out;
+  };
+  const Call calls[] = {
+      {"another grade has no class", "--grade-results 2 7" + data, 0, "Особый случай;Параллель\n"},
+      {"another kind has no work", "--grade-results 1 6" + data, 0, "Особый случай;Параллель\n"},
+      {"a kind out of range", "--grade-results 9 6" + data, 2, ""},
+      {"a grade out of range", "--grade-results 2 0" + data, 2, ""},
+      {"without a journal", "--grade-results 2 6", 2, ""},
+      {"with another option", "--grade-results 2 6" + data + " --kind 2", 2, ""},
+      {"a journal that is not there", "--grade-results 2 6 --data '" + (dir / "no").string() + "'",
+       1, ""},
+  };
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.name);
+    const Outcome outcome = Run(call.arguments);
+    EXPECT_EQ(outcome.exitCode, call.exitCode) << outcome.err;
+    EXPECT_EQ(outcome.out, call.out);
   }
 }
 
