@@ -153,6 +153,8 @@ void StudentTab::ShowStudent(std::int64_t studentId) {
     std::int64_t assignmentId = 0;
     for (const StoredAssignment& assignment : journal_->AssignmentsOf(stored.id))
       if (assignment.studentId == studentId) assignmentId = assignment.id;
+    const std::vector<std::int64_t> absent = journal_->AbsentOf(stored.id);
+    card.absent = std::find(absent.begin(), absent.end(), assignmentId) != absent.end();
     for (const StoredResult& result : journal_->ResultsOf(stored.id))
       if (result.assignmentId == assignmentId && result.result.item >= 1 &&
           result.result.item <= kSlotCount)
@@ -187,10 +189,10 @@ void StudentTab::ShowTable() {
     WorksTable->setItem(row, 2, new QTableWidgetItem(QString::number(work.cardNumber)));
     WorksTable->setItem(
         row, 3,
-        new QTableWidgetItem(work.marked ? QStringLiteral("%1/%2").arg(work.score).arg(kSlotCount)
-                                         : QStringLiteral("не проверена")));
-    WorksTable->setItem(row, 4,
-                        new QTableWidgetItem(work.marked ? QString::number(work.mark) : QString()));
+        new QTableWidgetItem(work.marked   ? QStringLiteral("%1/%2").arg(work.score).arg(kSlotCount)
+                             : work.absent ? QString()
+                                           : QStringLiteral("не проверена")));
+    WorksTable->setItem(row, 4, new QTableWidgetItem(Qt8(MarkCell(work))));
   }
   QStringList lines;
   for (const CaseTally& tally : history_.cases)

@@ -615,6 +615,20 @@ TEST_F(MarkingDialogTest, AnAbsentStudentIsMarkedWithF3AndCountedAbsentInTheResu
   const std::string line = pdf.substr(row, pdf.find('\n', row) - row);
   EXPECT_NE(line.find("отсутствовал"), std::string::npos) << line;
   EXPECT_EQ(line.find("✓"), std::string::npos) << line;
+
+  // The student's own history says so too.
+  dialog.Tabs->setCurrentIndex(2);
+  StudentTab& student = *dialog.StudentResults;
+  std::int64_t boris = 0;
+  {
+    const Journal journal = Journal::Open(JournalPath());
+    for (const StoredAssignment& assignment : journal.AssignmentsOf(workId_))
+      if (assignment.card == 2) boris = assignment.studentId;
+  }
+  student.ShowStudent(boris);
+  ASSERT_EQ(student.WorksTable->rowCount(), 1);
+  EXPECT_EQ(student.WorksTable->item(0, 3)->text().toStdString(), "");
+  EXPECT_EQ(student.WorksTable->item(0, 4)->text().toStdString(), "отсутствовал");
 }
 
 TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {
