@@ -281,29 +281,11 @@ QDialog* ResultsTab::ShowScanOf(int row) {
     ResultsMessage->setText(QStringLiteral("Выберите ученика в таблице"));
     return nullptr;
   }
-  const StoredAssignment& card = shownCards_[static_cast<std::size_t>(row)];
-  const std::optional<ScanPlace> place = journal_->ScanPlaceOf(card.id);
-  if (!place) {
-    ResultsMessage->setText(QStringLiteral("Эта карточка проверена не по скану"));
-    return nullptr;
-  }
-  try {
-    return ShowCardScan(this, *place, ReferenceOf(*shownWork_, row, card.card));
-  } catch (const ScanFileError& error) {
-    ResultsMessage->setText(QString::fromUtf8(error.what()));
-  } catch (const SeriesCodeError& error) {
-    ResultsMessage->setText(QString::fromUtf8(error.what()));
-  }
-  return nullptr;
-}
-
-// The card of the row as its code names it: a follow-up card by its own code.
-CardReference ResultsTab::ReferenceOf(const StoredWork& work, int row, std::int32_t card) const {
-  const std::vector<QString> codes = journal_->FollowUpCodesOf(work.id);
-  if (row < static_cast<int>(codes.size()))
-    return ParseCardReference(codes[static_cast<std::size_t>(row)].toStdString());
-  const std::string code = work.work.seriesCode.toStdString();
-  return {DecodeSeries(code), code, card, {}, std::nullopt};
+  QString why;
+  QDialog* shown = ShowAssignmentScan(this, *journal_, shownWork_->id,
+                                      shownCards_[static_cast<std::size_t>(row)].id, why);
+  if (!shown) ResultsMessage->setText(why);
+  return shown;
 }
 
 FollowUpDialog* ResultsTab::OpenFollowUp() {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "card.h"
-#include "card_reference.h"
 #include "journal.h"
 #include "journal_results.h"  // WorkTitle
 #include "marking_session.h"  // ItemMarkOf: the mark of an item as the journal keeps it
@@ -91,7 +90,6 @@ class ResultsTab : public QWidget {
   void FillWorkChoice();
   void ShowTable();
   WorkResults TallyOf(const StoredWork& shown, std::vector<Card>& cards);
-  CardReference ReferenceOf(const StoredWork& work, int row, std::int32_t card) const;
   void SaveResultsAs(const std::string& name, const FileType& format,
                      std::string (*write)(const WorkResults&));
 

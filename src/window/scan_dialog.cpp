@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "card_notation.h"
 #include "class_cards.h"
 #include "scan_journal.h"
@@ -458,6 +460,40 @@ QDialog* ShowCardScan(QWidget* parent, const ScanPlace& place, const CardReferen
   dialog->resize(720, 640);
   dialog->show();
   return dialog;
+}
+
+QDialog* ShowAssignmentScan(QWidget* parent, const Journal& journal, std::int64_t workId,
+                            std::int64_t assignmentId, QString& why) {
+  const std::optional<ScanPlace> place = journal.ScanPlaceOf(assignmentId);
+  const std::optional<StoredWork> work = journal.WorkOf(workId);
+  if (!place || !work) {
+    why = QStringLiteral("Эта карточка проверена не по скану");
+    return nullptr;
+  }
+  const std::vector<StoredAssignment> cards = journal.AssignmentsOf(workId);
+  const auto card = std::find_if(cards.begin(), cards.end(), [&](const StoredAssignment& each) {
+    return each.id == assignmentId;
+  });
+  if (card == cards.end()) {
+    why = QStringLiteral("Эта карточка проверена не по скану");
+    return nullptr;
+  }
+  // A follow-up card by its own code.
+  const std::vector<QString> codes = journal.FollowUpCodesOf(workId);
+  const auto index = static_cast<std::size_t>(card - cards.begin());
+  try {
+    const std::string code = work->work.seriesCode.toStdString();
+    const CardReference reference =
+        index < codes.size()
+            ? ParseCardReference(codes[index].toStdString())
+            : CardReference{DecodeSeries(code), code, card->card, {}, std::nullopt};
+    return ShowCardScan(parent, *place, reference);
+  } catch (const ScanFileError& error) {
+    why = QString::fromUtf8(error.what());
+  } catch (const SeriesCodeError& error) {
+    why = QString::fromUtf8(error.what());
+  }
+  return nullptr;
 }
 
 }  // namespace vertikon

@@ -103,5 +103,9 @@ ScanDialog* OpenScanWindow(QWidget* parent, Journal* journal, QStringList files 
 // of the file where its place in the journal says it lay, in a window of its own that
 // deletes itself when closed. Throws ScanFileError when the file or its page is gone.
 QDialog* ShowCardScan(QWidget* parent, const ScanPlace& place, const CardReference& reference);
+// The same for a card of a work in the journal; nullptr, and why in Russian, for a card not
+// marked from a scan or whose scan is gone.
+QDialog* ShowAssignmentScan(QWidget* parent, const Journal& journal, std::int64_t workId,
+                            std::int64_t assignmentId, QString& why);
 
 }  // namespace vertikon

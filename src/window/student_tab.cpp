@@ -4,11 +4,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "error_report.h"
 #include "results_tab.h"
+#include "scan_dialog.h"
 #include "slot_names.h"
 
 namespace vertikon {
@@ -72,7 +74,15 @@ void StudentTab::BuildControls() {
   layout->addWidget(Cases, 1);
   Message = new QLabel;
   Message->setWordWrap(true);
-  layout->addWidget(Message);
+  ScanButton = new QPushButton(QStringLiteral("Скан…"));
+  ScanButton->setToolTip(QStringLiteral("Ответы выбранной работы со скана, рядом с верными"));
+  ScanButton->setAutoDefault(false);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(Message, 1);
+  bottom->addWidget(ScanButton);
+  layout->addLayout(bottom);
+  connect(ScanButton, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { ShowScanOf(WorksTable->currentRow()); }); });
   connect(ClassChoice, &QComboBox::activated, this, [this] {
     Guarded(this, [this] {
       FillStudents();
@@ -131,6 +141,7 @@ void StudentTab::ShowStudent(std::int64_t studentId) {
   std::vector<WorkCard> works;
   cards_.clear();
   dates_.clear();
+  rowCards_.clear();
   const std::vector<StoredWork> all = journal_->Works();
   cards_.reserve(all.size());
   for (const StoredWork& stored : all) {
@@ -161,6 +172,7 @@ void StudentTab::ShowStudent(std::int64_t studentId) {
         card.saved[static_cast<std::size_t>(result.result.item - 1)] =
             ItemMarkOf(result.result.mark);
     dates_.push_back(stored.work.date.isValid() ? WorkDateText(stored.work.date) : QString());
+    rowCards_.emplace_back(stored.id, assignmentId);
     works.push_back(std::move(card));
   }
   history_ = TallyWork(StudentChoice->currentText().toStdString(), works, scale_);
@@ -200,6 +212,18 @@ void StudentTab::ShowTable() {
   Cases->setText(lines.isEmpty()
                      ? QString()
                      : QStringLiteral("Не решает, из проверенных работ:\n") + lines.join('\n'));
+}
+
+QDialog* StudentTab::ShowScanOf(int row) {
+  if (!journal_ || row < 0 || row >= static_cast<int>(rowCards_.size())) {
+    Message->setText(QStringLiteral("Выберите работу в таблице"));
+    return nullptr;
+  }
+  const auto& [workId, assignmentId] = rowCards_[static_cast<std::size_t>(row)];
+  QString why;
+  QDialog* shown = ShowAssignmentScan(this, *journal_, workId, assignmentId, why);
+  if (!shown) Message->setText(why);
+  return shown;
 }
 
 }  // namespace vertikon

@@ -23,6 +23,7 @@
 #include "results_tab.h"
 #include "scan/made_scan.h"
 #include "series_code.h"
+#include "student_tab.h"
 #include "tick_proposals.h"
 
 namespace vertikon {
@@ -327,10 +328,21 @@ TEST_F(ScanDialogTest, TheResultsShowTheAnswersOfACardMarkedFromItsScanAgain) {
     EXPECT_EQ(results.ShowScanOf(c.row), nullptr) << c.name;
     EXPECT_EQ(results.ResultsMessage->text(), QString::fromUtf8(c.message)) << c.name;
   }
+  // And from the student's own history.
+  StudentTab student(cards, scale);
+  student.SetJournal(&*journal_);
+  student.ShowStudent(journal_->StudentsOf(journal_->WorkOf(workId_)->work.classId)[0].id);
+  ASSERT_EQ(student.WorksTable->rowCount(), 1);
+  QDialog* fromHistory = student.ShowScanOf(0);
+  ASSERT_NE(fromHistory, nullptr) << student.Message->text().toStdString();
+  fromHistory->close();
   ASSERT_TRUE(QFile::rename(scan_, scan_ + QStringLiteral(".moved")));
   EXPECT_EQ(results.ShowScanOf(0), nullptr);
   EXPECT_TRUE(results.ResultsMessage->text().contains(QStringLiteral("нет такого файла")))
       << results.ResultsMessage->text().toStdString();
+  EXPECT_EQ(student.ShowScanOf(0), nullptr);
+  EXPECT_TRUE(student.Message->text().contains(QStringLiteral("нет такого файла")))
+      << student.Message->text().toStdString();
 }
 
 TEST(MarkingDialogScan, TheCardTabOpensAScan) {
