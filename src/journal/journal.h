@@ -253,7 +253,8 @@ class Journal {
 
   // Where a card's results were read from a scan, so that its answers can be shown again:
   // the file and page (from 1) and the card's place on the page's image, "m11 m12 m21 m22
-  // dx dy" of the map from its cell to the image. The image itself stays where it was.
+  // dx dy" of the map from its cell to the image, then the layout code its payload carried,
+  // if any (PlaceText). The image itself stays where it was.
   void SaveScanPlace(std::int64_t assignmentId, const ScanPlace& place);
   std::optional<ScanPlace> ScanPlaceOf(std::int64_t assignmentId) const;
 

@@ -1,5 +1,6 @@
 #include "journal_results.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -61,6 +62,7 @@ WorkResults TallyJournalWork(const Journal& journal, const StoredWork& shown,
     problems.push_back(QString::fromUtf8(error.what()));
   }
   const std::vector<StoredAssignment> assignments = journal.AssignmentsOf(shown.id);
+  const std::vector<std::int64_t> absent = journal.AbsentOf(shown.id);
   cards.reserve(cards.size() + assignments.size());
   std::vector<WorkCard> workCards;
   for (std::size_t i = 0; i < assignments.size(); ++i) {
@@ -69,6 +71,7 @@ WorkResults TallyJournalWork(const Journal& journal, const StoredWork& shown,
     const auto name = names.find(assignment.studentId);
     card.student = (name != names.end() ? name->second : QStringLiteral("—")).toStdString();
     card.cardNumber = assignment.card;
+    card.absent = std::find(absent.begin(), absent.end(), assignment.id) != absent.end();
     try {
       if (i < followUpCodes.size()) {
         // A follow-up card is made of the student's card of the series it follows.

@@ -52,6 +52,10 @@ QString HoldingTitle(const Holding& holding) {
   return title + (holding.title.isEmpty() ? QStringLiteral("Работа") : holding.title);
 }
 
+QString HoldingTitle(const Holding& holding, std::size_t cards) {
+  return HoldingTitle(holding) + QStringLiteral(", карточек: ") + QString::number(cards);
+}
+
 MarkingSession::MarkingSession(Journal* journal, SeriesLibrary& library, MarkScale scale)
     : journal_(journal), library_(library), scale_(scale) {}
 
@@ -61,21 +65,29 @@ void MarkingSession::Open(const CardReference& reference) {
   const Card card = library_.CardOf(reference.series, reference.card);
   card_ = reference.followUp ? FollowUpCard(*reference.followUp, card) : card;
   holdings_.clear();
+  holdingCards_.clear();
   holding_.reset();
   items_ = {};
   saved_ = {};
   committed_ = false;
   savedAt_.reset();
   heldSaved_ = false;
+  absent_ = false;
   problem_.clear();
   if (journal_ != nullptr) try {
       holdings_ = reference.followUp
                       ? journal_->FollowUpHoldings(QString::fromStdString(reference.seriesCode))
                       : HoldingsOf(reference.series, reference.card);
+      for (const Holding& holding : holdings_)
+        holdingCards_.push_back(journal_->AssignmentsOf(holding.workId).size());
     } catch (const JournalError& error) {
+      holdings_.clear();
+      holdingCards_.clear();
       problem_ = Qt8("Журнал недоступен: ") + QString::fromUtf8(error.what());
     }
   if (!holdings_.empty()) holding_ = holdings_.front();
+  for (const Holding& holding : holdings_)
+    if (holding.workId == chosenWork_) holding_ = holding;
   LoadSaved();
 }
 
@@ -87,6 +99,7 @@ std::vector<Holding> MarkingSession::HoldingsOf(const Series& series, std::int32
 
 void MarkingSession::ChooseHolding(std::size_t index) {
   if (index >= holdings_.size() || !card_) return;
+  chosenWork_ = holdings_[index].workId;
   if (holding_ && holding_->assignmentId == holdings_[index].assignmentId) return;
   Save();
   holding_ = holdings_[index];
@@ -95,6 +108,7 @@ void MarkingSession::ChooseHolding(std::size_t index) {
   committed_ = false;
   savedAt_.reset();
   heldSaved_ = false;
+  absent_ = false;
   problem_.clear();
   LoadSaved();
 }
@@ -105,6 +119,8 @@ void MarkingSession::LoadSaved() {
   std::vector<StoredResult> stored;
   try {
     stored = journal_->ResultsOfCard(holding_->assignmentId);
+    const std::vector<std::int64_t> absent = journal_->AbsentOf(holding_->workId);
+    absent_ = std::find(absent.begin(), absent.end(), holding_->assignmentId) != absent.end();
   } catch (const JournalError& error) {
     problem_ = Qt8("Журнал недоступен: ") + QString::fromUtf8(error.what());
     return;
@@ -170,6 +186,19 @@ void MarkingSession::Commit() {
     committed_ = true;
   }
   Save();
+}
+
+void MarkingSession::SetAbsent(bool absent) {
+  if (!card_ || !holding_ || journal_ == nullptr || absent == absent_) return;
+  try {
+    journal_->MarkAbsent(holding_->assignmentId, absent);
+  } catch (const JournalError& error) {
+    problem_ = Qt8("Отметка об отсутствии не сохранена: ") + QString::fromUtf8(error.what());
+    return;
+  }
+  problem_.clear();
+  absent_ = absent;
+  savedAt_ = QDateTime::currentDateTimeUtc();
 }
 
 bool MarkingSession::AnyMarked() const {

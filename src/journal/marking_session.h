@@ -37,6 +37,8 @@ ItemMark ItemMarkOf(StoredMark mark);
 QString WorkDateText(const QDate& date);
 // A work among those of one series, by its class, date and title: "6Б — 13.03.2027, Деление".
 QString HoldingTitle(const Holding& holding);
+// The same with how many cards the work has: "6Б — 13.03.2027, Деление, карточек: 27".
+QString HoldingTitle(const Holding& holding, std::size_t cards);
 
 enum class MarkingWay { Typed, Ticked };
 
@@ -58,11 +60,15 @@ class MarkingSession {
   void Open(const CardReference& reference);
   const std::optional<Card>& ShownCard() const { return card_; }
 
-  // The works holding the card shown, the latest first, and the one being marked.
+  // The works holding the card shown, the latest first, and the one being marked: the
+  // latest, unless the teacher chose another work of the series and it holds this card too.
   const std::vector<Holding>& Holdings() const { return holdings_; }
   const std::optional<Holding>& Marking() const { return holding_; }
+  // How many cards the work of Holdings()[index] has.
+  std::size_t CardsOf(std::size_t index) const { return holdingCards_[index]; }
   // Marks the card for another of its works: what was marked so far stays saved with the
-  // work it was marked for, and the other work's saved items are shown.
+  // work it was marked for, and the other work's saved items are shown. The work stays
+  // chosen for the next cards it holds.
   void ChooseHolding(std::size_t index);
 
   // Item 0..11 of the card shown.
@@ -82,6 +88,11 @@ class MarkingSession {
   // Writes the items that changed since they were last read or written, each with the time
   // it was marked; true when something was written.
   bool Save();
+
+  // The student of the work marked missed it: the card is no mark of theirs. Written at
+  // once; the items marked so far stay saved.
+  bool Absent() const { return absent_; }
+  void SetAbsent(bool absent);
 
   // The score and the mark, counting the items not marked yet right when ticking; nothing
   // before any item of the card is marked.
@@ -110,13 +121,16 @@ class MarkingSession {
   MarkingWay way_ = MarkingWay::Typed;
   std::optional<Card> card_;
   std::vector<Holding> holdings_;
+  std::vector<std::size_t> holdingCards_;  // of each of holdings_
   std::optional<Holding> holding_;
+  std::optional<std::int64_t> chosenWork_;  // the work the teacher chose among several
   std::array<Item, kSlotCount> items_{};
   // What the journal holds for the items of the card, as last read or written.
   std::array<std::optional<ItemResult>, kSlotCount> saved_{};
   bool committed_ = false;  // every item marked: a tick taken back leaves the item right
   std::optional<QDateTime> savedAt_;
   bool heldSaved_ = false;
+  bool absent_ = false;
   QString problem_;
 };
 

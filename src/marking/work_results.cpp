@@ -14,7 +14,9 @@ namespace {
 bool CountedRight(ItemMark mark) { return mark == ItemMark::Right || mark == ItemMark::NotOnCard; }
 
 StudentResult ResultOf(const WorkCard& card, const MarkScale& scale) {
-  StudentResult result{card.student, card.cardNumber, false, card.saved, 0, 0};
+  StudentResult result{card.student, card.cardNumber, false, card.absent, {}, 0, 0};
+  if (card.absent) return result;
+  result.items = card.saved;
   result.marked =
       std::any_of(card.saved.begin(), card.saved.end(), [](const auto& item) { return item; });
   if (!result.marked) return result;
@@ -80,6 +82,11 @@ WorkResults TallyWork(std::string title, std::span<const WorkCard> cards, const 
                    [](const auto& a, const auto& b) { return WorseFirst(a.second, b.second); });
   for (const auto& [name, count] : sorted) results.cases.push_back({name, count.wrong, count.of});
   return results;
+}
+
+std::string MarkCell(const StudentResult& student) {
+  if (student.absent) return kAbsentText;
+  return student.marked ? IntToStr(student.mark) : std::string();
 }
 
 std::string ItemSymbol(const std::optional<ItemMark>& item) {

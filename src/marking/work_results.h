@@ -21,12 +21,14 @@ struct WorkCard {
   std::int32_t cardNumber = 0;
   const Card* card = nullptr;  // nullptr when the card cannot be drawn again
   std::array<std::optional<ItemMark>, kSlotCount> saved{};
+  bool absent = false;  // the student missed the work: whatever was saved is no mark of theirs
 };
 
 struct StudentResult {
   std::string student;
   std::int32_t cardNumber = 0;
   bool marked = false;  // some item was saved; score and mark are meaningful only then
+  bool absent = false;  // never marked, and counted in no special case
   // In print order; none only on a card not marked.
   std::array<std::optional<ItemMark>, kSlotCount> items{};
   int score = 0;
@@ -50,6 +52,12 @@ struct WorkResults {
 
 // An item with nothing saved counts as not answered once the card has any item saved.
 WorkResults TallyWork(std::string title, std::span<const WorkCard> cards, const MarkScale& scale);
+
+// What an absent student's row says where a mark would be.
+inline constexpr char kAbsentText[] = "отсутствовал";
+
+// The mark column of a student's row: the mark, kAbsentText, or "" for a card not marked.
+std::string MarkCell(const StudentResult& student);
 
 // "✓" (also for an item not on the card, counted right), "✗", "—" for one not answered and
 // "" for one not marked.

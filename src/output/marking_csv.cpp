@@ -18,10 +18,8 @@ void AppendStudents(std::string& csv, const WorkResults& results) {
   for (const StudentResult& student : results.students) {
     csv += CsvField(student.student) + ';' + IntToStr(student.cardNumber);
     for (const auto& item : student.items) csv += ';' + ItemSymbol(item);
-    if (student.marked)
-      csv += ';' + IntToStr(student.score) + ';' + IntToStr(student.mark);
-    else
-      csv += ";;";
+    csv += ';' + (student.marked ? IntToStr(student.score) : std::string());
+    csv += ';' + MarkCell(student);
     csv += kLineEnd;
   }
 }

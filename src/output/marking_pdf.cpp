@@ -41,10 +41,9 @@ QStringList HeaderCells() {
 QStringList StudentCells(const StudentResult& student) {
   QStringList cells = {Qt8(student.student), QString::number(student.cardNumber)};
   for (const auto& item : student.items) cells << Qt8(ItemSymbol(item));
-  if (student.marked)
-    return cells << QStringLiteral("%1/%2").arg(student.score).arg(kSlotCount)
-                 << QString::number(student.mark);
-  return cells << QString() << QString();
+  cells << (student.marked ? QStringLiteral("%1/%2").arg(student.score).arg(kSlotCount)
+                           : QString());
+  return cells << Qt8(MarkCell(student));
 }
 
 void FillRow(QTextTable& table, int row, const QStringList& cells, const QTextCharFormat& format) {

@@ -131,6 +131,24 @@ QString CardName(const CardReference& reference) {
       .arg(QString::fromStdString(reference.seriesCode));
 }
 
+// The card's answers and thumbnail cut out of the page by its map; true when some answer
+// lies beyond the image.
+bool CutOut(const QImage& page, const SheetsLayout& layout, const DrawnCard& drawn,
+            const QRectF& cell, double marginMm, ScannedCard& scanned) {
+  const double margin = marginMm * kMillimetre;
+  const double lineStep = layout.pitch * layout.fontSize;
+  bool outside = false;
+  for (std::size_t item = 0; item < kSlotCount; ++item) {
+    if (drawn.answers[item].isEmpty()) continue;
+    const QRectF box = WithMargin(drawn.answers[item], margin, lineStep);
+    scanned.blanks[item] = scanned.cellToImage.map(QPolygonF(box));
+    outside = outside || !Inside(scanned.blanks[item], page);
+    scanned.crops[item] = CropOf(page, scanned.cellToImage, box);
+  }
+  scanned.thumbnail = CropOf(page, scanned.cellToImage, cell, kThumbnailWidth / cell.width());
+  return outside;
+}
+
 }  // namespace
 
 // The cards the series draw again and the layouts their codes name.
@@ -165,7 +183,21 @@ class ScanReader::Cards {
     return CardLayoutOf(PrintedSheetsOf(LayOutSheets(document, measure_)), measure_);
   }
 
-  const TextMeasure& Measure() const { return measure_; }
+  // The card as its sheet draws it in its layout's first cell.
+  DrawnCard DrawingOf(const CardReference& reference, const Card& card,
+                      const SheetsLayout& layout) const {
+    SheetsDocument document;
+    document.seriesCode = QString::fromStdString(reference.seriesCode);
+    document.maxNumber = reference.series.maxNumber;
+    // A follow-up card has its cases' note under its title, a line more.
+    if (reference.followUp) {
+      document.cards = {card};
+      document.cardCodes = {document.seriesCode};
+      document.cardNotes = {
+          QString::fromStdString(FollowUpCasesNote(card, reference.followUp->wrongSlots))};
+    }
+    return CardDrawing(card, document, layout, layout.cells.front(), measure_);
+  }
 
  private:
   SheetOptions defaults_;
@@ -225,18 +257,8 @@ void ScanReader::ReadPage(const ScanPage& page, ScanReading& reading) {
           reference);
       continue;
     }
-    SheetsDocument document;
-    document.seriesCode = QString::fromStdString(reference.seriesCode);
-    document.maxNumber = reference.series.maxNumber;
-    // A follow-up card has its cases' note under its title, a line more.
-    if (reference.followUp) {
-      document.cards = {scanned.card};
-      document.cardCodes = {document.seriesCode};
-      document.cardNotes = {
-          QString::fromStdString(FollowUpCasesNote(scanned.card, reference.followUp->wrongSlots))};
-    }
     const QRectF cell = layout->cells.front();
-    const DrawnCard drawn = CardDrawing(scanned.card, document, *layout, cell, cards_->Measure());
+    const DrawnCard drawn = cards_->DrawingOf(reference, scanned.card, *layout);
     QRectF square = drawn.corner;
     if (!scanned.layoutOfItsOwn)
       square = QRectF(square.right() - kFirstVersionQrSide, square.bottom() - kFirstVersionQrSide,
@@ -246,18 +268,7 @@ void ScanReader::ReadPage(const ScanPage& page, ScanReading& reading) {
     if (!map) continue;  // corners in one line: no symbol ZXing reads
     ++cardsOnPage;
     scanned.cellToImage = *map;
-    const double margin = settings_.margin * kMillimetre;
-    const double lineStep = layout->pitch * layout->fontSize;
-    bool outside = false;
-    for (std::size_t item = 0; item < kSlotCount; ++item) {
-      if (drawn.answers[item].isEmpty()) continue;
-      const QRectF box = WithMargin(drawn.answers[item], margin, lineStep);
-      scanned.blanks[item] = scanned.cellToImage.map(QPolygonF(box));
-      outside = outside || !Inside(scanned.blanks[item], page.image);
-      scanned.crops[item] = CropOf(page.image, scanned.cellToImage, box);
-    }
-    scanned.thumbnail =
-        CropOf(page.image, scanned.cellToImage, cell, kThumbnailWidth / cell.width());
+    const bool outside = CutOut(page.image, *layout, drawn, cell, settings_.margin, scanned);
     if (outside)
       problem(ScanProblemKind::BlanksOutside,
               CardName(reference) + QStringLiteral(": ответы выходят за край скана"), reference);
@@ -265,6 +276,23 @@ void ScanReader::ReadPage(const ScanPage& page, ScanReading& reading) {
   }
   if (cardsOnPage == 0)
     problem(ScanProblemKind::NoCard, QStringLiteral("не прочитан ни один код карточки"));
+}
+
+std::optional<ScannedCard> ScanReader::CardAt(const ScanPage& page, const CardReference& reference,
+                                              const QTransform& cellToImage) {
+  ScannedCard scanned;
+  scanned.page = page.number;
+  scanned.file = page.file;
+  scanned.pageInFile = page.pageInFile;
+  scanned.reference = reference;
+  scanned.card = cards_->Of(reference);
+  scanned.layoutOfItsOwn = !reference.layout.empty();
+  scanned.cellToImage = cellToImage;
+  const std::optional<SheetsLayout> layout = cards_->LayoutOf(reference, scanned.card);
+  if (!layout) return std::nullopt;
+  CutOut(page.image, *layout, cards_->DrawingOf(reference, scanned.card, *layout),
+         layout->cells.front(), settings_.margin, scanned);
+  return scanned;
 }
 
 void ScanReader::ListOtherSeries(ScanReading& reading) {
@@ -293,6 +321,71 @@ ScanReading ReadScan(const QStringList& files, const ScanSettings& settings) {
   std::stable_sort(reading.problems.begin(), reading.problems.end(),
                    [](const ScanProblem& a, const ScanProblem& b) { return a.page < b.page; });
   return reading;
+}
+
+QString PlaceText(const QTransform& cellToImage, const std::string& layout) {
+  QStringList parts;
+  for (const double value : {cellToImage.m11(), cellToImage.m12(), cellToImage.m21(),
+                             cellToImage.m22(), cellToImage.dx(), cellToImage.dy()})
+    parts << QString::number(value, 'g', 17);  // read back to the same double
+  if (!layout.empty()) parts << QString::fromStdString(layout);
+  return parts.join(QLatin1Char(' '));
+}
+
+std::optional<CardPlace> ReadPlaceText(const QString& text) {
+  const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (parts.size() != 6 && parts.size() != 7) return std::nullopt;
+  std::array<double, 6> values{};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    bool number = false;
+    values[i] = parts[static_cast<qsizetype>(i)].toDouble(&number);
+    if (!number || !std::isfinite(values[i])) return std::nullopt;
+  }
+  CardPlace place{QTransform(values[0], values[1], values[2], values[3], values[4], values[5]),
+                  parts.size() == 7 ? parts[6].toStdString() : std::string()};
+  if (!place.cellToImage.isInvertible()) return std::nullopt;
+  return place;
+}
+
+ScannedCard ReadCardAgain(const QString& file, int pageInFile, CardReference reference,
+                          const QString& place, const ScanSettings& settings) {
+  const std::optional<CardPlace> read = ReadPlaceText(place);
+  if (!read) throw ScanFileError("Место карточки на скане записано в журнале неверно.");
+  reference.layout = read->layout;
+  ScanPages pages({file}, settings.pdfDpi);
+  while (const std::optional<ScanPage> page = pages.Next()) {
+    if (page->pageInFile != pageInFile) continue;
+    ScanReader reader(settings);
+    if (std::optional<ScannedCard> card = reader.CardAt(*page, reference, read->cellToImage))
+      return std::move(*card);
+    break;
+  }
+  throw ScanFileError(QStringLiteral("В скане «%1» нет страницы %2 с этой карточкой.")
+                          .arg(file)
+                          .arg(pageInFile)
+                          .toStdString());
+}
+
+ScannedCard TypedCard(const ScanProblem& problem, const QString& code) {
+  ScannedCard typed;
+  typed.reference = ParseCardReference(code.trimmed().toStdString());
+  typed.page = problem.page;
+  typed.file = problem.file;
+  typed.pageInFile = problem.pageInFile;
+  const Card card = SharedSeriesLibrary().CardOf(typed.reference.series, typed.reference.card);
+  typed.card = typed.reference.followUp ? FollowUpCard(*typed.reference.followUp, card) : card;
+  typed.layoutOfItsOwn = false;
+  typed.thumbnail = problem.thumbnail;
+  typed.placed = false;
+  return typed;
+}
+
+QImage PageImage(const QString& file, int pageInFile, const ScanSettings& settings) {
+  ScanPages pages({file}, settings.pdfDpi);
+  while (std::optional<ScanPage> page = pages.Next())
+    if (page->pageInFile == pageInFile) return std::move(page->image);
+  throw ScanFileError(
+      QStringLiteral("В скане «%1» нет страницы %2.").arg(file).arg(pageInFile).toStdString());
 }
 
 QString ProblemLines(const ScanReading& reading) {

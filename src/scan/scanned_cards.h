@@ -37,6 +37,9 @@ struct ScannedCard {
   std::array<QPolygonF, kSlotCount> blanks;
   std::array<QImage, kSlotCount> crops;
   QImage thumbnail;  // of the card's cell, small
+  // false: a card whose code did not read, named by the teacher; its place on the page is
+  // not known, so it has no crops, and the page is shown whole instead.
+  bool placed = true;
 };
 
 enum class ScanProblemKind {
@@ -82,6 +85,10 @@ class ScanReader {
 
   // The page's cards and problems, added to the reading.
   void ReadPage(const ScanPage& page, ScanReading& reading);
+  // The card whose cell the map places on the page, cut out as ReadPage cuts it; none for a
+  // layout code of another version.
+  std::optional<ScannedCard> CardAt(const ScanPage& page, const CardReference& reference,
+                                    const QTransform& cellToImage);
   // The cards of another series than the most of the pile's, listed once all are read.
   static void ListOtherSeries(ScanReading& reading);
 
@@ -93,6 +100,29 @@ class ScanReader {
 
 // Every page of the files. Throws ScanFileError for a file that cannot be read.
 ScanReading ReadScan(const QStringList& files, const ScanSettings& settings = {});
+
+// Where a card lies in its scan, as the journal keeps it: "m11 m12 m21 m22 dx dy" of the map
+// from its cell to the page's image, then the layout code of its payload when it has one.
+QString PlaceText(const QTransform& cellToImage, const std::string& layout);
+struct CardPlace {
+  QTransform cellToImage;
+  std::string layout;
+};
+// None for a text that is not PlaceText's.
+std::optional<CardPlace> ReadPlaceText(const QString& text);
+
+// The card again from the page of the file it was scanned on, with the map and layout of
+// its place: the crops as they were cut when it was marked. Throws ScanFileError, in
+// Russian, when the file or its page is gone or no longer holds the card.
+ScannedCard ReadCardAgain(const QString& file, int pageInFile, CardReference reference,
+                          const QString& place, const ScanSettings& settings = {});
+
+// A card whose code did not read, named by the code the teacher typed, on the page of the
+// problem: its keys, and no crops. Throws SeriesCodeError for a code that names no card.
+ScannedCard TypedCard(const ScanProblem& problem, const QString& code);
+
+// The page of the file, to be shown whole. Throws ScanFileError when it is gone.
+QImage PageImage(const QString& file, int pageInFile, const ScanSettings& settings = {});
 
 // «Страница 3: ...» for every problem, one a line.
 QString ProblemLines(const ScanReading& reading);

@@ -16,6 +16,7 @@
 #include "save_dialog.h"
 #include "settings_file.h"
 #include "sheets_painter.h"
+#include "work_records.h"
 
 namespace vertikon {
 
@@ -105,6 +106,7 @@ void FollowUpDialog::SaveSheetsClick() {
       Journal journal = OpenJournalShownAs(journalPath_);
       RecordFollowUp(journal, work, QDate::currentDate());
     });
+    TellWorkRecorded();
     Message->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path) +
                      QStringLiteral("; работа записана в журнал"));
   });

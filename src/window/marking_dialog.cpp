@@ -181,11 +181,19 @@ void MarkingDialog::BuildCardTab(QWidget* tab) {
   holdingRow_->hide();
   StudentName = new QLabel;
   StudentName->setWordWrap(true);
+  Absent = new QCheckBox(QStringLiteral("Отсутствовал (F3)"));
+  Absent->setToolTip(QStringLiteral("Ученик не писал работу: карточка не идёт в оценку"));
+  Absent->setEnabled(false);
+  connect(Absent, &QCheckBox::clicked, this,
+          [this](bool checked) { Guarded(this, [this, checked] { AbsentClicked(checked); }); });
   JournalState = new QLabel;
   JournalState->setWordWrap(true);
   layout->addWidget(CardHeader);
   layout->addWidget(holdingRow_);
-  layout->addWidget(StudentName);
+  auto* studentRow = new QHBoxLayout;
+  studentRow->addWidget(StudentName, 1);
+  studentRow->addWidget(Absent);
+  layout->addLayout(studentRow);
   layout->addWidget(JournalState);
 
   FastWay = new QCheckBox(QStringLiteral("Отмечать только неверные (F2; клавиши 1–9, 0, -, =)"));
@@ -377,8 +385,11 @@ void MarkingDialog::ShowHoldings() {
   HoldingChoice->clear();
   const std::vector<Holding>& holdings = session_->Holdings();
   if (holdings.size() > 1) {
-    for (const Holding& holding : holdings) HoldingChoice->addItem(HoldingTitle(holding));
-    HoldingChoice->setCurrentIndex(0);
+    for (std::size_t i = 0; i < holdings.size(); ++i) {
+      HoldingChoice->addItem(HoldingTitle(holdings[i], session_->CardsOf(i)));
+      if (holdings[i].assignmentId == session_->Marking()->assignmentId)
+        HoldingChoice->setCurrentIndex(static_cast<int>(i));
+    }
   }
   holdingRow_->setVisible(holdings.size() > 1);
   ShowStudent();
@@ -392,6 +403,15 @@ void MarkingDialog::ShowStudent() {
         ShortWords(QStringLiteral("Ученик: ") + FullName(session_->Marking()->student)));
   else
     StudentName->setText(QStringLiteral("Этой карточки нет ни в одной работе журнала"));
+  Absent->setEnabled(session_->Marking() && !journal_->ReadOnly());
+  Absent->setChecked(session_->Absent());
+}
+
+void MarkingDialog::AbsentClicked(bool absent) {
+  SaveChangedItems();
+  session_->SetAbsent(absent);
+  Absent->setChecked(session_->Absent());
+  ShowMarks();
 }
 
 // The card marked for another work of its series: what was marked so far stays with the
@@ -440,7 +460,10 @@ void MarkingDialog::ShowMarks() {
         card && card->examples[i].sound && (ticked || mark != ItemMark::NotAnswered);
     Keys[i]->setText(keyShown ? Qt8(AnswerText(card->examples[i])) : QString());
   }
-  if (const std::optional<MarkedCard> marked = session_->Marked()) {
+  if (session_->Absent()) {
+    Score->clear();
+    MarkLabel->setText(QStringLiteral("Ученик отсутствовал, оценки нет"));
+  } else if (const std::optional<MarkedCard> marked = session_->Marked()) {
     Score->setText(QStringLiteral("Верно: %1 из %2").arg(marked->score).arg(kSlotCount));
     MarkLabel->setText(QStringLiteral("Оценка: %1").arg(marked->mark));
   } else {
@@ -623,6 +646,10 @@ bool MarkingDialog::eventFilter(QObject* watched, QEvent* event) {
 void MarkingDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
     FastWay->toggle();
+    return;
+  }
+  if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+    if (Absent->isEnabled() && Tabs->currentIndex() == 0) Absent->click();
     return;
   }
   const bool ticking = session_->Way() == MarkingWay::Ticked && session_->ShownCard() &&

@@ -59,6 +59,7 @@ class MarkingDialog : public QDialog {
   // handed out to several classes. The latest work first.
   QComboBox* HoldingChoice;
   QLabel* StudentName;
+  QCheckBox* Absent;  // F3: the student missed the work, their card is no mark
   QLabel* JournalState;
   std::array<QLabel*, kSlotCount> Examples;
   std::array<QLabel*, kSlotCount> Keys;  // the right answers
@@ -96,6 +97,7 @@ class MarkingDialog : public QDialog {
   void ShowCard();
   void ShowHoldings();
   void ShowStudent();
+  void AbsentClicked(bool absent);
   void ChooseHolding(int index);
   void FillItems();
   void ShowMarks();

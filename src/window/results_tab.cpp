@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "analysis_pdf.h"
@@ -20,6 +21,8 @@
 #include "marking_pdf.h"
 #include "marking_session.h"
 #include "operation_kinds.h"
+#include "scan_dialog.h"
+#include "work_records.h"
 
 namespace vertikon {
 
@@ -67,6 +70,7 @@ ResultsTab::ResultsTab(SeriesCards& seriesCards, const MarkScale& scale, SaveDia
                        QWidget* parent)
     : QWidget(parent), seriesCards_(seriesCards), scale_(scale), saveDialogs_(saveDialogs) {
   BuildControls();
+  HearWorkRecords(this, [this] { Guarded(this, [this] { FillWorkChoice(); }); });
 }
 
 ResultsTab::~ResultsTab() = default;
@@ -108,8 +112,10 @@ void ResultsTab::BuildControls() {
   ResultsMessage->setWordWrap(true);
   SaveAnalysis = new QPushButton(QStringLiteral("Разбор PDF…"));
   FollowUpButton = new QPushButton(QStringLiteral("Работа над ошибками…"));
+  ScanButton = new QPushButton(QStringLiteral("Скан…"));
+  ScanButton->setToolTip(QStringLiteral("Ответы выбранного ученика со скана, рядом с верными"));
   for (QPushButton* button :
-       {SaveCsv, SaveCasesCsv, SavePdf, PrintResults, SaveAnalysis, FollowUpButton}) {
+       {SaveCsv, SaveCasesCsv, SavePdf, PrintResults, SaveAnalysis, FollowUpButton, ScanButton}) {
     buttons->addWidget(button);
     // Enter belongs to the code and answer fields, never to a button.
     button->setAutoDefault(false);
@@ -118,6 +124,8 @@ void ResultsTab::BuildControls() {
   layout->addLayout(buttons);
   connect(FollowUpButton, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { OpenFollowUp(); }); });
+  connect(ScanButton, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { ShowScanOf(ResultsTable->currentRow()); }); });
   connect(GradeButton, &QPushButton::clicked, this,
           [this] { Guarded(this, [this] { OpenGradeResults(); }); });
   connect(WorkChoice, &QComboBox::activated, this,
@@ -148,7 +156,11 @@ void ResultsTab::FillWorkChoice() {
   } catch (const JournalError& error) {
     ResultsMessage->setText(QString::fromUtf8(error.what()));
   }
-  if (WorkChoice->count() == 0) ResultsMessage->setText(QStringLiteral("В журнале нет работ"));
+  const QString noWorks = QStringLiteral("В журнале нет работ");
+  if (WorkChoice->count() == 0)
+    ResultsMessage->setText(noWorks);
+  else if (ResultsMessage->text() == noWorks)
+    ResultsMessage->clear();
   if (chosen != 0) ChooseWork(chosen);
 }
 
@@ -174,6 +186,8 @@ void ResultsTab::ShowResults(std::int64_t workId) {
   ResultsMessage->clear();
   resultCards_.clear();
   results_ = TallyOf(*shown, resultCards_);
+  shownWork_ = shown;
+  shownCards_ = journal_->AssignmentsOf(workId);
   const QString className = ClassNameOf(*journal_, shown->work, workId);
   if (!className.isEmpty())
     results_.title = (className + QStringLiteral(" — ")).toStdString() + results_.title;
@@ -230,13 +244,11 @@ void ResultsTab::ShowTable() {
       ResultsTable->setItem(
           row, 2 + item,
           new QTableWidgetItem(Qt8(ItemSymbol(student.items[static_cast<std::size_t>(item)]))));
-    if (student.marked) {
+    if (student.marked)
       ResultsTable->setItem(
           row, 2 + kSlotCount,
           new QTableWidgetItem(QStringLiteral("%1/%2").arg(student.score).arg(kSlotCount)));
-      ResultsTable->setItem(row, 3 + kSlotCount,
-                            new QTableWidgetItem(QString::number(student.mark)));
-    }
+    ResultsTable->setItem(row, 3 + kSlotCount, new QTableWidgetItem(Qt8(MarkCell(student))));
   }
   ResultsTable->resizeColumnsToContents();
   ResultsTable->setUpdatesEnabled(true);
@@ -262,6 +274,18 @@ void ResultsTab::SaveResultsAs(const std::string& name, const FileType& format,
     WriteFileAtomically(*path, write(results_));
     ResultsMessage->setText(QStringLiteral("Сохранено: ") + QString::fromStdString(*path));
   });
+}
+
+QDialog* ResultsTab::ShowScanOf(int row) {
+  if (!journal_ || !shownWork_ || row < 0 || row >= static_cast<int>(shownCards_.size())) {
+    ResultsMessage->setText(QStringLiteral("Выберите ученика в таблице"));
+    return nullptr;
+  }
+  QString why;
+  QDialog* shown = ShowAssignmentScan(this, *journal_, shownWork_->id,
+                                      shownCards_[static_cast<std::size_t>(row)].id, why);
+  if (!shown) ResultsMessage->setText(why);
+  return shown;
 }
 
 FollowUpDialog* ResultsTab::OpenFollowUp() {

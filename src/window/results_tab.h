@@ -24,6 +24,7 @@
 #include "work_results.h"
 
 class QComboBox;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -44,7 +45,7 @@ class ResultsTab : public QWidget {
   ~ResultsTab() override;
 
   // The journal whose works are shown; nullptr when there is none. The list of works is
-  // read again from it.
+  // read again from it, and again whenever a window records a work (TellWorkRecorded).
   void SetJournal(const Journal* journal);
 
   QComboBox* WorkChoice;
@@ -57,6 +58,7 @@ class ResultsTab : public QWidget {
   QLabel* ResultsMessage;
   QPushButton* SaveAnalysis;  // «Разбор»: the worst cases, each with an example worked out
   QPushButton* FollowUpButton;  // «Работа над ошибками…» of the work shown
+  QPushButton* ScanButton;  // «Скан…»: the answers of the student chosen, from their scan
   QPushButton* GradeButton;  // «Результаты параллели…» of the work shown's kind and grade
 
   // Replaces the print dialog (tests).
@@ -75,6 +77,9 @@ class ResultsTab : public QWidget {
   void SavePdfClick();
   void PrintClick();
   void SaveAnalysisClick();
+  // The answers of the table's row, cut again from the scan they were marked from, beside
+  // their keys; nullptr (and the message says why) when there is none to show.
+  QDialog* ShowScanOf(int row);
   // The follow-up dialog of the work shown; nullptr when none is shown.
   FollowUpDialog* OpenFollowUp();
   // The grade's results, of the kind and grade of the work shown; nullptr without a journal.
@@ -98,7 +103,9 @@ class ResultsTab : public QWidget {
   WorkResults results_;
   // What the files' proposed names say of the work shown: «6Б деление 26.12.2026».
   std::string fileNamePart_;
-  std::vector<Card> resultCards_;  // the cards of the work shown, kept for results_
+  std::vector<Card> resultCards_;             // the cards of the work shown, kept for results_
+  std::vector<StoredAssignment> shownCards_;  // of the work shown, a row each
+  std::optional<StoredWork> shownWork_;
   // For a follow-up work: its cases beside those of the work it follows.
   std::vector<std::string> comparedCases_;
 };

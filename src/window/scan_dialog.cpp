@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -13,6 +14,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "card_notation.h"
 #include "class_cards.h"
@@ -25,6 +28,7 @@ namespace vertikon {
 namespace {
 
 constexpr int kCropWidth = 360;  // pixels on screen, at most
+constexpr int kPageWidth = 560;  // a page shown whole, for a card whose code did not read
 
 QPixmap Shown(const QImage& crop) {
   if (crop.isNull()) return {};
@@ -52,15 +56,7 @@ QString CardTitle(const ScannedCard& card, const std::optional<Holding>& holding
 
 // Where the card lies in the scan: its page and the map from its cell to the page's image.
 ScanPlace PlaceOf(const ScannedCard& card) {
-  const QTransform& map = card.cellToImage;
-  const QString place = QStringLiteral("%1 %2 %3 %4 %5 %6")
-                            .arg(map.m11())
-                            .arg(map.m12())
-                            .arg(map.m21())
-                            .arg(map.m22())
-                            .arg(map.dx())
-                            .arg(map.dy());
-  return {card.file, card.pageInFile, place};
+  return {card.file, card.pageInFile, PlaceText(card.cellToImage, card.reference.layout)};
 }
 
 }  // namespace
@@ -122,6 +118,13 @@ void ScanDialog::BuildCardView(QWidget* tab) {
   CardStudent = new QLabel;
   CardStudent->setStyleSheet(QStringLiteral("font-weight: bold;"));
   right->addWidget(CardStudent);
+  CardPage = new QLabel;
+  CardPage->setAccessibleName(QStringLiteral("Страница скана"));
+  pageArea_ = new QScrollArea;
+  pageArea_->setWidget(CardPage);
+  pageArea_->setWidgetResizable(true);
+  right->addWidget(pageArea_, 1);
+  pageArea_->setVisible(false);
   auto* grid = new QGridLayout;
   for (int i = 0; i < kSlotCount; ++i) {
     const auto row = static_cast<std::size_t>(i);
@@ -170,29 +173,11 @@ void ScanDialog::BuildItemView(QWidget* tab) {
   choiceRow->addWidget(ItemChoice);
   choiceRow->addStretch(1);
   layout->addLayout(choiceRow);
-  auto* column = new QVBoxLayout;
-  for (std::size_t i = 0; i < reading_.cards.size(); ++i) {
-    auto* title = new QLabel(CardTitle(reading_.cards[i], holdings_[i]));
-    ItemKeys.push_back(new QLabel);
-    ItemCrops.push_back(new QLabel);
-    ItemWrong.push_back(new QCheckBox(QStringLiteral("неверно")));
-    ItemWrong.back()->setAccessibleName(
-        QStringLiteral("Карточка %1 неверно").arg(reading_.cards[i].reference.card));
-    auto* row = new QHBoxLayout;
-    auto* keyAndCrop = new QVBoxLayout;
-    keyAndCrop->addWidget(title);
-    keyAndCrop->addWidget(ItemKeys.back());
-    keyAndCrop->addWidget(ItemCrops.back());
-    row->addLayout(keyAndCrop, 1);
-    row->addWidget(ItemWrong.back());
-    column->addLayout(row);
-    connect(ItemWrong.back(), &QCheckBox::toggled, this, [this, i](bool wrong) {
-      if (!showing_) SaveMark(i, ItemChoice->value(), wrong);
-    });
-  }
-  column->addStretch(1);
+  itemRows_ = new QVBoxLayout;
+  for (std::size_t i = 0; i < reading_.cards.size(); ++i) AddItemRow(i);
+  itemRows_->addStretch(1);
   auto* inner = new QWidget;
-  inner->setLayout(column);
+  inner->setLayout(itemRows_);
   ItemColumn = new QScrollArea;
   ItemColumn->setWidget(inner);
   ItemColumn->setWidgetResizable(true);
@@ -209,6 +194,30 @@ void ScanDialog::BuildItemView(QWidget* tab) {
   connect(ItemChoice, &QSpinBox::valueChanged, this, [this](int item) { ShowItem(item); });
 }
 
+// The card's row in the column of one item, before the column's closing stretch.
+void ScanDialog::AddItemRow(std::size_t i) {
+  {
+    auto* title = new QLabel(CardTitle(reading_.cards[i], holdings_[i]));
+    ItemKeys.push_back(new QLabel);
+    ItemCrops.push_back(new QLabel);
+    ItemWrong.push_back(new QCheckBox(QStringLiteral("неверно")));
+    ItemWrong.back()->setAccessibleName(
+        QStringLiteral("Карточка %1 неверно").arg(reading_.cards[i].reference.card));
+    auto* row = new QHBoxLayout;
+    auto* keyAndCrop = new QVBoxLayout;
+    keyAndCrop->addWidget(title);
+    keyAndCrop->addWidget(ItemKeys.back());
+    keyAndCrop->addWidget(ItemCrops.back());
+    row->addLayout(keyAndCrop, 1);
+    row->addWidget(ItemWrong.back());
+    const int stretch = itemRows_->count() > static_cast<int>(i) ? itemRows_->count() - 1 : -1;
+    itemRows_->insertLayout(stretch, row);
+    connect(ItemWrong.back(), &QCheckBox::toggled, this, [this, i](bool wrong) {
+      if (!showing_) SaveMark(i, ItemChoice->value(), wrong);
+    });
+  }
+}
+
 void ScanDialog::BuildProblems(QWidget* tab) {
   auto* layout = new QVBoxLayout(tab);
   Problems = new QListWidget;
@@ -221,6 +230,78 @@ void ScanDialog::BuildProblems(QWidget* tab) {
     Problems->addItem(item);
   }
   layout->addWidget(Problems);
+  auto* typedRow = new QHBoxLayout;
+  auto* typedLabel = new QLabel(QStringLiteral("Код карточки:"));
+  TypedCode = new QLineEdit;
+  TypedCode->setAccessibleName(QStringLiteral("Код карточки"));
+  TypedCode->setToolTip(
+      QStringLiteral("Код серии и номер карточки через пробел, для страницы, выбранной в списке"));
+  typedLabel->setBuddy(TypedCode);
+  TakeCode = new QPushButton(QStringLiteral("Проверить эту карточку"));
+  TakeCode->setAutoDefault(false);
+  TypedMessage = new QLabel;
+  TypedMessage->setWordWrap(true);
+  typedRow->addWidget(typedLabel);
+  typedRow->addWidget(TypedCode, 1);
+  typedRow->addWidget(TakeCode);
+  layout->addLayout(typedRow);
+  layout->addWidget(TypedMessage);
+  connect(TakeCode, &QPushButton::clicked, this, [this] { TakeTypedCode(); });
+  connect(TypedCode, &QLineEdit::returnPressed, this, [this] { TakeTypedCode(); });
+}
+
+// The card of the page chosen in the list, by the code the teacher read off it: listed with
+// the others, its keys beside the page shown whole, its ticks saved to its work.
+void ScanDialog::TakeTypedCode() {
+  const int row = Problems->currentRow();
+  if (row < 0 || row >= static_cast<int>(reading_.problems.size())) {
+    TypedMessage->setText(QStringLiteral("Выберите в списке страницу этой карточки"));
+    return;
+  }
+  const ScanProblem problem = reading_.problems[static_cast<std::size_t>(row)];
+  ScannedCard typed;
+  try {
+    typed = TypedCard(problem, TypedCode->text());
+  } catch (const SeriesCodeError& error) {
+    TypedMessage->setText(QString::fromUtf8(error.what()));
+    return;
+  }
+  for (const ScannedCard& card : reading_.cards)
+    if (card.reference.seriesCode == typed.reference.seriesCode &&
+        card.reference.card == typed.reference.card) {
+      TypedMessage->setText(QStringLiteral("Карточка %1 уже есть в скане (страница %2)")
+                                .arg(card.reference.card)
+                                .arg(card.page));
+      return;
+    }
+  std::optional<Holding> holding;
+  if (journal_) try {
+      holding = typed.reference.followUp
+                    ? std::optional<Holding>{}
+                    : journal_->WorkHolding(QString::fromStdString(typed.reference.seriesCode),
+                                            typed.reference.card);
+      if (typed.reference.followUp) {
+        const std::vector<Holding> found =
+            journal_->FollowUpHoldings(QString::fromStdString(typed.reference.seriesCode));
+        if (!found.empty()) holding = found.front();
+      }
+    } catch (const JournalError& error) {
+      TypedMessage->setText(QString::fromUtf8(error.what()));
+      return;
+    }
+  const std::size_t index = reading_.cards.size();
+  reading_.cards.push_back(std::move(typed));
+  holdings_.push_back(holding);
+  CardList->addItem(CardTitle(reading_.cards[index], holding));
+  AddItemRow(index);
+  LoadSaved();
+  TypedMessage->setText(
+      QStringLiteral("Карточка %1 добавлена: отметьте её ответы на вкладке «По карточкам»")
+          .arg(reading_.cards[index].reference.card));
+  TypedCode->clear();
+  ShowItem(ItemChoice->value());
+  Views->setCurrentIndex(0);
+  ShowCard(static_cast<int>(index));
 }
 
 void ScanDialog::LoadSaved() {
@@ -268,6 +349,18 @@ void ScanDialog::ShowCard(int index) {
     CardWrong[row]->setEnabled(any);
     CardWrong[row]->setChecked(any && IsWrong(static_cast<std::size_t>(index), item));
   }
+  const bool typed = any && !reading_.cards[static_cast<std::size_t>(index)].placed;
+  if (typed) {
+    const ScannedCard& card = reading_.cards[static_cast<std::size_t>(index)];
+    try {
+      CardPage->setPixmap(
+          QPixmap::fromImage(PageImage(card.file, card.pageInFile)
+                                 .scaledToWidth(kPageWidth, Qt::SmoothTransformation)));
+    } catch (const ScanFileError& error) {
+      CardPage->setText(QString::fromUtf8(error.what()));
+    }
+  }
+  pageArea_->setVisible(typed);
   CardStudent->setText(any ? CardTitle(reading_.cards[static_cast<std::size_t>(index)],
                                        holdings_[static_cast<std::size_t>(index)])
                            : QStringLiteral("На скане не найдено ни одной карточки"));
@@ -297,7 +390,7 @@ bool ScanDialog::SaveMark(std::size_t card, int item, bool wrong) {
   const QDateTime now = QDateTime::currentDateTimeUtc();
   try {
     journal_->SaveResults(holding->assignmentId, {{item, QString(), mark, now}});
-    if (!placeSaved_.contains(card)) {
+    if (reading_.cards[card].placed && !placeSaved_.contains(card)) {
       journal_->SaveScanPlace(holding->assignmentId, PlaceOf(reading_.cards[card]));
       placeSaved_.insert(card);
     }
@@ -338,6 +431,69 @@ ScanDialog* OpenScanWindow(QWidget* parent, Journal* journal, QStringList files)
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
   return dialog;
+}
+
+QDialog* ShowCardScan(QWidget* parent, const ScanPlace& place, const CardReference& reference) {
+  const ScannedCard card = ReadCardAgain(place.file, place.page, reference, place.place);
+  auto* dialog = new QDialog(parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(QStringLiteral("Скан: карточка %1").arg(reference.card));
+  auto* layout = new QVBoxLayout(dialog);
+  auto* where = new QLabel(QStringLiteral("%1, страница %2").arg(place.file).arg(place.page));
+  where->setWordWrap(true);
+  layout->addWidget(where);
+  auto* rows = new QWidget;
+  auto* grid = new QGridLayout(rows);
+  for (int item = 1; item <= kSlotCount; ++item) {
+    auto* key = new QLabel(QStringLiteral("%1) ").arg(item) + KeyOf(card.card, item));
+    key->setAccessibleName(QStringLiteral("Верный ответ %1").arg(item));
+    auto* crop = new QLabel;
+    crop->setAccessibleName(QStringLiteral("Ответ %1 со скана").arg(item));
+    crop->setPixmap(Shown(card.crops[static_cast<std::size_t>(item - 1)]));
+    grid->addWidget(key, item - 1, 0);
+    grid->addWidget(crop, item - 1, 1);
+  }
+  auto* area = new QScrollArea;
+  area->setWidget(rows);
+  area->setWidgetResizable(true);
+  layout->addWidget(area, 1);
+  dialog->resize(720, 640);
+  dialog->show();
+  return dialog;
+}
+
+QDialog* ShowAssignmentScan(QWidget* parent, const Journal& journal, std::int64_t workId,
+                            std::int64_t assignmentId, QString& why) {
+  const std::optional<ScanPlace> place = journal.ScanPlaceOf(assignmentId);
+  const std::optional<StoredWork> work = journal.WorkOf(workId);
+  if (!place || !work) {
+    why = QStringLiteral("Эта карточка проверена не по скану");
+    return nullptr;
+  }
+  const std::vector<StoredAssignment> cards = journal.AssignmentsOf(workId);
+  const auto card = std::find_if(cards.begin(), cards.end(), [&](const StoredAssignment& each) {
+    return each.id == assignmentId;
+  });
+  if (card == cards.end()) {
+    why = QStringLiteral("Эта карточка проверена не по скану");
+    return nullptr;
+  }
+  // A follow-up card by its own code.
+  const std::vector<QString> codes = journal.FollowUpCodesOf(workId);
+  const auto index = static_cast<std::size_t>(card - cards.begin());
+  try {
+    const std::string code = work->work.seriesCode.toStdString();
+    const CardReference reference =
+        index < codes.size()
+            ? ParseCardReference(codes[index].toStdString())
+            : CardReference{DecodeSeries(code), code, card->card, {}, std::nullopt};
+    return ShowCardScan(parent, *place, reference);
+  } catch (const ScanFileError& error) {
+    why = QString::fromUtf8(error.what());
+  } catch (const SeriesCodeError& error) {
+    why = QString::fromUtf8(error.what());
+  }
+  return nullptr;
 }
 
 }  // namespace vertikon

@@ -19,11 +19,13 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace vertikon {
 
@@ -53,8 +55,12 @@ class ScanDialog : public QDialog {
   std::vector<QLabel*> ItemCrops;
   std::vector<QCheckBox*> ItemWrong;
   QPushButton* ItemRestRight;
-  // what was not read
+  // what was not read; the code of an unread card typed for the problem chosen
   QListWidget* Problems;
+  QLineEdit* TypedCode;
+  QPushButton* TakeCode;
+  QLabel* TypedMessage;
+  QLabel* CardPage;  // the page whole, for a card whose code was typed
 
   const ScanReading& Reading() const { return reading_; }
   // A reader of handwriting whose proposals tick the answers not saved yet, shown until the
@@ -65,6 +71,8 @@ class ScanDialog : public QDialog {
   void BuildCardView(QWidget* tab);
   void BuildItemView(QWidget* tab);
   void BuildProblems(QWidget* tab);
+  void AddItemRow(std::size_t card);
+  void TakeTypedCode();
   void LoadSaved();
   void ShowCard(int index);
   void ShowItem(int item);
@@ -80,6 +88,8 @@ class ScanDialog : public QDialog {
   std::map<std::pair<std::size_t, int>, StoredMark> saved_;
   std::set<std::size_t> placeSaved_;  // the cards whose place in the scan is in the journal
   TickProposer* proposer_ = nullptr;
+  QVBoxLayout* itemRows_ = nullptr;
+  QScrollArea* pageArea_ = nullptr;  // CardPage's
   int shownCard_ = -1;
   bool showing_ = false;  // the ticks are being set from what is saved: nothing to save
 };
@@ -88,5 +98,14 @@ class ScanDialog : public QDialog {
 // cards in a window of its own, which deletes itself when closed; none when the user cancels.
 // Throws ScanFileError for a file that is no scan.
 ScanDialog* OpenScanWindow(QWidget* parent, Journal* journal, QStringList files = {});
+
+// The 12 answers of a card marked from a scan, each beside its key, cut again from the page
+// of the file where its place in the journal says it lay, in a window of its own that
+// deletes itself when closed. Throws ScanFileError when the file or its page is gone.
+QDialog* ShowCardScan(QWidget* parent, const ScanPlace& place, const CardReference& reference);
+// The same for a card of a work in the journal; nullptr, and why in Russian, for a card not
+// marked from a scan or whose scan is gone.
+QDialog* ShowAssignmentScan(QWidget* parent, const Journal& journal, std::int64_t workId,
+                            std::int64_t assignmentId, QString& why);
 
 }  // namespace vertikon

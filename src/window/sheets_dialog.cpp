@@ -25,6 +25,7 @@
 #include "school_journal_dialog.h"
 #include "series_library.h"
 #include "sheets_printing.h"
+#include "work_records.h"
 
 namespace vertikon {
 
@@ -470,6 +471,7 @@ void SheetsDialog::RecordWork() {
     if (assignment.card <= ToCard->value()) assignments.push_back(assignment);
   RecordSheetsWork(*journal_, document_.seriesCode, document_.title, QDate::currentDate(),
                    options_.classId, assignments);
+  TellWorkRecorded();
 }
 
 int SheetsDialog::ShownSheet() const { return firstPreviewed_ + Preview->currentPage(); }

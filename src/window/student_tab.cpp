@@ -4,11 +4,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "error_report.h"
 #include "results_tab.h"
+#include "scan_dialog.h"
 #include "slot_names.h"
 
 namespace vertikon {
@@ -72,7 +74,15 @@ void StudentTab::BuildControls() {
   layout->addWidget(Cases, 1);
   Message = new QLabel;
   Message->setWordWrap(true);
-  layout->addWidget(Message);
+  ScanButton = new QPushButton(QStringLiteral("Скан…"));
+  ScanButton->setToolTip(QStringLiteral("Ответы выбранной работы со скана, рядом с верными"));
+  ScanButton->setAutoDefault(false);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(Message, 1);
+  bottom->addWidget(ScanButton);
+  layout->addLayout(bottom);
+  connect(ScanButton, &QPushButton::clicked, this,
+          [this] { Guarded(this, [this] { ShowScanOf(WorksTable->currentRow()); }); });
   connect(ClassChoice, &QComboBox::activated, this, [this] {
     Guarded(this, [this] {
       FillStudents();
@@ -131,6 +141,7 @@ void StudentTab::ShowStudent(std::int64_t studentId) {
   std::vector<WorkCard> works;
   cards_.clear();
   dates_.clear();
+  rowCards_.clear();
   const std::vector<StoredWork> all = journal_->Works();
   cards_.reserve(all.size());
   for (const StoredWork& stored : all) {
@@ -153,12 +164,15 @@ void StudentTab::ShowStudent(std::int64_t studentId) {
     std::int64_t assignmentId = 0;
     for (const StoredAssignment& assignment : journal_->AssignmentsOf(stored.id))
       if (assignment.studentId == studentId) assignmentId = assignment.id;
+    const std::vector<std::int64_t> absent = journal_->AbsentOf(stored.id);
+    card.absent = std::find(absent.begin(), absent.end(), assignmentId) != absent.end();
     for (const StoredResult& result : journal_->ResultsOf(stored.id))
       if (result.assignmentId == assignmentId && result.result.item >= 1 &&
           result.result.item <= kSlotCount)
         card.saved[static_cast<std::size_t>(result.result.item - 1)] =
             ItemMarkOf(result.result.mark);
     dates_.push_back(stored.work.date.isValid() ? WorkDateText(stored.work.date) : QString());
+    rowCards_.emplace_back(stored.id, assignmentId);
     works.push_back(std::move(card));
   }
   history_ = TallyWork(StudentChoice->currentText().toStdString(), works, scale_);
@@ -187,10 +201,10 @@ void StudentTab::ShowTable() {
     WorksTable->setItem(row, 2, new QTableWidgetItem(QString::number(work.cardNumber)));
     WorksTable->setItem(
         row, 3,
-        new QTableWidgetItem(work.marked ? QStringLiteral("%1/%2").arg(work.score).arg(kSlotCount)
-                                         : QStringLiteral("не проверена")));
-    WorksTable->setItem(row, 4,
-                        new QTableWidgetItem(work.marked ? QString::number(work.mark) : QString()));
+        new QTableWidgetItem(work.marked   ? QStringLiteral("%1/%2").arg(work.score).arg(kSlotCount)
+                             : work.absent ? QString()
+                                           : QStringLiteral("не проверена")));
+    WorksTable->setItem(row, 4, new QTableWidgetItem(Qt8(MarkCell(work))));
   }
   QStringList lines;
   for (const CaseTally& tally : history_.cases)
@@ -198,6 +212,18 @@ void StudentTab::ShowTable() {
   Cases->setText(lines.isEmpty()
                      ? QString()
                      : QStringLiteral("Не решает, из проверенных работ:\n") + lines.join('\n'));
+}
+
+QDialog* StudentTab::ShowScanOf(int row) {
+  if (!journal_ || row < 0 || row >= static_cast<int>(rowCards_.size())) {
+    Message->setText(QStringLiteral("Выберите работу в таблице"));
+    return nullptr;
+  }
+  const auto& [workId, assignmentId] = rowCards_[static_cast<std::size_t>(row)];
+  QString why;
+  QDialog* shown = ShowAssignmentScan(this, *journal_, workId, assignmentId, why);
+  if (!shown) Message->setText(why);
+  return shown;
 }
 
 }  // namespace vertikon

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "card.h"
@@ -14,7 +15,9 @@
 #include "work_results.h"
 
 class QComboBox;
+class QDialog;
 class QLabel;
+class QPushButton;
 class QTableWidget;
 
 namespace vertikon {
@@ -33,12 +36,16 @@ class StudentTab : public QWidget {
   QTableWidget* WorksTable;  // Дата, Работа, Карточка, Верно, Оценка, Не решил(а)
   QLabel* Cases;
   QLabel* Message;
+  QPushButton* ScanButton;  // «Скан…»: the answers of the work chosen, from their scan
 
   // The classes and their students read again, the chosen ones kept, and shown.
   void Refresh();
   void ShowStudent(std::int64_t studentId);
   // What the table shows: a row per work of the student's class, in the order recorded.
   const WorkResults& History() const { return history_; }
+  // The answers of the table's row, cut again from the scan they were marked from, beside
+  // their keys; nullptr (and Message says why) when there is none to show.
+  QDialog* ShowScanOf(int row);
 
  private:
   void BuildControls();
@@ -52,6 +59,8 @@ class StudentTab : public QWidget {
   WorkResults history_;  // a "student" per work: the work's title
   std::vector<QString> dates_;
   std::vector<Card> cards_;  // of the works shown, kept for history_
+  // The work and the card (assignment) of each row.
+  std::vector<std::pair<std::int64_t, std::int64_t>> rowCards_;
 };
 
 }  // namespace vertikon

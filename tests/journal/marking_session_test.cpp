@@ -216,6 +216,77 @@ TEST_F(MarkingSessionTest, ACardOfTwoWorksIsMarkedForTheWorkChosen) {
   EXPECT_EQ(session.Answer(0).toStdString(), "1");
 }
 
+// The teacher chose the older work on one card: the next cards that work holds open with it,
+// a card only the other holds opens with that one, and the choice outlives it.
+TEST_F(MarkingSessionTest, TheWorkChosenStaysChosenForTheNextCardsItHolds) {
+  std::int64_t newerWork = 0;
+  {
+    Journal journal = Journal::Open(Path());
+    const std::int64_t classId = journal.SaveClass(
+        QStringLiteral("6Б"), {{QStringLiteral("Орлов"), QStringLiteral("Глеб"), {}},
+                               {QStringLiteral("Пак"), QStringLiteral("Ира"), {}}});
+    const std::vector<StoredStudent> students = journal.StudentsOf(classId);
+    newerWork = journal.RecordWork(Work{Code(),
+                                        QStringLiteral("Все действия"),
+                                        QDate(2027, 3, 13),
+                                        classId,
+                                        {{students[0].id, 2}, {students[1].id, 3}}});
+  }
+  Journal journal = Journal::Open(Path());
+  MarkingSession session(&journal, SharedSeriesLibrary());
+  session.Open(Card(2));
+  ASSERT_EQ(session.Holdings().size(), 2u);
+  EXPECT_EQ(HoldingTitle(session.Holdings()[0], session.CardsOf(0)).toStdString(),
+            "6Б — 13.03.2027, Все действия, карточек: 2");
+  EXPECT_EQ(HoldingTitle(session.Holdings()[1], session.CardsOf(1)).toStdString(),
+            "6А — 12.03.2027, Деление, карточек: 3");
+  EXPECT_EQ(session.Marking()->workId, newerWork) << "the latest first";
+  session.ChooseHolding(1);
+  const struct {
+    const char* name;
+    std::int32_t card;
+    std::int64_t work;
+  } steps[] = {
+      {"the next card of the chosen work", 3, workId_},
+      {"a card of the chosen work only", 1, workId_},
+      {"the choice outlives a card of one work", 3, workId_},
+  };
+  for (const auto& step : steps) {
+    session.Open(Card(step.card));
+    ASSERT_TRUE(session.Marking().has_value()) << step.name;
+    EXPECT_EQ(session.Marking()->workId, step.work) << step.name;
+  }
+  session.ChooseHolding(0);
+  session.Open(Card(2));
+  EXPECT_EQ(session.Marking()->workId, newerWork) << "chosen back";
+}
+
+// An absent student is kept in the journal at once and shown again when the card reopens;
+// the items marked before stay saved.
+TEST_F(MarkingSessionTest, AnAbsentStudentIsKeptAndShownAgain) {
+  {
+    Journal journal = Journal::Open(Path());
+    MarkingSession session(&journal, SharedSeriesLibrary());
+    session.Open(Card(2));
+    EXPECT_FALSE(session.Absent());
+    session.SetAnswer(0, RightAnswers(2)[0]);
+    session.SetAbsent(true);
+    EXPECT_TRUE(session.Absent());
+    EXPECT_TRUE(session.SavedAt().has_value());
+    session.Open(Card(1));
+    EXPECT_FALSE(session.Absent()) << "another student";
+  }
+  Journal journal = Journal::Open(Path());
+  const std::vector<StoredAssignment> cards = journal.AssignmentsOf(workId_);
+  EXPECT_EQ(journal.AbsentOf(workId_), std::vector<std::int64_t>{cards[1].id});
+  EXPECT_EQ(Saved(2).at(1).answer, RightAnswers(2)[0]);
+  MarkingSession again(&journal, SharedSeriesLibrary());
+  again.Open(Card(2));
+  EXPECT_TRUE(again.Absent());
+  again.SetAbsent(false);
+  EXPECT_TRUE(journal.AbsentOf(workId_).empty());
+}
+
 TEST_F(MarkingSessionTest, WithoutAJournalOrWithAReadOnlyOneTheCardIsMarkedAndNothingSaved) {
   MarkingSession without(nullptr, SharedSeriesLibrary());
   without.Open(Card(1));

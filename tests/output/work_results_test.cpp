@@ -133,6 +133,29 @@ TEST_F(WorkResultsTest, TheCsvsHaveABomSemicolonsCrlfOneTableEachAndQuoteWhatNee
   EXPECT_EQ(lines, 1 + results.cases.size());
 }
 
+// An absent student's card is no mark of theirs: whatever was saved for it, the row says
+// «отсутствовал» with no items, score or mark, and no special case counts them.
+TEST_F(WorkResultsTest, AnAbsentStudentIsNoMarkAndOutOfTheCases) {
+  std::vector<WorkCard> students = {
+      {"Аня", 1, &cards_[0], AllRightBut({PositionOfSlot(0, 1)})},
+      {"Боря", 2, &cards_[1], AllRightBut({PositionOfSlot(1, 1)})},
+  };
+  students[1].absent = true;
+  const WorkResults results = TallyWork("Работа", students, MarkScale{});
+  const StudentResult& absent = results.students[1];
+  EXPECT_TRUE(absent.absent);
+  EXPECT_FALSE(absent.marked);
+  EXPECT_TRUE(std::none_of(absent.items.begin(), absent.items.end(),
+                           [](const auto& item) { return item.has_value(); }));
+  EXPECT_EQ(MarkCell(absent), "отсутствовал");
+  EXPECT_EQ(MarkCell(results.students[0]), "5");
+  ASSERT_FALSE(results.cases.empty());
+  EXPECT_EQ(results.cases[0], (CaseTally{"деление нуля", 1, 1}));
+  for (const CaseTally& tally : results.cases) EXPECT_EQ(tally.of, 1) << tally.name;
+  const std::string csv = MarkingCsv(results);
+  EXPECT_NE(csv.find("\r\nБоря;2;;;;;;;;;;;;;;отсутствовал\r\n"), std::string::npos) << csv;
+}
+
 TEST(ComparedCaseLines, PutsEachCaseOfTheFollowUpBesideTheWorkItFollows) {
   const std::vector<CaseTally> followed = {
       {"деление на −1", 9, 27}, {"деление нуля", 4, 27}, {"деление на 1", 1, 27}};

@@ -509,8 +509,10 @@ TEST_F(MarkingDialogTest, ACardOfTwoWorksIsMarkedForTheWorkChosenAndEachKeepsIts
   TypeCode(dialog, code_ + " 2");
   ASSERT_TRUE(dialog.HoldingChoice->isVisible());
   ASSERT_EQ(dialog.HoldingChoice->count(), 2);
-  EXPECT_EQ(dialog.HoldingChoice->itemText(0).toStdString(), "6Б — 13.03.2027, Все действия");
-  EXPECT_EQ(dialog.HoldingChoice->itemText(1).toStdString(), "6А — 12.03.2027, Деление");
+  EXPECT_EQ(dialog.HoldingChoice->itemText(0).toStdString(),
+            "6Б — 13.03.2027, Все действия, карточек: 2");
+  EXPECT_EQ(dialog.HoldingChoice->itemText(1).toStdString(),
+            "6А — 12.03.2027, Деление, карточек: 3");
   EXPECT_EQ(dialog.HoldingChoice->currentIndex(), 0);
   EXPECT_EQ(Text(dialog.StudentName), "Ученик: Орлов Глеб");
   TypeAnswers(dialog, RightAnswers(2));
@@ -534,6 +536,15 @@ TEST_F(MarkingDialogTest, ACardOfTwoWorksIsMarkedForTheWorkChosenAndEachKeepsIts
   EXPECT_EQ(SavedItems(secondWork, 2), secondSaved) << "the other work's card is untouched";
   EXPECT_TRUE(SavedItems(firstWork, 1).empty());
 
+  // The next card the chosen work holds opens with that work chosen, and so does this one.
+  for (const auto& [card, student] :
+       {std::pair{" 1", "Ученик: Иванова Анна"}, std::pair{" 2", "Ученик: Петров Борис"}}) {
+    TypeCode(dialog, code_ + card);
+    EXPECT_EQ(dialog.HoldingChoice->currentIndex(), 1) << card;
+    EXPECT_EQ(Text(dialog.StudentName), student);
+  }
+  EXPECT_EQ(dialog.Answers[0]->text().toStdString(), "7777");
+
   // Back to the latest work: its own saved answers.
   QTest::keyClick(dialog.HoldingChoice, Qt::Key_Up);
   EXPECT_EQ(Text(dialog.StudentName), "Ученик: Орлов Глеб");
@@ -552,6 +563,72 @@ TEST_F(MarkingDialogTest, ACardOfTwoWorksIsMarkedForTheWorkChosenAndEachKeepsIts
     ASSERT_NE(dialog.Results->ResultsTable->item(1, 14), nullptr) << student;
     EXPECT_EQ(dialog.Results->ResultsTable->item(1, 14)->text().toStdString(), score);
   }
+}
+
+// F3 on the card shown: the student missed the work. Kept in the journal, shown when the
+// card reopens, and in the results a row that says so, with no mark and in no case.
+TEST_F(MarkingDialogTest, AnAbsentStudentIsMarkedWithF3AndCountedAbsentInTheResults) {
+  RecordWork();
+  {
+    MarkingDialog& dialog = OpenMarking();
+    TypeCode(dialog, code_ + " 1");
+    TypeAnswers(dialog, RightAnswers(1));
+    TypeCode(dialog, code_ + " 2");
+    std::vector<std::string> answers = RightAnswers(2);
+    answers[0] = "7777";
+    TypeAnswers(dialog, {answers[0], answers[1]});
+    ASSERT_TRUE(dialog.Absent->isEnabled());
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_F3);
+    EXPECT_TRUE(dialog.Absent->isChecked());
+    EXPECT_EQ(Text(dialog.MarkLabel), "Ученик отсутствовал, оценки нет");
+    EXPECT_EQ(Journal::Open(JournalPath()).AbsentOf(workId_).size(), 1u);
+    TypeCode(dialog, code_ + " 3");
+    EXPECT_FALSE(dialog.Absent->isChecked()) << "another student";
+  }
+  MarkingDialog& dialog = Reopen();
+  TypeCode(dialog, code_ + " 2");
+  EXPECT_TRUE(dialog.Absent->isChecked()) << "shown again";
+  EXPECT_EQ(SavedItems(2).size(), 2u) << "what was typed stays saved";
+
+  dialog.Tabs->setCurrentIndex(1);
+  ResultsTab& results = *dialog.Results;
+  const QTableWidget& table = *results.ResultsTable;
+  ASSERT_EQ(table.rowCount(), 3);
+  EXPECT_EQ(table.item(1, 0)->text().toStdString(), "Петров Борис");
+  EXPECT_EQ(table.item(1, 2)->text().toStdString(), "") << "no item of an absent student";
+  EXPECT_EQ(table.item(1, 14), nullptr);
+  EXPECT_EQ(table.item(1, 15)->text().toStdString(), "отсутствовал");
+  EXPECT_EQ(results.Cases->text().indexOf(QStringLiteral("из 2")), -1)
+      << "only the student marked is counted: " << results.Cases->text().toStdString();
+
+  const std::string csvPath = folder_.filePath(QStringLiteral("results.csv")).toStdString();
+  files_.SetPath(csvPath);
+  QTest::mouseClick(results.SaveCsv, Qt::LeftButton);
+  EXPECT_NE(testing::ReadFile(csvPath).find("\r\nПетров Борис;2;;;;;;;;;;;;;;отсутствовал\r\n"),
+            std::string::npos);
+  const std::string pdfPath = folder_.filePath(QStringLiteral("results.pdf")).toStdString();
+  files_.SetPath(pdfPath);
+  QTest::mouseClick(results.SavePdf, Qt::LeftButton);
+  const std::string pdf = testing::RunCommand("pdftotext -layout '" + pdfPath + "' - 2>/dev/null");
+  const std::size_t row = pdf.find("Петров Борис");
+  ASSERT_NE(row, std::string::npos) << pdf;
+  const std::string line = pdf.substr(row, pdf.find('\n', row) - row);
+  EXPECT_NE(line.find("отсутствовал"), std::string::npos) << line;
+  EXPECT_EQ(line.find("✓"), std::string::npos) << line;
+
+  // The student's own history says so too.
+  dialog.Tabs->setCurrentIndex(2);
+  StudentTab& student = *dialog.StudentResults;
+  std::int64_t boris = 0;
+  {
+    const Journal journal = Journal::Open(JournalPath());
+    for (const StoredAssignment& assignment : journal.AssignmentsOf(workId_))
+      if (assignment.card == 2) boris = assignment.studentId;
+  }
+  student.ShowStudent(boris);
+  ASSERT_EQ(student.WorksTable->rowCount(), 1);
+  EXPECT_EQ(student.WorksTable->item(0, 3)->text().toStdString(), "");
+  EXPECT_EQ(student.WorksTable->item(0, 4)->text().toStdString(), "отсутствовал");
 }
 
 TEST_F(MarkingDialogTest, TheResultsOfTheWorkAreTabledAndSavedAsCsvAndPdf) {

@@ -8,18 +8,22 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
 
 #include "card_notation.h"
 #include "marking_dialog.h"
+#include "results_tab.h"
 #include "scan/made_scan.h"
 #include "series_code.h"
+#include "student_tab.h"
 #include "tick_proposals.h"
 
 namespace vertikon {
@@ -111,12 +115,15 @@ TEST_F(ScanDialogTest, PerCardTheTwelveAnswersBesideTheirKeysTicksSavedToTheWork
   for (int item = 1; item <= kSlotCount; ++item)
     expected[item] = item == 3 ? StoredMark::Wrong : StoredMark::Right;
   EXPECT_EQ(SavedOf(1), expected);
-  // The card's place in the scan, kept with its results: the file, the page and its map.
+  // The card's place in the scan, kept with its results: the file, the page, its map and
+  // the layout its code carries.
   const std::optional<ScanPlace> place = journal_->ScanPlaceOf(assignmentOf_[1]);
   ASSERT_TRUE(place);
   EXPECT_EQ(place->file, scan_);
   EXPECT_EQ(place->page, 1);
-  EXPECT_EQ(place->place.split(QLatin1Char(' ')).size(), 6);
+  const QStringList parts = place->place.split(QLatin1Char(' '));
+  ASSERT_EQ(parts.size(), 7);
+  EXPECT_EQ(parts[6].toStdString(), dialog->Reading().cards[0].reference.layout);
   EXPECT_EQ(journal_->ScanPlaceOf(assignmentOf_[2]), std::nullopt);
   // Untick: right.
   dialog->CardWrong[2]->click();
@@ -179,6 +186,72 @@ TEST_F(ScanDialogTest, WhatWasNotReadIsListedWithItsPicture) {
   dialog->close();
 }
 
+// The page where no code read: the teacher types the card's code and marks it by its keys
+// beside the page shown whole, into the work that holds it; a code that names no card or a
+// card already found is refused in words.
+TEST_F(ScanDialogTest, TheCodeOfAnUnreadCardTypedForItsPageIsMarkedByItsKeys) {
+  const std::int64_t classId = journal_->SaveClass(
+      QStringLiteral("5Г"), {{QStringLiteral("Гусев"), QStringLiteral("Егор"), {}}});
+  const std::int64_t otherWork =
+      journal_->RecordWork(Work{QString::fromStdString(EncodeSeries(kSeries)),
+                                QStringLiteral("Умножение"),
+                                QDate(2027, 2, 2),
+                                classId,
+                                {{journal_->StudentsOf(classId)[0].id, 9}}});
+  ScanDialog* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->Problems->count(), 2);
+  const QString code = QString::fromStdString(EncodeSeries(kSeries));
+  const struct {
+    const char* name;
+    int row;
+    QString typed;
+    const char* message;  // the beginning
+  } refused[] = {
+      {"no page chosen", -1, code + " 9", "Выберите в списке страницу"},
+      {"a card already found", 1, code + " 2", "Карточка 2 уже есть в скане"},
+      {"no card's code", 1, QStringLiteral("абв"), "В «абв» нет номера карточки"},
+  };
+  for (const auto& c : refused) {
+    dialog->Problems->setCurrentRow(c.row);
+    dialog->TypedCode->setText(c.typed);
+    dialog->TakeCode->click();
+    EXPECT_TRUE(dialog->TypedMessage->text().startsWith(QString::fromUtf8(c.message)))
+        << c.name << ": " << dialog->TypedMessage->text().toStdString();
+    EXPECT_EQ(dialog->CardList->count(), 4) << c.name;
+  }
+  dialog->Problems->setCurrentRow(1);  // the blank page
+  dialog->TypedCode->setText(code + " 9");
+  QTest::keyClick(dialog->TypedCode, Qt::Key_Return);
+  ASSERT_EQ(dialog->CardList->count(), 5);
+  EXPECT_EQ(dialog->CardList->item(4)->text(), QStringLiteral("Карточка 9 (стр. 2) — Гусев Егор"));
+  EXPECT_EQ(dialog->Views->currentIndex(), 0);
+  EXPECT_EQ(dialog->CardList->currentRow(), 4);
+  EXPECT_FALSE(dialog->CardPage->pixmap().isNull()) << "the page shown whole";
+  for (int item = 1; item <= kSlotCount; ++item)
+    EXPECT_TRUE(dialog->CardKeys[static_cast<std::size_t>(item - 1)]->text().contains(
+        "<b>" + KeyText(9, item) + "</b>"))
+        << item;
+  dialog->CardWrong[3]->click();
+  dialog->CardRestRight->click();
+  std::map<int, StoredMark> expected;
+  for (int item = 1; item <= kSlotCount; ++item)
+    expected[item] = item == 4 ? StoredMark::Wrong : StoredMark::Right;
+  std::map<int, StoredMark> saved;
+  for (const StoredResult& result : journal_->ResultsOf(otherWork))
+    saved[result.result.item] = result.result.mark;
+  EXPECT_EQ(saved, expected);
+  EXPECT_EQ(journal_->ScanPlaceOf(journal_->AssignmentsOf(otherWork)[0].id), std::nullopt)
+      << "no place on the page is known";
+  // Item by item too, below the others.
+  dialog->Views->setCurrentIndex(1);
+  dialog->ItemChoice->setValue(4);
+  ASSERT_EQ(dialog->ItemWrong.size(), 5u);
+  EXPECT_TRUE(dialog->ItemWrong[4]->isChecked());
+  EXPECT_TRUE(dialog->ItemKeys[4]->text().contains(KeyText(9, 4)));
+  dialog->close();
+}
+
 // A reader that proposes a tick for every answer of its key's last digit 5 or more.
 class FakeReader : public TickProposer {
  public:
@@ -206,6 +279,70 @@ TEST_F(ScanDialogTest, AReadersProposalsAreShownAndSavedOnlyWhenConfirmed) {
   dialog->CardRestRight->click();
   EXPECT_EQ(SavedOf(1), proposed);
   dialog->close();
+}
+
+// A card marked from the scan, shown again later from the results: its answers cut again
+// from the file where it was, the same crops as when it was marked, each beside its key; a
+// card marked otherwise, or a scan gone since, is said in words.
+TEST_F(ScanDialogTest, TheResultsShowTheAnswersOfACardMarkedFromItsScanAgain) {
+  const ScanReading first = ReadScan({scan_});
+  ScanDialog* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  dialog->CardRestRight->click();
+  dialog->close();
+  SeriesCards cards;
+  MarkScale scale;
+  ResultsTab results(cards, scale, nullptr);
+  results.SetJournal(&*journal_);
+  results.ShowResults(workId_);
+  ASSERT_EQ(results.ResultsTable->rowCount(), 3);
+
+  QDialog* shown = results.ShowScanOf(0);
+  ASSERT_NE(shown, nullptr) << results.ResultsMessage->text().toStdString();
+  const ScannedCard again = ReadCardAgain(scan_, 1, first.cards[0].reference,
+                                          journal_->ScanPlaceOf(assignmentOf_[1])->place);
+  for (int item = 1; item <= kSlotCount; ++item) {
+    const auto row = static_cast<std::size_t>(item - 1);
+    EXPECT_EQ(again.crops[row], first.cards[0].crops[row]) << "item " << item;
+    QLabel* key = nullptr;
+    QLabel* crop = nullptr;
+    for (QLabel* label : shown->findChildren<QLabel*>()) {
+      if (label->accessibleName() == QStringLiteral("Верный ответ %1").arg(item)) key = label;
+      if (label->accessibleName() == QStringLiteral("Ответ %1 со скана").arg(item)) crop = label;
+    }
+    ASSERT_TRUE(key && crop) << item;
+    EXPECT_TRUE(key->text().contains("<b>" + KeyText(1, item) + "</b>")) << item;
+    EXPECT_FALSE(crop->pixmap().isNull()) << item;
+  }
+  shown->close();
+
+  const struct {
+    const char* name;
+    int row;
+    const char* message;
+  } refused[] = {
+      {"a card marked otherwise", 1, "Эта карточка проверена не по скану"},
+      {"no row chosen", -1, "Выберите ученика в таблице"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(results.ShowScanOf(c.row), nullptr) << c.name;
+    EXPECT_EQ(results.ResultsMessage->text(), QString::fromUtf8(c.message)) << c.name;
+  }
+  // And from the student's own history.
+  StudentTab student(cards, scale);
+  student.SetJournal(&*journal_);
+  student.ShowStudent(journal_->StudentsOf(journal_->WorkOf(workId_)->work.classId)[0].id);
+  ASSERT_EQ(student.WorksTable->rowCount(), 1);
+  QDialog* fromHistory = student.ShowScanOf(0);
+  ASSERT_NE(fromHistory, nullptr) << student.Message->text().toStdString();
+  fromHistory->close();
+  ASSERT_TRUE(QFile::rename(scan_, scan_ + QStringLiteral(".moved")));
+  EXPECT_EQ(results.ShowScanOf(0), nullptr);
+  EXPECT_TRUE(results.ResultsMessage->text().contains(QStringLiteral("нет такого файла")))
+      << results.ResultsMessage->text().toStdString();
+  EXPECT_EQ(student.ShowScanOf(0), nullptr);
+  EXPECT_TRUE(student.Message->text().contains(QStringLiteral("нет такого файла")))
+      << student.Message->text().toStdString();
 }
 
 TEST(MarkingDialogScan, TheCardTabOpensAScan) {

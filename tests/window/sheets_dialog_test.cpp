@@ -23,12 +23,14 @@
 #include "class_list_dialog.h"
 #include "gift.h"
 #include "journal.h"
+#include "marking_dialog.h"
 #include "output/file_helpers.h"
 #include "save_dialog.h"
 #ifdef VERTIKON_CUPS
 #include "output/own_scheduler.h"
 #endif
 #include "one_path_dialog.h"
+#include "results_tab.h"
 #include "series_code.h"
 #include "spin_edit.h"
 #include "status_bar.h"
@@ -753,6 +755,28 @@ TEST(SheetsDialogSizes, ARefusalNamesASizeTheListOffers) {
     dialog.CardsPerSheet->setCurrentIndex(dialog.CardsPerSheet->findData(1));
     dialog.FontSize->setCurrentIndex(dialog.FontSize->findText("28"));
   }
+}
+
+// The marking window open beside: its list of works holds the work as soon as the sheets
+// record it, not only once its tab is shown again.
+TEST_F(SheetsDialogTest, TheMarkingWindowsListOfWorksHoldsTheWorkOnceRecorded) {
+  Journal::Open(JournalPath())
+      .SaveClass(QStringLiteral("5Б"), {{QStringLiteral("Белов"), QStringLiteral("Иван"), {}}});
+  OnePathDialog dialogs(folder_.filePath(QStringLiteral("класс.pdf")).toStdString());
+  Window().SetSaveDialogs(&dialogs);
+  QTest::mouseClick(Window().BitBtn5, Qt::LeftButton);
+  MarkingDialog* marking = Window().OpenMarkingDialog();
+  ASSERT_NE(marking, nullptr);
+  QComboBox& works = *marking->Results->WorkChoice;
+  EXPECT_EQ(works.count(), 0);
+  SheetsDialog& d = OpenOverEightCards();
+  d.ClassChoice->setCurrentIndex(1);
+  QTest::mouseClick(d.SavePdf, Qt::LeftButton);
+  EXPECT_EQ(marking->Tabs->currentIndex(), 0);
+  ASSERT_EQ(works.count(), 1);
+  EXPECT_EQ(works.currentData().toLongLong(), Journal::Open(JournalPath()).Works().at(0).id);
+  EXPECT_TRUE(marking->Results->ResultsMessage->text().isEmpty())
+      << marking->Results->ResultsMessage->text().toStdString();
 }
 
 }  // namespace
