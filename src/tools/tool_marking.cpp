@@ -16,6 +16,7 @@
 #include "../files/standard_streams.h"
 #include "journal.h"
 #include "marking_lines.h"
+#include "marking_session.h"
 #include "settings_file.h"
 
 namespace vertikon {
@@ -76,25 +77,11 @@ std::string ReadAnswersText(const std::string& path) {
   return bytes;
 }
 
-StoredMark JournalMarkOf(ItemMark mark) {
-  switch (mark) {
-    case ItemMark::Right:
-    case ItemMark::NotOnCard:
-      return StoredMark::Right;
-    case ItemMark::Wrong:
-    case ItemMark::Unreadable:
-      return StoredMark::Wrong;
-    case ItemMark::NotAnswered:
-      return StoredMark::Unanswered;
-  }
-  return StoredMark::Unanswered;
-}
-
 std::vector<ItemResult> ItemsOf(const MarkedLine& line, const QDateTime& now) {
   std::vector<ItemResult> items;
   for (std::size_t i = 0; i < line.result.items.size(); ++i)
     items.push_back({static_cast<int>(i) + 1, QString::fromStdString(line.answerTexts[i]).trimmed(),
-                     JournalMarkOf(line.result.items[i]), now});
+                     StoredMarkOf(line.result.items[i]), now});
   return items;
 }
 

@@ -216,7 +216,7 @@ TEST_F(ToolJournalTest, TenToolsOnOneNewJournalAtOnceEachRecordTheirWork) {
         "for i in 0 1 2 3 4 5 6 7 8 9; do\n"
         "  TOOL --kind 3 --no-qr --class '" +
         classFile + "' --data '" + journal.string() +
-        "' --sheets DIR/s$i.pdf --cards /dev/null --answers /dev/null 2>DIR/err$i ||"
+        "' --sheets DIR/s$i.pdf --cards DIR/c$i.txt --answers DIR/a$i.txt 2>DIR/err$i ||"
         " echo \"$i: $(cat DIR/err$i)\" &\n"
         "done\n"
         "wait\n");
